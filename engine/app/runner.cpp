@@ -1,0 +1,143 @@
+#include "engine/app/runner.hpp"
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <ostream>
+
+#include "engine/core/engine.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/random.hpp"
+#include "engine/prefs/prefs.hpp"
+
+namespace engine {
+namespace {
+
+// Commits the frame's changed preferences in one transaction at the end of every frame.
+class PrefsCommitSystem final : public EngineSystem {
+ public:
+  void frame_end() override { prefs().commit(); }
+};
+
+bool parse_double(const std::string& s, double& out) {
+  char* end = nullptr;
+  out = std::strtod(s.c_str(), &end);
+  return end && *end == '\0' && !s.empty();
+}
+
+const char* level_name(log::Level l) {
+  switch (l) {
+    case log::Level::Debug: return "debug";
+    case log::Level::Warning: return "warning";
+    case log::Level::Error: return "error";
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string usage() {
+  return "usage: dunebrawl [--headless --scene NAME --seconds S] [--prefs FILE] [--frame-dt DT] [--seed N]\n"
+         "  with no arguments the game opens its window and starts its first scene\n";
+}
+
+std::optional<RunOptions> parse_arguments(const std::vector<std::string>& args, std::string& error) {
+  RunOptions o;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](const char* what) -> const std::string* {
+      if (i + 1 >= args.size()) {
+        error = a + " needs " + what;
+        return nullptr;
+      }
+      return &args[++i];
+    };
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--scene") {
+      const std::string* v = value("a scene name");
+      if (!v) return std::nullopt;
+      o.scene = *v;
+    } else if (a == "--seconds") {
+      const std::string* v = value("a number of seconds");
+      if (!v) return std::nullopt;
+      if (!parse_double(*v, o.seconds) || o.seconds < 0) {
+        error = "--seconds needs a number of seconds, not \"" + *v + "\"";
+        return std::nullopt;
+      }
+    } else if (a == "--frame-dt") {
+      const std::string* v = value("a frame time in seconds");
+      if (!v) return std::nullopt;
+      double dt = 0;
+      if (!parse_double(*v, dt) || dt <= 0 || dt > 1) {
+        error = "--frame-dt needs a frame time between 0 and 1 s, not \"" + *v + "\"";
+        return std::nullopt;
+      }
+      o.frame_dt = static_cast<float>(dt);
+    } else if (a == "--prefs") {
+      const std::string* v = value("a file");
+      if (!v) return std::nullopt;
+      o.prefs_file = *v;
+    } else if (a == "--seed") {
+      const std::string* v = value("a number");
+      if (!v) return std::nullopt;
+      std::uint32_t s = 0;
+      auto [p, ec] = std::from_chars(v->data(), v->data() + v->size(), s);
+      if (ec != std::errc() || p != v->data() + v->size()) {
+        error = "--seed needs a whole number, not \"" + *v + "\"";
+        return std::nullopt;
+      }
+      o.seed = s;
+    } else {
+      error = "unknown argument \"" + a + "\"";
+      return std::nullopt;
+    }
+  }
+  return o;
+}
+
+int run(const RunOptions& options, SceneRegistry& registry, std::ostream& out) {
+  if (options.help) {
+    out << usage();
+    return 0;
+  }
+  if (!options.headless) {
+    out << "dunebrawl: the window is not available in this build; run with --headless --scene NAME\n";
+    return 2;
+  }
+  const SceneInfo* info = options.scene.empty() ? registry.by_index(0) : registry.by_name(options.scene);
+  if (!info) {
+    out << "dunebrawl: unknown scene \"" << options.scene << "\"; registered scenes:";
+    for (const auto& n : registry.names()) out << ' ' << n;
+    out << '\n';
+    return 2;
+  }
+
+  if (options.seed) random::seed(*options.seed);
+  if (options.prefs_file.empty()) prefs_use_memory();
+  else prefs_open_file(options.prefs_file);
+
+  // Print the log as it comes, with its level, to the runner's output.
+  log::set_sink([&out](const log::Line& l) { out << "[" << level_name(l.level) << "] " << l.text << '\n'; });
+  int code = 0;
+  {
+    Engine engine;
+    engine.set_scene_registry(&registry);
+    PrefsCommitSystem commit;
+    engine.add_system(&commit);
+    engine.on_scene_loaded = [&out](const std::string& name, int index) {
+      out << "scene: " << name << " (build index " << index << ")\n";
+    };
+    engine.load_scene(info->name);
+    engine.run_for(options.seconds, options.frame_dt);
+    out << "ran " << engine.time().frame_count << " frames, " << engine.time().time << " s of game time in scene "
+        << engine.scene_name() << '\n';
+  }
+  prefs_close();
+  log::reset_sink();
+  return code;
+}
+
+}  // namespace engine

@@ -1,0 +1,793 @@
+#include "engine/core/engine.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.hpp"
+
+namespace engine {
+namespace {
+Engine* g_current = nullptr;
+// Accumulated 0.02 s steps are not exact (25 x 0.02 != 0.5): waits compare with a margin.
+constexpr double kTimeEpsilon = 1e-5;
+}  // namespace
+
+struct Engine::RoutineRecord {
+  std::uint64_t id = 0;
+  Ref<Behaviour> owner;
+  std::string name;
+  Routine::Handle handle;
+  bool done = false;
+  bool running = false;
+  bool stop_requested = false;
+};
+
+struct Engine::InvokeRecord {
+  Ref<Behaviour> owner;
+  std::string name;
+  double next = 0;
+  float period = -1;  // <= 0: once
+  std::function<void()> fn;
+  bool cancelled = false;
+};
+
+struct Engine::DelayedDestroy {
+  Ref<GameObject> object;
+  Ref<Behaviour> component;
+  double at = 0;
+};
+
+// ---------------------------------------------------------------- Time
+
+float Time::time() {
+  const TimeState& t = Engine::current().time();
+  return static_cast<float>(t.in_physics_step ? t.fixed_time : t.time);
+}
+float Time::delta_time() { return Engine::current().time().delta_time; }
+float Time::unscaled_delta_time() { return Engine::current().time().unscaled_delta_time; }
+float Time::fixed_delta_time() { return Engine::current().time().fixed_delta_time; }
+void Time::set_fixed_delta_time(float dt) { Engine::current().time().fixed_delta_time = std::max(0.0f, dt); }
+float Time::time_scale() { return Engine::current().time().time_scale; }
+void Time::set_time_scale(float s) { Engine::current().time().time_scale = std::max(0.0f, s); }
+float Time::real_time_since_startup() { return static_cast<float>(Engine::current().time().real_time); }
+std::uint64_t Time::frame_count() { return Engine::current().time().frame_count; }
+int Time::target_frame_rate() { return Engine::current().time().target_frame_rate; }
+void Time::set_target_frame_rate(int fps) { Engine::current().time().target_frame_rate = fps; }
+
+// ---------------------------------------------------------------- life
+
+Engine::Engine() : previous_(g_current), registry_(&SceneRegistry::global()) { g_current = this; }
+
+Engine::~Engine() {
+  for (auto& o : objects_)
+    if (o && !o->transform().parent() && !o->destroy_marked_) destroy_now(*o);
+  objects_.clear();
+  for (auto& r : routines_)
+    if (r->handle) r->handle.destroy();
+  routines_.clear();
+  if (g_current == this) g_current = previous_;
+}
+
+Engine& Engine::current() {
+  if (!g_current) {
+    // A game class used outside any engine (a plain unit test): give it a quiet one.
+    static Engine* fallback = new Engine();
+    return *fallback;
+  }
+  return *g_current;
+}
+
+Engine* Engine::current_or_null() { return g_current; }
+
+void Engine::add_system(EngineSystem* s) {
+  if (s && std::find(systems_.begin(), systems_.end(), s) == systems_.end()) systems_.push_back(s);
+}
+void Engine::remove_system(EngineSystem* s) { systems_.erase(std::remove(systems_.begin(), systems_.end(), s), systems_.end()); }
+
+SceneRegistry& Engine::scene_registry() const { return registry_ ? *registry_ : SceneRegistry::global(); }
+
+// ---------------------------------------------------------------- objects
+
+GameObject* Engine::create_object(std::string name) {
+  objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+  return objects_.back().get();
+}
+
+void Engine::build(const std::function<void()>& fn) {
+  ++build_depth_;
+  fn();
+  if (--build_depth_ == 0) run_pending_awake();
+}
+
+GameObject* Engine::instantiate(const Template& t, const Vec3& position, const Quat& rotation, Transform* parent) {
+  if (!t) return nullptr;
+  GameObject* root = nullptr;
+  build([&] {
+    root = t(*this);
+    if (!root) return;
+    if (parent) root->transform().set_parent(parent, false);
+    root->transform().set_position(position);
+    root->transform().set_rotation(rotation);
+  });
+  return root;
+}
+
+std::vector<GameObject*> Engine::objects() const {
+  std::vector<GameObject*> out;
+  out.reserve(objects_.size());
+  for (const auto& o : objects_)
+    if (o && !o->destroy_marked_) out.push_back(o.get());
+  return out;
+}
+
+std::size_t Engine::object_count() const { return objects().size(); }
+
+void Engine::component_added(Behaviour& c) {
+  behaviours_.push_back(&c);
+  if (building()) {
+    pending_awake_.push_back(&c);
+  } else if (c.game_object().active_in_hierarchy()) {
+    awake_component(c);
+  }
+  // Otherwise it wakes when its object becomes active.
+}
+
+void Engine::run_pending_awake() {
+  std::vector<Ref<Behaviour>> list;
+  list.reserve(pending_awake_.size());
+  for (Behaviour* b : pending_awake_) list.emplace_back(b);
+  pending_awake_.clear();
+  for (auto& r : list) {
+    Behaviour* b = r.get();
+    if (b && !b->destroy_marked_ && b->game_object().active_in_hierarchy()) awake_component(*b);
+  }
+}
+
+void Engine::awake_component(Behaviour& c) {
+  if (c.awoken_) return;
+  c.awoken_ = true;
+  c.awake();
+  if (c.destroy_marked_ || !c.owner_) return;
+  if (c.enabled_ && !c.enabled_called_ && c.game_object().active_in_hierarchy()) {
+    c.enabled_called_ = true;
+    c.on_enable();
+  }
+  pending_start_.emplace_back(&c);
+}
+
+void Engine::component_enabled_changed(Behaviour& c) {
+  if (!c.awoken_ || c.destroy_marked_ || !c.game_object().active_in_hierarchy()) return;
+  if (c.enabled_ && !c.enabled_called_) {
+    c.enabled_called_ = true;
+    c.on_enable();
+    if (!c.started_) pending_start_.emplace_back(&c);
+  } else if (!c.enabled_ && c.enabled_called_) {
+    c.enabled_called_ = false;
+    c.on_disable();
+  }
+}
+
+void Engine::object_activation_changed(GameObject& g, bool was_active) {
+  const bool now = g.active_in_hierarchy();
+  if (now == was_active) return;
+  std::function<void(GameObject&)> walk = [&](GameObject& o) {
+    for (std::size_t i = 0; i < o.components_.size(); ++i) {
+      Behaviour& c = *o.components_[i];
+      if (c.destroy_marked_) continue;
+      if (now) {
+        if (!c.awoken_) {
+          if (!building()) awake_component(c);
+        } else if (c.enabled_ && !c.enabled_called_) {
+          c.enabled_called_ = true;
+          c.on_enable();
+          if (!c.started_) pending_start_.emplace_back(&c);
+        }
+      } else {
+        if (c.enabled_called_) {
+          c.enabled_called_ = false;
+          c.on_disable();
+        }
+        stop_all_routines(c);
+      }
+    }
+    const auto children = o.transform().children();
+    for (Transform* ch : children)
+      if (ch->game_object().active_self()) walk(ch->game_object());
+  };
+  walk(g);
+}
+
+void Engine::run_pending_starts() {
+  // Starts may create components that want their start in the same pass.
+  for (int pass = 0; pass < 8 && !pending_start_.empty(); ++pass) {
+    std::vector<Ref<Behaviour>> list;
+    list.swap(pending_start_);
+    std::vector<Ref<Behaviour>> waiting;
+    for (auto& r : list) {
+      Behaviour* b = r.get();
+      if (!b || b->started_ || b->destroy_marked_) continue;
+      if (b->enabled_ && b->game_object().active_in_hierarchy()) {
+        b->started_ = true;
+        b->start();
+      } else {
+        waiting.push_back(r);  // starts when it is first enabled and active
+      }
+    }
+    if (pending_start_.empty()) {
+      pending_start_ = std::move(waiting);
+      break;
+    }
+    pending_start_.insert(pending_start_.end(), waiting.begin(), waiting.end());
+  }
+  // Drop entries for components that can never start here; they come back on enable.
+  pending_start_.erase(std::remove_if(pending_start_.begin(), pending_start_.end(),
+                                      [](const Ref<Behaviour>& r) {
+                                        Behaviour* b = r.get();
+                                        return !b || b->started_ || !b->enabled_;
+                                      }),
+                       pending_start_.end());
+}
+
+void Engine::destroy(GameObject* object, float delay) {
+  if (!object) return;
+  if (delay > 0) {
+    delayed_destroys_.push_back({Ref<GameObject>(object), {}, time_.time + delay});
+    return;
+  }
+  destroy_queue_.emplace_back(object);
+  if (!in_frame_) process_destroy_queue();
+}
+
+void Engine::destroy(Behaviour* component, float delay) {
+  if (!component) return;
+  if (delay > 0) {
+    delayed_destroys_.push_back({{}, Ref<Behaviour>(component), time_.time + delay});
+    return;
+  }
+  component_destroy_queue_.emplace_back(component);
+  if (!in_frame_) process_destroy_queue();
+}
+
+void Engine::destroy_immediate(GameObject* object) {
+  if (!object || object->destroy_marked_) return;
+  destroy_now(*object);
+  compact();
+}
+
+void Engine::destroy_immediate(Behaviour* component) {
+  if (!component || component->destroy_marked_) return;
+  destroy_component_now(*component);
+}
+
+void Engine::destroy_component_now(Behaviour& c) {
+  if (c.destroy_marked_) return;
+  c.destroy_marked_ = true;
+  if (c.enabled_called_) {
+    c.enabled_called_ = false;
+    c.on_disable();
+  }
+  stop_all_routines(c);
+  cancel_invokes(c, {});
+  if (c.awoken_) c.on_destroy();
+  std::replace(behaviours_.begin(), behaviours_.end(), &c, static_cast<Behaviour*>(nullptr));
+  pending_awake_.erase(std::remove(pending_awake_.begin(), pending_awake_.end(), &c), pending_awake_.end());
+  auto& comps = c.owner_->components_;
+  auto it = std::find_if(comps.begin(), comps.end(), [&](const auto& p) { return p.get() == &c; });
+  if (it != comps.end()) comps.erase(it);  // deletes the component; its handles read empty
+}
+
+void Engine::destroy_now(GameObject& g) {
+  if (g.destroy_marked_) return;
+  // Mark the whole tree first so callbacks below see it as going.
+  std::vector<GameObject*> tree;
+  std::function<void(GameObject&)> collect = [&](GameObject& o) {
+    o.destroy_marked_ = true;
+    tree.push_back(&o);
+    for (Transform* ch : o.transform().children()) collect(ch->game_object());
+  };
+  collect(g);
+  for (GameObject* o : tree) {
+    for (auto& cp : o->components_) {
+      Behaviour& c = *cp;
+      if (c.destroy_marked_) continue;
+      c.destroy_marked_ = true;
+      if (c.enabled_called_) {
+        c.enabled_called_ = false;
+        c.on_disable();
+      }
+      stop_all_routines(c);
+      cancel_invokes(c, {});
+      if (c.awoken_) c.on_destroy();
+    }
+  }
+  for (GameObject* o : tree)
+    for (EngineSystem* s : systems_) s->object_destroyed(*o);
+  if (Transform* p = g.transform().parent()) {
+    auto& sib = p->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), &g.transform()), sib.end());
+    g.transform().parent_ = nullptr;
+  }
+  for (GameObject* o : tree)
+    for (auto& cp : o->components_) {
+      Behaviour* c = cp.get();
+      std::replace(behaviours_.begin(), behaviours_.end(), c, static_cast<Behaviour*>(nullptr));
+      pending_awake_.erase(std::remove(pending_awake_.begin(), pending_awake_.end(), c), pending_awake_.end());
+    }
+  needs_compact_ = true;
+}
+
+void Engine::process_destroy_queue() {
+  for (auto& d : delayed_destroys_) {
+    if (d.at > time_.time + kTimeEpsilon) continue;
+    if (GameObject* g = d.object.get()) destroy_queue_.emplace_back(g);
+    if (Behaviour* b = d.component.get()) component_destroy_queue_.emplace_back(b);
+    d.at = -1;
+  }
+  delayed_destroys_.erase(std::remove_if(delayed_destroys_.begin(), delayed_destroys_.end(),
+                                         [](const DelayedDestroy& d) { return d.at < 0; }),
+                          delayed_destroys_.end());
+  // on_destroy may destroy more: loop until both queues are empty.
+  while (!destroy_queue_.empty() || !component_destroy_queue_.empty()) {
+    auto comps = std::move(component_destroy_queue_);
+    component_destroy_queue_.clear();
+    for (auto& r : comps)
+      if (Behaviour* b = r.get()) destroy_component_now(*b);
+    auto objs = std::move(destroy_queue_);
+    destroy_queue_.clear();
+    for (auto& r : objs)
+      if (GameObject* g = r.get()) destroy_now(*g);
+  }
+  compact();
+}
+
+void Engine::compact() {
+  if (!needs_compact_) return;
+  needs_compact_ = false;
+  // Children before parents do not matter: every marked object is deleted here, and no live
+  // object points at a marked one (destroy_now detached the tree's root).
+  std::vector<std::unique_ptr<GameObject>> dead;
+  auto it = std::stable_partition(objects_.begin(), objects_.end(),
+                                  [](const std::unique_ptr<GameObject>& o) { return !o->destroy_marked_; });
+  for (auto d = it; d != objects_.end(); ++d) dead.push_back(std::move(*d));
+  objects_.erase(it, objects_.end());
+  for (auto& d : dead) {
+    d->transform().children_.clear();
+    d->transform().parent_ = nullptr;
+  }
+  dead.clear();
+}
+
+void Engine::dont_destroy_on_load(GameObject* object) {
+  if (!object) return;
+  GameObject* root = &object->transform().root().game_object();
+  for (auto& k : kept_)
+    if (k.get() == root) return;
+  kept_.emplace_back(root);
+}
+
+// ---------------------------------------------------------------- look-ups
+
+GameObject* Engine::find(std::string_view path) const {
+  const auto slash = path.find('/');
+  if (slash != std::string_view::npos) {
+    std::string_view first = path.substr(0, slash);
+    const std::string_view rest = path.substr(slash + 1);
+    const bool rooted = first.empty();  // "/a/b" names a root
+    if (rooted) return find(rest.find('/') == std::string_view::npos ? rest : rest);
+    for (const auto& o : objects_) {
+      if (o->destroy_marked_ || o->name != first) continue;
+      if (Transform* t = o->transform().find(rest))
+        if (t->game_object().active_in_hierarchy()) return &t->game_object();
+    }
+    return nullptr;
+  }
+  for (const auto& o : objects_)
+    if (!o->destroy_marked_ && o->name == path && o->active_in_hierarchy()) return o.get();
+  return nullptr;
+}
+
+GameObject* Engine::find_with_tag(std::string_view tag) const {
+  for (const auto& o : objects_)
+    if (!o->destroy_marked_ && o->tag == tag && o->active_in_hierarchy()) return o.get();
+  return nullptr;
+}
+
+std::vector<GameObject*> Engine::find_all_with_tag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  for (const auto& o : objects_)
+    if (!o->destroy_marked_ && o->tag == tag && o->active_in_hierarchy()) out.push_back(o.get());
+  return out;
+}
+
+GameObject* find(std::string_view name) { return Engine::current().find(name); }
+GameObject* find_with_tag(std::string_view tag) { return Engine::current().find_with_tag(tag); }
+std::vector<GameObject*> find_all_with_tag(std::string_view tag) { return Engine::current().find_all_with_tag(tag); }
+void destroy(GameObject* object, float delay) { Engine::current().destroy(object, delay); }
+void destroy(Behaviour* component, float delay) { Engine::current().destroy(component, delay); }
+GameObject* instantiate(const Template& t, const Vec3& p, const Quat& r, Transform* parent) {
+  return Engine::current().instantiate(t, p, r, parent);
+}
+
+// ---------------------------------------------------------------- scenes
+
+bool Engine::load_scene(std::string_view name) {
+  const SceneInfo* info = scene_registry().by_name(name);
+  if (!info) {
+    log::error("Scene '" + std::string(name) + "' couldn't be loaded: no scene of that name is registered");
+    return false;
+  }
+  if (in_frame_) {
+    pending_scene_ = info->name;
+  } else {
+    activate_scene(*info);
+  }
+  return true;
+}
+
+bool Engine::load_scene(int index) {
+  const SceneInfo* info = scene_registry().by_index(index);
+  if (!info) {
+    log::error("Scene with build index " + std::to_string(index) + " couldn't be loaded: none is registered");
+    return false;
+  }
+  return load_scene(info->name);
+}
+
+std::shared_ptr<AsyncOperation> Engine::load_scene_async(std::string_view name) {
+  const SceneInfo* info = scene_registry().by_name(name);
+  if (!info) {
+    log::error("Scene '" + std::string(name) + "' couldn't be loaded: no scene of that name is registered");
+    return nullptr;
+  }
+  async_op_ = std::make_shared<AsyncOperation>();
+  async_scene_ = info->name;
+  async_frames_ = 0;
+  return async_op_;
+}
+
+void Engine::activate_scene(const SceneInfo& info) {
+  const SceneInfo chosen = info;  // the builder may touch the registry
+  for (EngineSystem* s : systems_) s->scene_unloading();
+  std::vector<GameObject*> roots;
+  for (auto& o : objects_) {
+    if (o->destroy_marked_ || o->transform().parent()) continue;
+    const bool kept = std::any_of(kept_.begin(), kept_.end(), [&](const Ref<GameObject>& k) { return k.get() == o.get(); });
+    if (!kept) roots.push_back(o.get());
+  }
+  for (GameObject* g : roots) destroy_now(*g);
+  compact();
+  kept_.erase(std::remove_if(kept_.begin(), kept_.end(), [](const Ref<GameObject>& k) { return !k; }), kept_.end());
+  scene_name_ = chosen.name;
+  scene_index_ = chosen.build_index;
+  build([&] {
+    if (chosen.builder) chosen.builder(*this);
+  });
+  for (EngineSystem* s : systems_) s->scene_loaded();
+  log::debug("Loaded scene " + scene_name_ + " (build index " + std::to_string(scene_index_) + ")");
+  if (on_scene_loaded) on_scene_loaded(scene_name_, scene_index_);
+}
+
+void Engine::perform_scene_load() {
+  if (!pending_scene_.empty()) {
+    const std::string name = std::move(pending_scene_);
+    pending_scene_.clear();
+    if (const SceneInfo* info = scene_registry().by_name(name)) activate_scene(*info);
+  }
+  if (async_op_) {
+    ++async_frames_;
+    // Loading "takes" three frames; then it waits at 0.9 for activation.
+    async_op_->progress = std::min(0.9f, 0.3f * static_cast<float>(async_frames_));
+    if (async_op_->progress >= 0.9f && async_op_->allow_scene_activation) {
+      auto op = async_op_;
+      async_op_.reset();
+      if (const SceneInfo* info = scene_registry().by_name(async_scene_)) activate_scene(*info);
+      op->progress = 1.0f;
+      op->is_done = true;
+    }
+  }
+}
+
+// ---------------------------------------------------------------- routines
+
+RoutineHandle Engine::start_routine(Behaviour& owner, std::string_view name, Routine r) {
+  Routine::Handle h = r.release();
+  if (!h) return {};
+  if (!owner.owner_ || !owner.game_object().active_in_hierarchy() || owner.destroy_marked_) {
+    log::warning("Coroutine couldn't be started because the game object '" +
+                 (owner.owner_ ? owner.game_object().name : std::string("?")) + "' is inactive!");
+    h.destroy();
+    return {};
+  }
+  auto rec = std::make_unique<RoutineRecord>();
+  rec->id = next_routine_id_++;
+  rec->owner = Ref<Behaviour>(&owner);
+  rec->name = std::string(name);
+  rec->handle = h;
+  h.promise().id = rec->id;
+  RoutineRecord* raw = rec.get();
+  routines_.push_back(std::move(rec));
+  resume_record(*raw);
+  return {raw->id};
+}
+
+bool Engine::start_child(Routine::Handle parent, Routine::Handle child) {
+  if (!child) return false;
+  RoutineRecord* parent_rec = nullptr;
+  for (auto& r : routines_)
+    if (r->id == parent.promise().id) parent_rec = r.get();
+  auto rec = std::make_unique<RoutineRecord>();
+  rec->id = next_routine_id_++;
+  if (parent_rec) {
+    rec->owner = parent_rec->owner;
+    rec->name = parent_rec->name;
+  }
+  rec->handle = child;
+  child.promise().id = rec->id;
+  RoutineRecord* raw = rec.get();
+  routines_.push_back(std::move(rec));
+  // The parent waits before the child's first step, so a child that ends at once resumes it.
+  auto& pp = parent.promise();
+  pp.wait = WaitKind::Routine;
+  pp.waiting_for = raw->id;
+  resume_record(*raw);
+  if (raw->done) {
+    pp.wait = WaitKind::None;
+    return false;
+  }
+  return true;
+}
+
+bool Engine::resume_record(RoutineRecord& r) {
+  if (r.done || !r.handle) return false;
+  if (!r.owner) {
+    finish_record(r);
+    return false;
+  }
+  r.running = true;
+  r.handle.promise().wait = WaitKind::None;
+  r.handle.resume();
+  r.running = false;
+  if (r.handle.promise().done || r.stop_requested) finish_record(r);
+  return true;
+}
+
+void Engine::finish_record(RoutineRecord& r) {
+  if (r.done) return;
+  r.done = true;
+  if (r.handle) {
+    r.handle.destroy();
+    r.handle = {};
+  }
+  const std::uint64_t id = r.id;
+  // Wake whatever waited for it (a parent awaiting it, or wait_for).
+  for (std::size_t i = 0; i < routines_.size(); ++i) {
+    RoutineRecord& w = *routines_[i];
+    if (!w.done && !w.running && w.handle && w.handle.promise().wait == WaitKind::Routine &&
+        w.handle.promise().waiting_for == id)
+      resume_record(w);
+  }
+}
+
+void Engine::resume_routines(WaitKind phase) {
+  // Only the routines waiting when the pass begins: one that waits again is not resumed twice.
+  std::vector<std::uint64_t> ids;
+  for (auto& r : routines_) {
+    if (r->done || r->running || !r->handle) continue;
+    const auto& p = r->handle.promise();
+    bool ready = false;
+    switch (p.wait) {
+      case WaitKind::EndOfFrame: ready = phase == WaitKind::EndOfFrame; break;
+      case WaitKind::PhysicsStep: ready = phase == WaitKind::PhysicsStep; break;
+      case WaitKind::NextFrame: ready = phase == WaitKind::NextFrame && time_.frame_count > p.suspend_frame; break;
+      case WaitKind::Seconds:
+        ready = phase == WaitKind::NextFrame && time_.frame_count > p.suspend_frame && time_.time + kTimeEpsilon >= p.until;
+        break;
+      case WaitKind::RealSeconds:
+        ready = phase == WaitKind::NextFrame && time_.frame_count > p.suspend_frame &&
+                time_.real_time + kTimeEpsilon >= p.until;
+        break;
+      case WaitKind::Until:
+        ready = phase == WaitKind::NextFrame && time_.frame_count > p.suspend_frame && (!p.condition || p.condition());
+        break;
+      case WaitKind::Routine:
+      case WaitKind::None: break;
+    }
+    if (ready) ids.push_back(r->id);
+  }
+  for (std::uint64_t id : ids)
+    for (std::size_t i = 0; i < routines_.size(); ++i)
+      if (routines_[i]->id == id) {
+        RoutineRecord& r = *routines_[i];
+        if (!r.done && !r.running) {
+          Behaviour* owner = r.owner.get();
+          if (!owner || owner->destroy_marked_ || !owner->game_object().active_in_hierarchy())
+            finish_record(r);
+          else
+            resume_record(r);
+        }
+        break;
+      }
+}
+
+void Engine::stop_routines(Behaviour& owner, std::string_view name) {
+  for (std::size_t i = 0; i < routines_.size(); ++i) {
+    RoutineRecord& r = *routines_[i];
+    if (r.done || r.owner.get() != &owner || r.name != name) continue;
+    if (r.running) r.stop_requested = true;
+    else finish_record(r);
+  }
+}
+
+void Engine::stop_routine(RoutineHandle h) {
+  for (std::size_t i = 0; i < routines_.size(); ++i) {
+    RoutineRecord& r = *routines_[i];
+    if (r.id != h.id || r.done) continue;
+    if (r.running) r.stop_requested = true;
+    else finish_record(r);
+  }
+}
+
+void Engine::stop_all_routines(Behaviour& owner) {
+  for (std::size_t i = 0; i < routines_.size(); ++i) {
+    RoutineRecord& r = *routines_[i];
+    if (r.done || r.owner.get() != &owner) continue;
+    if (r.running) r.stop_requested = true;
+    else finish_record(r);
+  }
+}
+
+bool Engine::routine_running(RoutineHandle h) const {
+  for (auto& r : routines_)
+    if (r->id == h.id) return !r->done && !r->stop_requested;
+  return false;
+}
+
+bool Engine::routine_running(const Behaviour& owner, std::string_view name) const {
+  for (auto& r : routines_)
+    if (!r->done && !r->stop_requested && r->owner.get() == &owner && r->name == name) return true;
+  return false;
+}
+
+std::size_t Engine::routine_count() const {
+  return static_cast<std::size_t>(std::count_if(routines_.begin(), routines_.end(), [](const auto& r) { return !r->done; }));
+}
+
+// ---------------------------------------------------------------- invokes
+
+void Engine::add_invoke(Behaviour& owner, std::string_view name, float delay, float period, std::function<void()> fn) {
+  auto rec = std::make_unique<InvokeRecord>();
+  rec->owner = Ref<Behaviour>(&owner);
+  rec->name = std::string(name);
+  rec->next = time_.time + std::max(0.0f, delay);
+  rec->period = period;
+  rec->fn = std::move(fn);
+  invokes_.push_back(std::move(rec));
+}
+
+void Engine::cancel_invokes(const Behaviour& owner, std::string_view name) {
+  for (auto& r : invokes_)
+    if (r->owner.get() == &owner && (name.empty() || r->name == name)) r->cancelled = true;
+}
+
+bool Engine::invoking(const Behaviour& owner, std::string_view name) const {
+  for (auto& r : invokes_)
+    if (!r->cancelled && r->owner.get() == &owner && (name.empty() || r->name == name)) return true;
+  return false;
+}
+
+void Engine::run_invokes() {
+  const std::size_t n = invokes_.size();  // ones added by a call wait for the next frame
+  for (std::size_t i = 0; i < n; ++i) {
+    InvokeRecord& r = *invokes_[i];
+    if (r.cancelled) continue;
+    Behaviour* owner = r.owner.get();
+    if (!owner || owner->destroy_marked_) {
+      r.cancelled = true;
+      continue;
+    }
+    if (!owner->game_object().active_in_hierarchy()) continue;  // held while the object is off
+    if (time_.time + kTimeEpsilon < r.next) continue;
+    if (r.period > 0) r.next += r.period;
+    else r.cancelled = true;
+    auto fn = r.fn;  // the call may add invokes and move records
+    fn();
+  }
+  invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](const auto& r) { return r->cancelled; }),
+                 invokes_.end());
+}
+
+// ---------------------------------------------------------------- loop
+
+template <class F>
+void Engine::for_each_live(F&& f) {
+  for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && b->started_ && b->enabled_ && !b->destroy_marked_ && b->owner_->active_in_hierarchy()) f(*b);
+  }
+}
+
+void Engine::physics_phase(float /*delta*/) {
+  const float dt = time_.fixed_delta_time;
+  if (dt <= 0.0f) {
+    time_.fixed_time = time_.time;  // a fixed step of 0 pauses physics; no backlog builds up
+    return;
+  }
+  double target = time_.time;
+  int steps = 0;
+  const float frame_delta = time_.delta_time;
+  while (time_.fixed_time + dt <= target + kTimeEpsilon) {
+    if (steps >= time_.max_physics_steps_per_frame) {
+      time_.fixed_time = target;  // drop the backlog rather than fall further behind
+      break;
+    }
+    ++steps;
+    time_.in_physics_step = true;
+    time_.fixed_time += dt;
+    time_.delta_time = dt;
+    for_each_live([](Behaviour& b) { b.fixed_update(); });
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->physics_step(dt);
+    resume_routines(WaitKind::PhysicsStep);
+    time_.in_physics_step = false;
+    time_.delta_time = frame_delta;
+  }
+}
+
+void Engine::step(float real_dt) {
+  in_frame_ = true;
+  ++time_.frame_count;
+  real_dt = std::max(0.0f, real_dt);
+  time_.real_time += real_dt;
+  time_.unscaled_delta_time = real_dt;
+  const float delta = std::min(real_dt, time_.maximum_delta_time) * time_.time_scale;
+  time_.delta_time = delta;
+  time_.time += delta;
+
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->frame_begin();
+  run_pending_starts();
+  physics_phase(delta);
+  run_pending_starts();
+
+  for_each_live([](Behaviour& b) { b.update(); });
+  run_invokes();
+  resume_routines(WaitKind::NextFrame);
+  for_each_live([](Behaviour& b) { b.late_update(); });
+
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->render();
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->gui_begin();
+  for_each_live([](Behaviour& b) { b.on_gui(); });
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->gui_end();
+
+  resume_routines(WaitKind::EndOfFrame);
+  process_destroy_queue();
+  perform_scene_load();
+
+  behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
+  routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](const auto& r) { return r->done; }),
+                  routines_.end());
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->frame_end();
+  in_frame_ = false;
+}
+
+void Engine::run_for(double game_seconds, float frame_dt) {
+  // In scaled time: at time scale 0.5 this takes twice the frames. A zero scale would never end,
+  // so it then counts frames of real time instead.
+  const double end = time_.time + game_seconds;
+  const double real_end = time_.real_time + game_seconds;
+  while (time_.time + kTimeEpsilon < end && !quit_requested_) {
+    if (time_.time_scale <= 0.0f && time_.real_time + kTimeEpsilon >= real_end) break;
+    step(frame_dt);
+  }
+}
+
+void Engine::run_frames(int frames, float frame_dt) {
+  for (int i = 0; i < frames && !quit_requested_; ++i) step(frame_dt);
+}
+
+void Engine::application_focus(bool focused) {
+  for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && b->awoken_ && !b->destroy_marked_ && b->owner_->active_in_hierarchy()) b->on_application_focus(focused);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,251 @@
+// The engine: the object world of the current scene, the frame loop, time, routines, scene
+// loading and look-ups. One Engine is current at a time (the newest one made); headless runs
+// and tests make their own.
+//
+// One frame, in order:
+//   pending start() calls
+//   physics steps to catch up with scaled time, each: fixed_update(), the systems' physics step
+//     (solver, then contact and trigger callbacks), then routines waiting for the next step
+//   pending start() calls; systems' frame_begin (input)
+//   update(); invokes; routines (seconds, real seconds, next frame, conditions, children)
+//   late_update(); systems' render (cameras, image effects)
+//   GUI pass: systems' gui_begin, on_gui(), systems' gui_end
+//   routines waiting for the end of the frame; delayed and deferred destruction
+//   a requested scene load or async activation; systems' frame_end (commit of preferences)
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/object.hpp"
+#include "engine/core/routine.hpp"
+#include "engine/core/scene.hpp"
+
+namespace engine {
+
+// A service that plugs into the loop (physics, rendering, input, audio, preferences).
+class EngineSystem {
+ public:
+  virtual ~EngineSystem() = default;
+  virtual void frame_begin() {}
+  virtual void physics_step(float /*dt*/) {}
+  virtual void render() {}
+  virtual void gui_begin() {}
+  virtual void gui_end() {}
+  virtual void frame_end() {}
+  virtual void scene_unloading() {}
+  virtual void scene_loaded() {}
+  virtual void object_destroyed(GameObject& /*object*/) {}
+};
+
+struct TimeState {
+  double time = 0;             // scaled game time, seconds
+  double real_time = 0;        // unscaled, since the engine started
+  double fixed_time = 0;       // game time of the last physics step
+  float delta_time = 0;        // this frame's scaled step (the fixed step during physics)
+  float unscaled_delta_time = 0;
+  float fixed_delta_time = 0.02f;  // 0 pauses physics
+  float time_scale = 1;
+  float maximum_delta_time = 1.0f / 3.0f;  // a longer frame is cut to this
+  int max_physics_steps_per_frame = 8;     // catch-up cap; the rest of the backlog is dropped
+  std::uint64_t frame_count = 0;
+  bool in_physics_step = false;
+  int target_frame_rate = 60;  // set by the game; honoured by the window's loop
+};
+
+// Static access to the current engine's clock, as the game reads it.
+struct Time {
+  static float time();
+  static float delta_time();
+  static float unscaled_delta_time();
+  static float fixed_delta_time();
+  static void set_fixed_delta_time(float dt);
+  static float time_scale();
+  static void set_time_scale(float s);
+  static float real_time_since_startup();
+  static std::uint64_t frame_count();
+  static int target_frame_rate();
+  static void set_target_frame_rate(int fps);
+};
+
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& current();
+  static Engine* current_or_null();
+
+  // ---- objects
+  GameObject* create_object(std::string name = "GameObject");
+  // Runs `fn` as one build scope: awake() of everything made inside waits until it returns.
+  void build(const std::function<void()>& fn);
+  bool building() const { return build_depth_ > 0; }
+  // Copies a template: its builder runs in a build scope with the root placed at the pose.
+  GameObject* instantiate(const Template& t, const Vec3& position, const Quat& rotation,
+                          Transform* parent = nullptr);
+  void destroy(GameObject* object, float delay = 0);
+  void destroy(Behaviour* component, float delay = 0);
+  void destroy_immediate(GameObject* object);
+  void destroy_immediate(Behaviour* component);
+  void dont_destroy_on_load(GameObject* object);  // the object's root survives scene loads
+  std::vector<GameObject*> objects() const;       // all live objects in creation order
+  std::size_t object_count() const;
+
+  // ---- look-ups (active objects only unless said)
+  GameObject* find(std::string_view name_or_path) const;
+  GameObject* find_with_tag(std::string_view tag) const;
+  std::vector<GameObject*> find_all_with_tag(std::string_view tag) const;
+  template <class T>
+  T* find_object_of_type(bool include_inactive = false) const;
+  template <class T>
+  std::vector<T*> find_objects_of_type(bool include_inactive = false) const;
+
+  // ---- scenes
+  void set_scene_registry(SceneRegistry* registry) { registry_ = registry; }
+  SceneRegistry& scene_registry() const;
+  // Loads at the end of the current frame (at once when called outside a frame); false and an
+  // error line for an unknown name or index.
+  bool load_scene(std::string_view name);
+  bool load_scene(int build_index);
+  std::shared_ptr<AsyncOperation> load_scene_async(std::string_view name);
+  const std::string& scene_name() const { return scene_name_; }
+  int scene_index() const { return scene_index_; }
+  // Called after every scene activation with its name and index (the headless runner prints it).
+  std::function<void(const std::string&, int)> on_scene_loaded;
+
+  // ---- loop
+  void step(float real_dt);  // one frame
+  void run_for(double game_seconds, float frame_dt = 1.0f / 60.0f);
+  void run_frames(int frames, float frame_dt = 1.0f / 60.0f);
+  bool in_frame() const { return in_frame_; }
+  void application_focus(bool focused);
+  void request_quit() { quit_requested_ = true; }
+  bool quit_requested() const { return quit_requested_; }
+
+  TimeState& time() { return time_; }
+  const TimeState& time() const { return time_; }
+
+  void add_system(EngineSystem* s);
+  void remove_system(EngineSystem* s);
+  const std::vector<EngineSystem*>& systems() const { return systems_; }
+  // The first added system of type T (the physics world, the renderer, the mixer...), or null.
+  template <class T>
+  T* get_system() const {
+    for (EngineSystem* s : systems_)
+      if (T* t = dynamic_cast<T*>(s)) return t;
+    return nullptr;
+  }
+
+  // ---- routines and invokes (used through Behaviour)
+  RoutineHandle start_routine(Behaviour& owner, std::string_view name, Routine r);
+  void stop_routines(Behaviour& owner, std::string_view name);
+  void stop_routine(RoutineHandle h);
+  void stop_all_routines(Behaviour& owner);
+  bool routine_running(RoutineHandle h) const;
+  bool routine_running(const Behaviour& owner, std::string_view name) const;
+  std::size_t routine_count() const;
+  // Child routine started by `co_await`; true when it is still running after its first step.
+  bool start_child(Routine::Handle parent, Routine::Handle child);
+
+  void add_invoke(Behaviour& owner, std::string_view name, float delay, float period, std::function<void()> fn);
+  void cancel_invokes(const Behaviour& owner, std::string_view name);  // empty name: all of owner's
+  bool invoking(const Behaviour& owner, std::string_view name) const;  // empty name: any
+
+  // Behaviour and GameObject bookkeeping
+  void component_added(Behaviour& c);
+  void component_enabled_changed(Behaviour& c);
+  void object_activation_changed(GameObject& g, bool was_active);
+
+ private:
+  struct RoutineRecord;
+  struct InvokeRecord;
+  struct DelayedDestroy;
+
+  void run_pending_awake();
+  void awake_component(Behaviour& c);
+  void run_pending_starts();
+  void physics_phase(float delta);
+  void resume_routines(WaitKind phase);
+  bool resume_record(RoutineRecord& r);
+  void finish_record(RoutineRecord& r);
+  void run_invokes();
+  void destroy_now(GameObject& g);
+  void destroy_component_now(Behaviour& c);
+  void process_destroy_queue();
+  void perform_scene_load();
+  void activate_scene(const SceneInfo& info);
+  void compact();
+  template <class F>
+  void for_each_live(F&& f);
+
+  Engine* previous_ = nullptr;
+  SceneRegistry* registry_ = nullptr;
+  TimeState time_;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Behaviour*> behaviours_;  // creation order; nulls compacted at frame end
+  std::vector<Behaviour*> pending_awake_;
+  std::vector<Ref<Behaviour>> pending_start_;
+  std::vector<Ref<GameObject>> destroy_queue_;
+  std::vector<Ref<Behaviour>> component_destroy_queue_;
+  std::vector<std::unique_ptr<RoutineRecord>> routines_;
+  std::vector<std::unique_ptr<InvokeRecord>> invokes_;
+  std::vector<DelayedDestroy> delayed_destroys_;
+  std::vector<EngineSystem*> systems_;
+  std::vector<Ref<GameObject>> kept_;
+  std::string scene_name_;
+  int scene_index_ = -1;
+  std::string pending_scene_;
+  std::shared_ptr<AsyncOperation> async_op_;
+  std::string async_scene_;
+  int async_frames_ = 0;
+  int build_depth_ = 0;
+  std::uint64_t next_routine_id_ = 1;
+  bool in_frame_ = false;
+  bool quit_requested_ = false;
+  bool needs_compact_ = false;
+};
+
+// Free forms of the look-ups on the current engine.
+GameObject* find(std::string_view name_or_path);
+GameObject* find_with_tag(std::string_view tag);
+std::vector<GameObject*> find_all_with_tag(std::string_view tag);
+template <class T>
+T* find_object_of_type(bool include_inactive = false) {
+  return Engine::current().find_object_of_type<T>(include_inactive);
+}
+template <class T>
+std::vector<T*> find_objects_of_type(bool include_inactive = false) {
+  return Engine::current().find_objects_of_type<T>(include_inactive);
+}
+void destroy(GameObject* object, float delay = 0);
+void destroy(Behaviour* component, float delay = 0);
+GameObject* instantiate(const Template& t, const Vec3& position, const Quat& rotation, Transform* parent = nullptr);
+
+template <class T>
+T* Engine::find_object_of_type(bool include_inactive) const {
+  for (Behaviour* b : behaviours_) {
+    if (!b || b->destroy_marked_) continue;
+    if (!include_inactive && !b->game_object().active_in_hierarchy()) continue;
+    if (T* t = dynamic_cast<T*>(b)) return t;
+  }
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> Engine::find_objects_of_type(bool include_inactive) const {
+  std::vector<T*> out;
+  for (Behaviour* b : behaviours_) {
+    if (!b || b->destroy_marked_) continue;
+    if (!include_inactive && !b->game_object().active_in_hierarchy()) continue;
+    if (T* t = dynamic_cast<T*>(b)) out.push_back(t);
+  }
+  return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,290 @@
+#include "engine/core/object.hpp"
+
+#include <algorithm>
+
+#include "engine/core/engine.hpp"
+#include "engine/core/log.hpp"
+
+namespace engine {
+namespace {
+
+// The weak-handle table: a slot per live object, with a generation that changes on reuse so a
+// stale handle never reaches the slot's next tenant.
+struct Slot {
+  Object* ptr = nullptr;
+  std::uint32_t generation = 1;
+};
+
+struct HandleTable {
+  std::vector<Slot> slots{Slot{}};  // slot 0 stays empty
+  std::vector<std::uint32_t> free;
+};
+
+HandleTable& table() {
+  static HandleTable t;
+  return t;
+}
+
+}  // namespace
+
+Object::Object() {
+  HandleTable& t = table();
+  std::uint32_t slot;
+  if (!t.free.empty()) {
+    slot = t.free.back();
+    t.free.pop_back();
+  } else {
+    slot = static_cast<std::uint32_t>(t.slots.size());
+    t.slots.push_back(Slot{});
+  }
+  t.slots[slot].ptr = this;
+  ref_ = {slot, t.slots[slot].generation};
+}
+
+Object::~Object() {
+  HandleTable& t = table();
+  Slot& s = t.slots[ref_.slot];
+  s.ptr = nullptr;
+  ++s.generation;
+  t.free.push_back(ref_.slot);
+}
+
+Object* detail::resolve(ObjectRef ref) {
+  const HandleTable& t = table();
+  if (ref.slot == 0 || ref.slot >= t.slots.size()) return nullptr;
+  const Slot& s = t.slots[ref.slot];
+  return s.generation == ref.generation ? s.ptr : nullptr;
+}
+
+// ---------------------------------------------------------------- Transform
+
+Transform& Transform::root() {
+  Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return *t;
+}
+
+bool Transform::is_child_of(const Transform& other) const {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t == &other) return true;
+  return false;
+}
+
+Transform* Transform::find(std::string_view path) const {
+  const Transform* at = this;
+  while (!path.empty()) {
+    const auto slash = path.find('/');
+    const std::string_view part = path.substr(0, slash);
+    const Transform* next = nullptr;
+    for (Transform* c : at->children_)
+      if (c->owner_->name == part && !c->owner_->destroy_marked()) {
+        next = c;
+        break;
+      }
+    if (!next) return nullptr;
+    at = next;
+    if (slash == std::string_view::npos) break;
+    path.remove_prefix(slash + 1);
+  }
+  return const_cast<Transform*>(at);
+}
+
+void Transform::set_parent(Transform* parent, bool world_position_stays) {
+  if (parent == parent_) return;
+  if (parent && parent->is_child_of(*this)) {
+    log::error("Transform.set_parent: a transform cannot become a child of its own child");
+    return;
+  }
+  const bool was_active = owner_->active_in_hierarchy();
+  const Vec3 pos = position();
+  const Quat rot = rotation();
+  const Vec3 scale = lossy_scale();
+  if (parent_) {
+    auto& sib = parent_->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+  }
+  parent_ = parent;
+  if (parent_) parent_->children_.push_back(this);
+  if (world_position_stays) {
+    set_position(pos);
+    set_rotation(rot);
+    if (parent_) {
+      const Vec3 ps = parent_->lossy_scale();
+      local_scale_ = Vec3(ps.x != 0 ? scale.x / ps.x : 0, ps.y != 0 ? scale.y / ps.y : 0, ps.z != 0 ? scale.z / ps.z : 0);
+    } else {
+      local_scale_ = scale;
+    }
+  }
+  owner_->activation_changed(was_active);
+}
+
+void Transform::detach_children() {
+  while (!children_.empty()) children_.back()->set_parent(nullptr, true);
+}
+
+Vec3 Transform::position() const { return parent_ ? parent_->transform_point(local_position_) : local_position_; }
+
+Quat Transform::rotation() const { return parent_ ? math::normalize(parent_->rotation() * local_rotation_) : local_rotation_; }
+
+Vec3 Transform::lossy_scale() const { return parent_ ? parent_->lossy_scale() * local_scale_ : local_scale_; }
+
+void Transform::set_position(const Vec3& p) { local_position_ = parent_ ? parent_->inverse_transform_point(p) : p; }
+
+void Transform::set_rotation(const Quat& q) {
+  local_rotation_ = parent_ ? math::normalize(math::inverse(parent_->rotation()) * q) : math::normalize(q);
+}
+
+void Transform::set_position_and_rotation(const Vec3& p, const Quat& q) {
+  set_position(p);
+  set_rotation(q);
+}
+
+Mat4 Transform::local_to_world() const {
+  const Mat4 local = math::trs(local_position_, local_rotation_, local_scale_);
+  return parent_ ? parent_->local_to_world() * local : local;
+}
+
+Mat4 Transform::world_to_local() const { return glm::inverse(local_to_world()); }
+
+Vec3 Transform::transform_point(const Vec3& p) const { return Vec3(local_to_world() * Vec4(p, 1.0f)); }
+Vec3 Transform::inverse_transform_point(const Vec3& p) const { return Vec3(world_to_local() * Vec4(p, 1.0f)); }
+Vec3 Transform::transform_direction(const Vec3& d) const { return rotation() * d; }
+Vec3 Transform::inverse_transform_direction(const Vec3& d) const { return math::inverse(rotation()) * d; }
+Vec3 Transform::transform_vector(const Vec3& v) const { return Vec3(local_to_world() * Vec4(v, 0.0f)); }
+Vec3 Transform::inverse_transform_vector(const Vec3& v) const { return Vec3(world_to_local() * Vec4(v, 0.0f)); }
+
+void Transform::translate(const Vec3& d, Space space) {
+  set_position(position() + (space == Space::Self ? transform_direction(d) : d));
+}
+
+void Transform::rotate(const Vec3& e, Space space) {
+  const Quat q = math::euler(e);
+  if (space == Space::Self)
+    set_local_rotation(local_rotation_ * q);
+  else
+    set_rotation(q * rotation());
+}
+
+void Transform::rotate(const Vec3& axis, float degrees, Space space) {
+  const Quat q = math::angle_axis(degrees, axis);
+  if (space == Space::Self)
+    set_local_rotation(local_rotation_ * q);
+  else
+    set_rotation(q * rotation());
+}
+
+void Transform::rotate_around(const Vec3& point, const Vec3& axis, float degrees) {
+  const Quat q = math::angle_axis(degrees, axis);
+  set_position(point + q * (position() - point));
+  set_rotation(q * rotation());
+}
+
+void Transform::look_at(const Vec3& target, const Vec3& world_up) {
+  const Vec3 d = target - position();
+  if (glm::dot(d, d) < 1e-12f) return;
+  set_rotation(math::look_rotation(d, world_up));
+}
+
+// ---------------------------------------------------------------- Behaviour
+
+Behaviour::Behaviour() = default;
+Behaviour::~Behaviour() = default;
+
+Transform& Behaviour::transform() const { return owner_->transform(); }
+Engine& Behaviour::engine() const { return owner_->engine(); }
+
+void Behaviour::set_enabled(bool on) {
+  if (enabled_ == on) return;
+  enabled_ = on;
+  if (owner_) owner_->engine().component_enabled_changed(*this);
+}
+
+bool Behaviour::is_active_and_enabled() const {
+  return enabled_ && owner_ && !destroy_marked_ && owner_->active_in_hierarchy();
+}
+
+bool Behaviour::handles(std::string_view name) const {
+  return std::any_of(handlers_.begin(), handlers_.end(), [&](const Handler& h) { return h.name == name; });
+}
+
+bool Behaviour::receive(std::string_view name, const Value& arg) {
+  bool any = false;
+  for (std::size_t i = 0; i < handlers_.size(); ++i) {
+    if (handlers_[i].name != name) continue;
+    any = true;
+    auto call = handlers_[i].call;  // the handler may register more handlers
+    call(arg);
+  }
+  return any;
+}
+
+RoutineHandle Behaviour::start_routine(Routine r) { return engine().start_routine(*this, {}, std::move(r)); }
+RoutineHandle Behaviour::start_routine(std::string_view name, Routine r) {
+  return engine().start_routine(*this, name, std::move(r));
+}
+void Behaviour::stop_routine(std::string_view name) { engine().stop_routines(*this, name); }
+void Behaviour::stop_routine(RoutineHandle h) { engine().stop_routine(h); }
+void Behaviour::stop_all_routines() { engine().stop_all_routines(*this); }
+bool Behaviour::is_running(RoutineHandle h) const { return engine().routine_running(h); }
+bool Behaviour::is_running(std::string_view name) const { return engine().routine_running(*this, name); }
+
+void Behaviour::invoke(std::string_view name, float delay, std::function<void()> fn) {
+  engine().add_invoke(*this, name, delay, -1.0f, std::move(fn));
+}
+void Behaviour::invoke_repeating(std::string_view name, float first_delay, float period, std::function<void()> fn) {
+  engine().add_invoke(*this, name, first_delay, period, std::move(fn));
+}
+void Behaviour::cancel_invoke(std::string_view name) {
+  if (!name.empty()) engine().cancel_invokes(*this, name);
+}
+void Behaviour::cancel_invoke() { engine().cancel_invokes(*this, {}); }
+bool Behaviour::is_invoking(std::string_view name) const { return !name.empty() && engine().invoking(*this, name); }
+bool Behaviour::is_invoking() const { return engine().invoking(*this, {}); }
+
+// ---------------------------------------------------------------- GameObject
+
+GameObject::GameObject(Engine& engine, std::string n) : name(std::move(n)), engine_(&engine), transform_(*this) {}
+
+GameObject::~GameObject() = default;
+
+bool GameObject::active_in_hierarchy() const {
+  for (const Transform* t = &transform_; t; t = t->parent())
+    if (!t->game_object().active_) return false;
+  return true;
+}
+
+void GameObject::set_active(bool on) {
+  if (active_ == on) return;
+  const bool was = active_in_hierarchy();
+  active_ = on;
+  activation_changed(was);
+}
+
+void GameObject::activation_changed(bool was_active) { engine_->object_activation_changed(*this, was_active); }
+
+Behaviour* GameObject::add_component(std::unique_ptr<Behaviour> c) {
+  Behaviour* raw = c.get();
+  raw->owner_ = this;
+  components_.push_back(std::move(c));
+  engine_->component_added(*raw);
+  return raw;
+}
+
+void GameObject::send(std::string_view message, const Value& arg) {
+  if (!active_in_hierarchy()) return;
+  // By index: a handler may add components to this object.
+  for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->receive(message, arg);
+}
+
+void GameObject::broadcast(std::string_view message, const Value& arg) {
+  if (!active_in_hierarchy()) return;
+  send(message, arg);
+  const auto children = transform_.children();  // a handler may reparent
+  for (Transform* c : children) c->game_object().broadcast(message, arg);
+}
+
+void send(GameObject* target, std::string_view name, const Value& arg) {
+  if (target) target->send(name, arg);
+}
+
+}  // namespace engine

@@ -1,0 +1,407 @@
+// Objects, transforms and components: the runtime model every scene is made of.
+//
+// The rules, tested once in tests/engine/core:
+// - A scene owns its objects. Each object has a name, a tag, a layer (0..31), an active flag,
+//   a transform (parent, children, local position/rotation/scale) and its components.
+// - Creation is two-phase: inside a build scope (a scene builder, a template copy) every new
+//   component's awake() waits until the scope closes, then runs in creation order; start() runs
+//   before the component's first frame. Outside a build scope awake() runs at once.
+// - A disabled component gets no update/fixed_update/late_update/on_gui calls, but still
+//   receives messages and contact/trigger callbacks, and its routines keep running.
+// - An inactive object (itself or a parent switched off) gets nothing, and its routines stop.
+// - Destruction is deferred to the end of the frame (Engine::destroy); destroy_immediate exists
+//   for the few places that need it. Ref<T> is a weak handle: it reads empty once its target
+//   has been destroyed, so a class-wide reference can never dangle.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/math.hpp"
+#include "engine/core/routine.hpp"
+#include "engine/core/value.hpp"
+
+namespace engine {
+
+class Engine;
+class Behaviour;
+class GameObject;
+class Collider;
+struct Collision;
+class RenderTexture;
+
+// Base of everything a weak handle can point at.
+class Object {
+ public:
+  Object();
+  virtual ~Object();
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+
+  ObjectRef ref() const { return ref_; }
+
+ private:
+  ObjectRef ref_;
+};
+
+namespace detail {
+Object* resolve(ObjectRef ref);
+}
+
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(T* p) : ref_(p ? p->ref() : ObjectRef{}) {}  // NOLINT: implicit by design
+  explicit Ref(ObjectRef r) : ref_(r) {}
+
+  T* get() const { return static_cast<T*>(detail::resolve(ref_)); }
+  T* operator->() const { return get(); }
+  T& operator*() const { return *get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  ObjectRef raw() const { return ref_; }
+  void reset() { ref_ = {}; }
+  bool operator==(const Ref& o) const { return ref_ == o.ref_; }
+
+ private:
+  ObjectRef ref_;
+};
+
+enum class Space { Self, World };
+
+class Transform {
+ public:
+  explicit Transform(GameObject& owner) : owner_(&owner) {}
+
+  GameObject& game_object() const { return *owner_; }
+  Transform* parent() const { return parent_; }
+  const std::vector<Transform*>& children() const { return children_; }
+  std::size_t child_count() const { return children_.size(); }
+  Transform* child(std::size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
+  Transform* find(std::string_view name) const;  // a direct child by name, or a "a/b" path
+  Transform& root();
+  bool is_child_of(const Transform& other) const;  // true for itself too
+
+  // world_position_stays keeps the world pose (local values change), else local values are kept.
+  void set_parent(Transform* parent, bool world_position_stays = true);
+  void detach_children();
+
+  const Vec3& local_position() const { return local_position_; }
+  const Quat& local_rotation() const { return local_rotation_; }
+  const Vec3& local_scale() const { return local_scale_; }
+  void set_local_position(const Vec3& p) { local_position_ = p; }
+  void set_local_rotation(const Quat& q) { local_rotation_ = math::normalize(q); }
+  void set_local_scale(const Vec3& s) { local_scale_ = s; }
+  Vec3 local_euler_angles() const { return math::to_euler(local_rotation_); }
+  void set_local_euler_angles(const Vec3& d) { set_local_rotation(math::euler(d)); }
+
+  Vec3 position() const;
+  Quat rotation() const;
+  Vec3 lossy_scale() const;
+  Vec3 euler_angles() const { return math::to_euler(rotation()); }
+  void set_position(const Vec3& p);
+  void set_rotation(const Quat& q);
+  void set_euler_angles(const Vec3& d) { set_rotation(math::euler(d)); }
+  void set_position_and_rotation(const Vec3& p, const Quat& q);
+
+  Vec3 forward() const { return rotation() * math::kForward; }
+  Vec3 right() const { return rotation() * math::kRight; }
+  Vec3 up() const { return rotation() * math::kUp; }
+  void set_forward(const Vec3& f) { set_rotation(math::look_rotation(f)); }
+  void set_up(const Vec3& u) { set_rotation(math::from_to_rotation(math::kUp, u)); }
+
+  Mat4 local_to_world() const;
+  Mat4 world_to_local() const;
+  Vec3 transform_point(const Vec3& local) const;
+  Vec3 inverse_transform_point(const Vec3& world) const;
+  Vec3 transform_direction(const Vec3& local) const;  // rotation only
+  Vec3 inverse_transform_direction(const Vec3& world) const;
+  Vec3 transform_vector(const Vec3& local) const;  // rotation and scale
+  Vec3 inverse_transform_vector(const Vec3& world) const;
+
+  void translate(const Vec3& d, Space space = Space::Self);
+  void rotate(const Vec3& euler_degrees, Space space = Space::Self);
+  void rotate(const Vec3& axis, float degrees, Space space = Space::Self);
+  void rotate_around(const Vec3& point, const Vec3& axis, float degrees);
+  void look_at(const Vec3& target, const Vec3& world_up = math::kUp);
+  void look_at(const Transform& target, const Vec3& world_up = math::kUp) { look_at(target.position(), world_up); }
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  GameObject* owner_;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  Vec3 local_position_{0};
+  Quat local_rotation_{1, 0, 0, 0};
+  Vec3 local_scale_{1};
+};
+
+class Behaviour : public Object {
+ public:
+  Behaviour();
+  ~Behaviour() override;
+
+  GameObject& game_object() const { return *owner_; }
+  Transform& transform() const;
+  Engine& engine() const;
+  bool enabled() const { return enabled_; }
+  void set_enabled(bool on);
+  bool is_active_and_enabled() const;
+  bool started() const { return started_; }
+  bool awoken() const { return awoken_; }
+
+  // Callbacks; override the ones the component needs.
+  virtual void awake() {}
+  virtual void on_enable() {}
+  virtual void on_disable() {}
+  virtual void start() {}
+  virtual void update() {}
+  virtual void fixed_update() {}
+  virtual void late_update() {}
+  virtual void on_gui() {}
+  virtual void on_destroy() {}
+  virtual void on_trigger_enter(Collider& /*other*/) {}
+  virtual void on_trigger_exit(Collider& /*other*/) {}
+  virtual void on_collision_enter(const Collision& /*c*/) {}
+  virtual void on_collision_stay(const Collision& /*c*/) {}
+  virtual void on_collision_exit(const Collision& /*c*/) {}
+  virtual void on_application_focus(bool /*focused*/) {}
+  virtual void on_became_visible() {}
+  virtual void on_became_invisible() {}
+  virtual void on_will_render_object() {}
+  virtual void on_pre_render() {}
+  virtual void on_post_render() {}
+  virtual void on_render_image(RenderTexture& /*source*/, RenderTexture& /*destination*/) {}
+
+  // Messages by name. A component declares its handlers in its constructor:
+  //   on("AddCash", &CarNew::AddCash);
+  template <class C>
+  void on(std::string_view name, void (C::*fn)());
+  template <class C, class A>
+  void on(std::string_view name, void (C::*fn)(A));
+  bool handles(std::string_view name) const;
+  // Runs the handler named `name` with `arg` converted by the fixed table; false when none.
+  bool receive(std::string_view name, const Value& arg);
+
+  // Timed routines owned by this component.
+  RoutineHandle start_routine(Routine r);
+  RoutineHandle start_routine(std::string_view name, Routine r);
+  void stop_routine(std::string_view name);  // every running routine started under that name
+  void stop_routine(RoutineHandle h);
+  void stop_all_routines();
+  bool is_running(RoutineHandle h) const;
+  bool is_running(std::string_view name) const;
+
+  // Repeating and delayed calls by name, in scaled game time.
+  void invoke(std::string_view name, float delay, std::function<void()> fn);
+  void invoke_repeating(std::string_view name, float first_delay, float period, std::function<void()> fn);
+  void cancel_invoke(std::string_view name);
+  void cancel_invoke();
+  bool is_invoking(std::string_view name) const;
+  bool is_invoking() const;
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  struct Handler {
+    std::string name;
+    std::function<void(const Value&)> call;
+  };
+  template <class A>
+  static std::decay_t<A> convert(const Value& v);
+
+  GameObject* owner_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enabled_called_ = false;  // on_enable ran and on_disable has not
+  bool destroy_marked_ = false;
+  std::vector<Handler> handlers_;
+};
+
+class GameObject final : public Object {
+ public:
+  GameObject(Engine& engine, std::string name);
+  ~GameObject() override;
+
+  std::string name;
+  std::string tag = "Untagged";
+  int layer = 0;
+
+  Engine& engine() const { return *engine_; }
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+  bool compare_tag(std::string_view t) const { return tag == t; }
+
+  bool active_self() const { return active_; }
+  bool active_in_hierarchy() const;
+  void set_active(bool on);
+
+  template <class T, class... Args>
+  T* add_component(Args&&... args);
+  // Adds an already made component (used by templates that build components apart).
+  Behaviour* add_component(std::unique_ptr<Behaviour> c);
+
+  template <class T>
+  T* get_component() const;
+  template <class T>
+  std::vector<T*> get_components() const;
+  template <class T>
+  T* get_component_in_children(bool include_inactive = false) const;
+  template <class T>
+  std::vector<T*> get_components_in_children(bool include_inactive = false) const;
+  template <class T>
+  T* get_component_in_parent(bool include_inactive = false) const;
+  template <class T>
+  std::vector<T*> get_components_in_parent(bool include_inactive = false) const;
+
+  const std::vector<std::unique_ptr<Behaviour>>& components() const { return components_; }
+
+  // Delivers `name` to every component with a handler; nothing when the object is inactive.
+  void send(std::string_view name, const Value& arg = {});
+  // The same to this object and every descendant.
+  void broadcast(std::string_view name, const Value& arg = {});
+
+  bool destroy_marked() const { return destroy_marked_; }
+
+ private:
+  friend class Engine;
+  friend class Transform;
+  void attach(Behaviour* c);
+  void activation_changed(bool was_active);
+
+  Engine* engine_;
+  Transform transform_;
+  bool active_ = true;
+  bool destroy_marked_ = false;
+  std::vector<std::unique_ptr<Behaviour>> components_;
+};
+
+// Free form of GameObject::send for a possibly missing target.
+void send(GameObject* target, std::string_view name, const Value& arg = {});
+
+// ---- template definitions
+
+template <class A>
+std::decay_t<A> Behaviour::convert(const Value& v) {
+  using T = std::decay_t<A>;
+  if constexpr (std::is_same_v<T, int>) {
+    return value::to_int(v);
+  } else if constexpr (std::is_same_v<T, float>) {
+    return value::to_float(v);
+  } else if constexpr (std::is_same_v<T, bool>) {
+    return value::to_bool(v);
+  } else if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, std::string_view>) {
+    return value::to_string(v);
+  } else if constexpr (std::is_same_v<T, Vec3>) {
+    return value::to_vec3(v);
+  } else if constexpr (std::is_same_v<T, ObjectRef>) {
+    return value::to_ref(v);
+  } else if constexpr (std::is_pointer_v<T> && std::is_base_of_v<Object, std::remove_pointer_t<T>>) {
+    return dynamic_cast<T>(detail::resolve(value::to_ref(v)));
+  } else {
+    static_assert(sizeof(T) == 0, "message handler argument type not in the conversion table");
+  }
+}
+
+template <class C>
+void Behaviour::on(std::string_view name, void (C::*fn)()) {
+  static_assert(std::is_base_of_v<Behaviour, C>);
+  handlers_.push_back({std::string(name), [this, fn](const Value&) { (static_cast<C*>(this)->*fn)(); }});
+}
+
+template <class C, class A>
+void Behaviour::on(std::string_view name, void (C::*fn)(A)) {
+  static_assert(std::is_base_of_v<Behaviour, C>);
+  if constexpr (std::is_same_v<std::decay_t<A>, std::string_view>) {
+    handlers_.push_back({std::string(name), [this, fn](const Value& v) {
+                           const std::string s = value::to_string(v);
+                           (static_cast<C*>(this)->*fn)(std::string_view(s));
+                         }});
+  } else {
+    handlers_.push_back(
+        {std::string(name), [this, fn](const Value& v) { (static_cast<C*>(this)->*fn)(convert<A>(v)); }});
+  }
+}
+
+template <class T, class... Args>
+T* GameObject::add_component(Args&&... args) {
+  static_assert(std::is_base_of_v<Behaviour, T>);
+  auto c = std::make_unique<T>(std::forward<Args>(args)...);
+  T* raw = c.get();
+  add_component(std::unique_ptr<Behaviour>(std::move(c)));
+  return raw;
+}
+
+template <class T>
+T* GameObject::get_component() const {
+  for (const auto& c : components_)
+    if (!c->destroy_marked_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::get_components() const {
+  std::vector<T*> out;
+  for (const auto& c : components_)
+    if (!c->destroy_marked_)
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+  return out;
+}
+
+template <class T>
+T* GameObject::get_component_in_children(bool include_inactive) const {
+  if (!include_inactive && !active_in_hierarchy()) return nullptr;
+  if (T* t = get_component<T>()) return t;
+  for (Transform* ch : transform_.children()) {
+    GameObject& g = ch->game_object();
+    if (!include_inactive && !g.active_self()) continue;
+    if (T* t = g.get_component_in_children<T>(include_inactive)) return t;
+  }
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::get_components_in_children(bool include_inactive) const {
+  std::vector<T*> out;
+  if (!include_inactive && !active_in_hierarchy()) return out;
+  std::function<void(const GameObject&)> walk = [&](const GameObject& g) {
+    for (T* t : g.get_components<T>()) out.push_back(t);
+    for (Transform* ch : g.transform().children()) {
+      const GameObject& cg = ch->game_object();
+      if (include_inactive || cg.active_self()) walk(cg);
+    }
+  };
+  walk(*this);
+  return out;
+}
+
+template <class T>
+T* GameObject::get_component_in_parent(bool include_inactive) const {
+  for (const Transform* t = &transform_; t; t = t->parent()) {
+    const GameObject& g = t->game_object();
+    if (!include_inactive && !g.active_in_hierarchy()) continue;
+    if (T* c = g.get_component<T>()) return c;
+  }
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::get_components_in_parent(bool include_inactive) const {
+  std::vector<T*> out;
+  for (const Transform* t = &transform_; t; t = t->parent()) {
+    const GameObject& g = t->game_object();
+    if (!include_inactive && !g.active_in_hierarchy()) continue;
+    for (T* c : g.get_components<T>()) out.push_back(c);
+  }
+  return out;
+}
+
+}  // namespace engine
