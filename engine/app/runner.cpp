@@ -120,6 +120,8 @@ int run(const RunOptions& options, SceneRegistry& registry, std::ostream& out) {
   else prefs_open_file(options.prefs_file);
 
   // Print the log as it comes, with its level, to the runner's output.
+  const bool echoed = log::echo_debug();
+  log::set_echo_debug(true);
   log::set_sink([&out](const log::Line& l) { out << "[" << level_name(l.level) << "] " << l.text << '\n'; });
   int code = 0;
   {
@@ -137,6 +139,7 @@ int run(const RunOptions& options, SceneRegistry& registry, std::ostream& out) {
   }
   prefs_close();
   log::reset_sink();
+  log::set_echo_debug(echoed);
   return code;
 }
 

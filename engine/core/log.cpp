@@ -47,6 +47,7 @@ void error(std::string_view text) { write(Level::Error, text); }
 void set_sink(std::function<void(const Line&)> sink) { state().sink = std::move(sink); }
 void reset_sink() { state().sink = default_sink; }
 void set_echo_debug(bool on) { state().echo_debug = on; }
+bool echo_debug() { return state().echo_debug; }
 
 Capture::Capture() { state().captures.push_back(this); }
 Capture::~Capture() {

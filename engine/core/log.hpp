@@ -27,6 +27,7 @@ void set_sink(std::function<void(const Line&)> sink);
 void reset_sink();  // back to stderr
 // When false, debug lines are dropped before the sink (captures still see them).
 void set_echo_debug(bool on);
+bool echo_debug();
 
 // Collects every line written while it lives (nesting allowed; all live captures get the line).
 class Capture {
