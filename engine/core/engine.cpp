@@ -65,6 +65,8 @@ Engine::~Engine() {
   for (auto& r : routines_)
     if (r->handle) r->handle.destroy();
   routines_.clear();
+  for (EngineSystem* s : systems_) s->attached_ = nullptr;
+  systems_.clear();
   if (g_current == this) g_current = previous_;
 }
 
@@ -79,10 +81,22 @@ Engine& Engine::current() {
 
 Engine* Engine::current_or_null() { return g_current; }
 
-void Engine::add_system(EngineSystem* s) {
-  if (s && std::find(systems_.begin(), systems_.end(), s) == systems_.end()) systems_.push_back(s);
+EngineSystem::~EngineSystem() {
+  if (attached_) attached_->remove_system(this);
 }
-void Engine::remove_system(EngineSystem* s) { systems_.erase(std::remove(systems_.begin(), systems_.end(), s), systems_.end()); }
+
+void Engine::add_system(EngineSystem* s) {
+  if (!s || std::find(systems_.begin(), systems_.end(), s) != systems_.end()) return;
+  if (s->attached_ && s->attached_ != this) s->attached_->remove_system(s);
+  s->attached_ = this;
+  systems_.push_back(s);
+}
+
+void Engine::remove_system(EngineSystem* s) {
+  if (!s) return;
+  systems_.erase(std::remove(systems_.begin(), systems_.end(), s), systems_.end());
+  if (s->attached_ == this) s->attached_ = nullptr;
+}
 
 SceneRegistry& Engine::scene_registry() const { return registry_ ? *registry_ : SceneRegistry::global(); }
 

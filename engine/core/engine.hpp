@@ -27,9 +27,15 @@
 namespace engine {
 
 // A service that plugs into the loop (physics, rendering, input, audio, preferences).
+// Either may go first: a system destroyed before its engine takes itself off the engine's list,
+// and an engine destroyed first forgets its systems (after its objects' on_destroy calls).
 class EngineSystem {
  public:
-  virtual ~EngineSystem() = default;
+  EngineSystem() = default;
+  EngineSystem(const EngineSystem&) = delete;
+  EngineSystem& operator=(const EngineSystem&) = delete;
+  virtual ~EngineSystem();
+  Engine* attached_engine() const { return attached_; }
   virtual void frame_begin() {}
   virtual void physics_step(float /*dt*/) {}
   virtual void render() {}
@@ -39,6 +45,10 @@ class EngineSystem {
   virtual void scene_unloading() {}
   virtual void scene_loaded() {}
   virtual void object_destroyed(GameObject& /*object*/) {}
+
+ private:
+  friend class Engine;
+  Engine* attached_ = nullptr;
 };
 
 struct TimeState {

@@ -110,3 +110,21 @@ TEST(Time, CallbackOrderWithinAFrame) {
   EXPECT_EQ(order, (std::vector<std::string>{"begin", "start", "fixed", "physics", "update", "late", "render",
                                              "gui_begin", "gui", "gui_end", "end"}));
 }
+
+TEST(Systems, EitherTheSystemOrTheEngineMayGoFirst) {
+  CountingSystem outlives;
+  {
+    Engine e;
+    e.create_object("A");
+    {
+      CountingSystem brief;
+      e.add_system(&brief);
+      e.add_system(&outlives);
+      EXPECT_EQ(e.get_system<CountingSystem>(), &brief);
+    }
+    EXPECT_EQ(e.systems().size(), 1u);
+    e.run_frames(2, 0.02f);
+    EXPECT_EQ(outlives.attached_engine(), &e);
+  }
+  EXPECT_EQ(outlives.attached_engine(), nullptr);
+}
