@@ -1,0 +1,66 @@
+// Screen capture into a file of the persistent data folder: the game asks during a frame, and
+// the file is written at the end of that frame, after drawing, so whatever the game hid first is
+// not in the picture.
+//
+// The renderer plugs in as the frame grabber (a read-back of the drawn frame as RGB, top row
+// first); the host calls end_of_frame() after the frame is drawn. Without a grabber (headless
+// runs) nothing is written and the request is logged as lost.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/services/image.hpp"
+#include "engine/services/service.hpp"
+
+namespace engine::services {
+
+using FrameGrabber = std::function<std::optional<RgbImage>()>;
+
+// A plain file name: no folders, not "." or "..", no control characters.
+bool is_plain_file_name(std::string_view name);
+
+class ScreenCapture : public Service {
+ public:
+  // False (logged) when the name is not a plain file name.
+  virtual bool request_capture(std::string_view file_name) = 0;
+  virtual void end_of_frame() = 0;
+};
+
+class LocalScreenCapture : public ScreenCapture {
+ public:
+  explicit LocalScreenCapture(std::filesystem::path folder, FrameGrabber grabber = nullptr)
+      : folder_(std::move(folder)), grabber_(std::move(grabber)) {}
+
+  bool request_capture(std::string_view file_name) override;
+  // Writes the PNG through a temporary file, so a reader never sees half a picture.
+  void end_of_frame() override;
+
+  void set_grabber(FrameGrabber grabber) { grabber_ = std::move(grabber); }
+  const std::filesystem::path& folder() const { return folder_; }
+
+ private:
+  std::filesystem::path folder_;
+  FrameGrabber grabber_;
+  std::vector<std::string> pending_;
+};
+
+// For tests: records requests; end_of_frame() writes `frame` (when set) into `folder`.
+class FakeScreenCapture : public ScreenCapture {
+ public:
+  bool request_capture(std::string_view file_name) override;
+  void end_of_frame() override;
+
+  std::filesystem::path folder;
+  std::optional<RgbImage> frame;
+  std::vector<std::string> requests;
+
+ private:
+  std::vector<std::string> pending_;
+};
+
+}  // namespace engine::services
