@@ -5,10 +5,12 @@
 #include <cstdlib>
 #include <ostream>
 
+#include "engine/app/services_system.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/prefs/prefs.hpp"
+#include "engine/services/services.hpp"
 
 namespace engine {
 namespace {
@@ -116,8 +118,13 @@ int run(const RunOptions& options, SceneRegistry& registry, std::ostream& out) {
   }
 
   if (options.seed) random::seed(*options.seed);
-  if (options.prefs_file.empty()) prefs_use_memory();
-  else prefs_open_file(options.prefs_file);
+  // A headless run leaves the player's save and service files alone unless told otherwise.
+  if (options.prefs_file.empty()) {
+    prefs_use_memory();
+    services::use_fakes();
+  } else {
+    prefs_open_file(options.prefs_file);
+  }
 
   // Print the log as it comes, with its level, to the runner's output.
   const bool echoed = log::echo_debug();
@@ -129,6 +136,8 @@ int run(const RunOptions& options, SceneRegistry& registry, std::ostream& out) {
     engine.set_scene_registry(&registry);
     PrefsCommitSystem commit;
     engine.add_system(&commit);
+    ServicesSystem services_system;
+    engine.add_system(&services_system);
     engine.on_scene_loaded = [&out](const std::string& name, int index) {
       out << "scene: " << name << " (build index " << index << ")\n";
     };

@@ -1,0 +1,22 @@
+#include "engine/app/services_system.hpp"
+
+#include <string>
+
+#include "engine/services/services.hpp"
+
+namespace engine {
+
+ServicesSystem::ServicesSystem() {
+  services::current().multiplayer->set_delivery(
+      [](std::string_view object, std::string_view message, std::string_view text) {
+        if (GameObject* target = find(object)) target->send(message, std::string(text));
+      });
+}
+
+void ServicesSystem::frame_end() {
+  services::Services& s = services::current();
+  if (Engine* e = attached_engine()) s.update(e->time().unscaled_delta_time);
+  s.end_of_frame();
+}
+
+}  // namespace engine
