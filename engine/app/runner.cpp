@@ -6,9 +6,12 @@
 #include <ostream>
 
 #include "engine/app/services_system.hpp"
+#include "engine/audio/mixer.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
+#include "engine/input/input.hpp"
+#include "engine/input/input_script.hpp"
 #include "engine/prefs/prefs.hpp"
 #include "engine/services/services.hpp"
 
@@ -40,6 +43,7 @@ const char* level_name(log::Level l) {
 
 std::string usage() {
   return "usage: dunebrawl [--headless --scene NAME --seconds S] [--prefs FILE] [--frame-dt DT] [--seed N]\n"
+         "                 [--input FILE]\n"
          "  with no arguments the game opens its window and starts its first scene\n";
 }
 
@@ -82,6 +86,10 @@ std::optional<RunOptions> parse_arguments(const std::vector<std::string>& args, 
       const std::string* v = value("a file");
       if (!v) return std::nullopt;
       o.prefs_file = *v;
+    } else if (a == "--input") {
+      const std::string* v = value("a scripted input file");
+      if (!v) return std::nullopt;
+      o.input_script = *v;
     } else if (a == "--seed") {
       const std::string* v = value("a number");
       if (!v) return std::nullopt;
@@ -117,6 +125,15 @@ int run(const RunOptions& options, SceneRegistry& registry, std::ostream& out) {
     return 2;
   }
 
+  std::optional<InputScript> script;
+  if (!options.input_script.empty()) {
+    std::string why;
+    script = InputScript::load(options.input_script, &why);
+    if (!script) {
+      out << "dunebrawl: cannot read the input file \"" << options.input_script << "\": " << why << '\n';
+      return 2;
+    }
+  }
   if (options.seed) random::seed(*options.seed);
   // A headless run leaves the player's save and service files alone unless told otherwise.
   if (options.prefs_file.empty()) {
@@ -138,6 +155,11 @@ int run(const RunOptions& options, SceneRegistry& registry, std::ostream& out) {
     engine.add_system(&commit);
     ServicesSystem services_system;
     engine.add_system(&services_system);
+    InputSystem input(&engine);
+    if (script) input.play(std::move(*script));
+    AudioSettings silent;
+    silent.backend = AudioBackend::Silent;
+    AudioSystem audio(&engine, silent);
     engine.on_scene_loaded = [&out](const std::string& name, int index) {
       out << "scene: " << name << " (build index " << index << ")\n";
     };

@@ -1,6 +1,7 @@
 // Running the game: the command line, the headless runner and (later) the window loop.
 //
 //   dunebrawl --headless --scene NAME --seconds S [--prefs FILE] [--frame-dt DT] [--seed N]
+//             [--input FILE]
 //
 // A headless run has no window, no GPU and no sound: it loads the scene, steps the engine at a
 // fixed frame time for S seconds of game time, prints each scene load and the log, and returns 0.
@@ -24,6 +25,7 @@ struct RunOptions {
   float frame_dt = 1.0f / 60.0f;
   std::string prefs_file;       // headless: empty keeps the store in memory; windowed: the data folder
   std::optional<std::uint32_t> seed;
+  std::string input_script;     // a scripted input feed (engine/input/input_script.hpp)
   bool help = false;
 };
 
