@@ -14,7 +14,7 @@ struct TruckValues {
   float speed, accel, brake, suspension, wheel_size;
 };
 
-// Values the design marks "single precision": the product is rounded to a float before the sum and
+// The values computed in single precision: the product is rounded to a float before the sum and
 // the sum again, with float constants. Each step is done in double, where it is exact for these
 // magnitudes, and rounded by an explicit cast, so the result cannot depend on FMA contraction or
 // excess precision.

@@ -11,8 +11,8 @@
 
 namespace game::scene {
 
-// The launch scene (counts launches, asks the language, loads "Menu"). The game's design leaves
-// its name to the build's scene list; this is the name the scene list uses.
+// The launch scene (counts launches, asks the language, loads "Menu"). Its name is the
+// build's own choice; this is the name the scene list uses.
 inline constexpr std::string_view StartUp = "Introduction";
 inline constexpr std::string_view Menu = "Menu";
 inline constexpr std::string_view SellectMode = "SellectMode";

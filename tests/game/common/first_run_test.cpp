@@ -26,7 +26,7 @@ struct Expected {
   float speed, accel, brake, suspension, wheel_size;
 };
 
-// The table of the resulting values, to three decimals as the design gives them.
+// The table of the resulting values, to three decimals.
 constexpr Expected Table[13] = {
     {40, 5000, 20000, 1.6f, 1.56f},     {45, 6000, 22000, 1.7f, 1.6f},
     {50, 7000, 24000, 1.8f, 1.64f},     {55, 8000, 26000, 1.9f, 1.68f},

@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     TwoNumbers, KeyBuilders,
     testing::Values(KeyCase{CurCustomBody(1, 10), "CurCustomBody110"},
-                    KeyCase{CurCustomBody(11, 0), "CurCustomBody110"},  // the same key, by design
+                    KeyCase{CurCustomBody(11, 0), "CurCustomBody110"},  // the same key: the digits run together
                     KeyCase{CurCustomBody(5, 3), "CurCustomBody53"},
                     KeyCase{CurCustomWheels(0, 0), "CurCustomWheels00"},
                     KeyCase{CustomBody(12), "CustomBody12"}, KeyCase{CustomWheel(4), "CustomWheel4"},
