@@ -12,6 +12,7 @@
 #include "engine/core/random.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/input_script.hpp"
+#include "engine/physics/world.hpp"
 #include "engine/prefs/prefs.hpp"
 #include "engine/services/services.hpp"
 
@@ -155,6 +156,8 @@ int run(const RunOptions& options, SceneRegistry& registry, std::ostream& out) {
     engine.add_system(&commit);
     ServicesSystem services_system;
     engine.add_system(&services_system);
+    PhysicsWorld physics;
+    engine.add_system(&physics);
     InputSystem input(&engine);
     if (script) input.play(std::move(*script));
     AudioSettings silent;

@@ -292,7 +292,8 @@ void Engine::destroy_component_now(Behaviour& c) {
 
 void Engine::destroy_now(GameObject& g) {
   if (g.destroy_marked_) return;
-  // Mark the whole tree first so callbacks below see it as going.
+  // Mark the whole tree and all its components first, so every callback below sees all of it
+  // as going.
   std::vector<GameObject*> tree;
   std::function<void(GameObject&)> collect = [&](GameObject& o) {
     o.destroy_marked_ = true;
@@ -300,19 +301,21 @@ void Engine::destroy_now(GameObject& g) {
     for (Transform* ch : o.transform().children()) collect(ch->game_object());
   };
   collect(g);
-  for (GameObject* o : tree) {
-    for (auto& cp : o->components_) {
-      Behaviour& c = *cp;
-      if (c.destroy_marked_) continue;
-      c.destroy_marked_ = true;
-      if (c.enabled_called_) {
-        c.enabled_called_ = false;
-        c.on_disable();
+  std::vector<Behaviour*> going;
+  for (GameObject* o : tree)
+    for (auto& cp : o->components_)
+      if (!cp->destroy_marked_) {
+        cp->destroy_marked_ = true;
+        going.push_back(cp.get());
       }
-      stop_all_routines(c);
-      cancel_invokes(c, {});
-      if (c.awoken_) c.on_destroy();
+  for (Behaviour* c : going) {
+    if (c->enabled_called_) {
+      c->enabled_called_ = false;
+      c->on_disable();
     }
+    stop_all_routines(*c);
+    cancel_invokes(*c, {});
+    if (c->awoken_) c->on_destroy();
   }
   for (GameObject* o : tree)
     for (EngineSystem* s : systems_) s->object_destroyed(*o);
@@ -386,11 +389,21 @@ GameObject* Engine::find(std::string_view path) const {
   if (slash != std::string_view::npos) {
     std::string_view first = path.substr(0, slash);
     const std::string_view rest = path.substr(slash + 1);
-    const bool rooted = first.empty();  // "/a/b" names a root
-    if (rooted) return find(rest.find('/') == std::string_view::npos ? rest : rest);
+    const bool rooted = first.empty();  // "/a/b": "a" must be a root
+    std::string_view path_rest = rest;
+    if (rooted) {
+      const auto next = rest.find('/');
+      first = rest.substr(0, next);
+      path_rest = next == std::string_view::npos ? std::string_view{} : rest.substr(next + 1);
+    }
     for (const auto& o : objects_) {
       if (o->destroy_marked_ || o->name != first) continue;
-      if (Transform* t = o->transform().find(rest))
+      if (rooted && o->transform().parent()) continue;
+      if (path_rest.empty()) {
+        if (o->active_in_hierarchy()) return o.get();
+        continue;
+      }
+      if (Transform* t = o->transform().find(path_rest))
         if (t->game_object().active_in_hierarchy()) return &t->game_object();
     }
     return nullptr;

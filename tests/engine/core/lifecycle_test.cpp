@@ -194,6 +194,32 @@ TEST(Destruction, DeferredToTheEndOfTheFrameAndHandlesReadEmpty) {
   EXPECT_EQ(e.object_count(), 1u);
 }
 
+TEST(Destruction, EveryComponentOfTheTreeIsMarkedBeforeAnyCallback) {
+  Engine e;
+  struct Watcher : Behaviour {
+    Ref<Behaviour> sibling;
+    bool sibling_looked_alive = true;
+    void on_destroy() override {
+      if (Behaviour* s = sibling.get()) sibling_looked_alive = s->is_active_and_enabled();
+    }
+  };
+  struct Plain : Behaviour {};
+  GameObject* g = e.create_object("G");
+  auto* w = g->add_component<Watcher>();
+  w->sibling = g->add_component<Plain>();  // added later, so its callbacks come later
+  bool looked = true;
+  struct Probe : Behaviour {
+    Watcher* w;
+    bool* out;
+    void on_destroy() override { *out = w->sibling_looked_alive; }
+  };
+  auto* probe = g->add_component<Probe>();
+  probe->w = w;
+  probe->out = &looked;
+  e.destroy(g);
+  EXPECT_FALSE(looked);
+}
+
 TEST(Destruction, DelayedImmediateAndComponentOnly) {
   Engine e;
   GameObject* a = e.create_object("A");

@@ -99,4 +99,7 @@ TEST_F(TransformTest, FindByPathAndRoot) {
   EXPECT_EQ(&grandchild->transform().root(), &parent->transform());
   EXPECT_TRUE(grandchild->transform().is_child_of(parent->transform()));
   EXPECT_EQ(engine.find("Parent/Child/Grand"), grandchild);
+  EXPECT_EQ(engine.find("/Parent/Child"), child);
+  EXPECT_EQ(engine.find("/Child/Grand"), nullptr);  // a leading slash names a root
+  EXPECT_EQ(engine.find("/Parent"), parent);
 }
