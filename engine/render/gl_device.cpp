@@ -1,0 +1,569 @@
+// The GL device: frame state, drawing and read-back. The GPU copies of assets live in
+// gl_resources.cpp.
+#include "engine/render/gl_device.hpp"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/log.hpp"
+#include "engine/render/gl_resources.hpp"
+#include "engine/render/material.hpp"
+#include "engine/render/mesh.hpp"
+
+namespace engine {
+
+using gl::GpuMesh;
+using gl::Program;
+using gl::Uniform;
+
+struct GlDevice::Impl {
+  gl::Resources res;
+  int screen_w = 1, screen_h = 1;
+  RenderTexture* target = nullptr;
+  int target_w = 1, target_h = 1;
+  int vp_x = 0, vp_y = 0, vp_w = 1, vp_h = 1;
+  ViewState view;
+  SceneLighting lighting;
+  std::uint64_t view_serial = 1;
+  GLuint current_program = 0;
+  // Cached fixed-function state.
+  int blend = -1, cull = -1, ztest = -1, zwrite = -1;
+  // The full-target quad and the immediate/2D streams.
+  GLuint quad_vao = 0, quad_vbo = 0;
+  GLuint stream_vao = 0, stream_vbo = 0;
+  std::vector<float> stream;
+  bool logged_gl_error = false;
+
+  void bind_target(RenderTexture* t);
+  void apply_state(const ShaderPass& p, bool force_no_cull);
+  void use(const Program& prog);
+  void set_uniforms(Program& prog, const Material* m, const PropertyBlock* override_values,
+                    const Mat4& model, const Mat4& vp_override, bool use_view);
+  void draw_fullscreen(Program& prog, const ShaderPass& pass, const Material* m, const PropertyBlock* ov);
+};
+
+namespace {
+
+constexpr int kStreamFloats = 14;  // position 3, normal 3, uv 2, colour 4, uv2 2 (as a mesh)
+
+void setup_stream_layout() {
+  const GLsizei stride = kStreamFloats * sizeof(float);
+  auto attrib = [&](GLuint loc, GLint n, int offset) {
+    glEnableVertexAttribArray(loc);
+    glVertexAttribPointer(loc, n, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offset * sizeof(float))));
+  };
+  attrib(0, 3, 0);
+  attrib(1, 3, 3);
+  attrib(2, 2, 6);
+  attrib(3, 4, 8);
+  attrib(4, 2, 12);
+}
+
+void push_vertex(std::vector<float>& out, Vec3 p, Vec2 uv, Color c, float fill) {
+  out.insert(out.end(), {p.x, p.y, p.z, 0, 0, -1, uv.x, uv.y, c.r, c.g, c.b, c.a, fill, 0});
+}
+
+}  // namespace
+
+GlDevice::GlDevice() : impl_(std::make_unique<Impl>()) {
+  Impl& d = *impl_;
+  d.res.init();
+  glFrontFace(GL_CW);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  // The full-target quad, clockwise: (0,0) (0,1) (1,1), (0,0) (1,1) (1,0).
+  std::vector<float> q;
+  const Vec3 p[6] = {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {0, 0, 0}, {1, 1, 0}, {1, 0, 0}};
+  for (const Vec3& v : p) push_vertex(q, v, Vec2(v.x, v.y), Color::white(), 0);
+  glGenVertexArrays(1, &d.quad_vao);
+  glGenBuffers(1, &d.quad_vbo);
+  glBindVertexArray(d.quad_vao);
+  glBindBuffer(GL_ARRAY_BUFFER, d.quad_vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(q.size() * sizeof(float)), q.data(), GL_STATIC_DRAW);
+  setup_stream_layout();
+  glGenVertexArrays(1, &d.stream_vao);
+  glGenBuffers(1, &d.stream_vbo);
+  glBindVertexArray(d.stream_vao);
+  glBindBuffer(GL_ARRAY_BUFFER, d.stream_vbo);
+  setup_stream_layout();
+  glBindVertexArray(0);
+}
+
+GlDevice::~GlDevice() {
+  Impl& d = *impl_;
+  glDeleteVertexArrays(1, &d.quad_vao);
+  glDeleteBuffers(1, &d.quad_vbo);
+  glDeleteVertexArrays(1, &d.stream_vao);
+  glDeleteBuffers(1, &d.stream_vbo);
+  d.res.shutdown();
+}
+
+std::string GlDevice::renderer_name() const {
+  const auto* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  return r ? r : "OpenGL";
+}
+
+bool GlDevice::supports_render_texture_format(RenderTextureFormat) const { return true; }
+
+void GlDevice::begin_frame(int width, int height) {
+  Impl& d = *impl_;
+  d.screen_w = std::max(1, width);
+  d.screen_h = std::max(1, height);
+  d.target = nullptr;
+  d.bind_target(nullptr);
+  ++d.view_serial;
+}
+
+void GlDevice::Impl::bind_target(RenderTexture* t) {
+  target = t;
+  if (t) {
+    const gl::GpuTarget& g = res.target(*t);
+    glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
+    target_w = t->width();
+    target_h = t->height();
+  } else {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    target_w = screen_w;
+    target_h = screen_h;
+  }
+  vp_x = vp_y = 0;
+  vp_w = target_w;
+  vp_h = target_h;
+  glViewport(0, 0, vp_w, vp_h);
+}
+
+void GlDevice::set_target(RenderTexture* target) { impl_->bind_target(target); }
+
+void GlDevice::set_viewport(int x, int y, int width, int height) {
+  Impl& d = *impl_;
+  d.vp_x = x;
+  d.vp_y = y;
+  d.vp_w = std::max(1, width);
+  d.vp_h = std::max(1, height);
+  glViewport(d.vp_x, d.vp_y, d.vp_w, d.vp_h);
+}
+
+void GlDevice::clear(bool color, bool depth, Color c) {
+  Impl& d = *impl_;
+  if (!color && !depth) return;
+  // Only the viewport: a camera drawing into part of the screen leaves the rest alone.
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(d.vp_x, d.vp_y, d.vp_w, d.vp_h);
+  GLbitfield bits = 0;
+  if (color) {
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(c.r, c.g, c.b, c.a);
+    bits |= GL_COLOR_BUFFER_BIT;
+  }
+  if (depth) {
+    glDepthMask(GL_TRUE);
+    d.zwrite = 1;
+    glClearDepth(1.0);
+    bits |= GL_DEPTH_BUFFER_BIT;
+  }
+  glClear(bits);
+  glDisable(GL_SCISSOR_TEST);
+}
+
+void GlDevice::set_view(const ViewState& view, const SceneLighting& lighting) {
+  impl_->view = view;
+  impl_->lighting = lighting;
+  ++impl_->view_serial;
+}
+
+void GlDevice::Impl::apply_state(const ShaderPass& p, bool force_no_cull) {
+  const int b = static_cast<int>(p.blend);
+  if (b != blend) {
+    blend = b;
+    switch (p.blend) {
+      case BlendMode::Off: glDisable(GL_BLEND); break;
+      case BlendMode::Alpha:
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        break;
+      case BlendMode::Additive:
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        break;
+      case BlendMode::Multiply:
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_DST_COLOR, GL_ZERO);
+        break;
+      case BlendMode::Premultiplied:
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        break;
+    }
+  }
+  const int c = force_no_cull ? static_cast<int>(CullMode::Off) : static_cast<int>(p.cull);
+  if (c != cull) {
+    cull = c;
+    if (c == static_cast<int>(CullMode::Off)) {
+      glDisable(GL_CULL_FACE);
+    } else {
+      glEnable(GL_CULL_FACE);
+      glCullFace(c == static_cast<int>(CullMode::Back) ? GL_BACK : GL_FRONT);
+    }
+  }
+  const int z = static_cast<int>(p.ztest);
+  if (z != ztest) {
+    ztest = z;
+    switch (p.ztest) {
+      case DepthTest::LessEqual: glDepthFunc(GL_LEQUAL); break;
+      case DepthTest::Less: glDepthFunc(GL_LESS); break;
+      case DepthTest::Equal: glDepthFunc(GL_EQUAL); break;
+      case DepthTest::Always: glDepthFunc(GL_ALWAYS); break;
+    }
+  }
+  const int w = p.zwrite ? 1 : 0;
+  if (w != zwrite) {
+    zwrite = w;
+    glDepthMask(p.zwrite ? GL_TRUE : GL_FALSE);
+  }
+}
+
+void GlDevice::Impl::use(const Program& prog) {
+  if (current_program != prog.id) {
+    glUseProgram(prog.id);
+    current_program = prog.id;
+  }
+}
+
+namespace {
+
+// The value a material-side uniform takes: the blit's own values, then the material's, then the
+// shader's declared default, then the global.
+const PropertyValue* resolve(const std::string& name, const Material* m, const PropertyBlock* ov,
+                             PropertyValue& scratch) {
+  if (ov)
+    if (const PropertyValue* v = ov->find(name)) return v;
+  if (m) {
+    if (const PropertyValue* v = m->values().find(name)) return v;
+    if (const ShaderProperty* p = m->shader()->property(name)) {
+      scratch = PropertyValue{};
+      scratch.type = p->type;
+      scratch.vector = p->default_vector;
+      if (p->type == PropertyType::Texture) {
+        const auto& t = p->default_texture == "black"  ? Texture2D::black_texture()
+                        : p->default_texture == "gray" ? Texture2D::gray_texture()
+                                                       : Texture2D::white_texture();
+        scratch.texture.id = t->id();
+      }
+      return &scratch;
+    }
+  }
+  return Shader::globals().find(name);
+}
+
+}  // namespace
+
+void GlDevice::Impl::set_uniforms(Program& prog, const Material* m, const PropertyBlock* ov, const Mat4& model,
+                                  const Mat4& vp_override, bool use_view) {
+  const Mat4 vp = use_view ? view.projection * view.view : vp_override;
+  // Scene draws in a row with the same view and unchanged material values need only their own
+  // matrices and textures.
+  const std::uint64_t mv = m ? m->values().version() : 0, gv = Shader::globals().version();
+  const bool current = use_view && !ov && prog.view_serial == view_serial && prog.material == m &&
+                       prog.material_version == mv && prog.globals_version == gv;
+  if (use_view && !ov) {
+    prog.view_serial = view_serial;
+    prog.material = m;
+    prog.material_version = mv;
+    prog.globals_version = gv;
+  } else {
+    prog.view_serial = 0;
+  }
+  PropertyValue scratch;
+  int unit = 0;
+  for (const Uniform& u : prog.uniforms) {
+    if (current && u.builtin != gl::Builtin::ObjectToWorld && u.builtin != gl::Builtin::WorldToObject &&
+        u.kind != gl::UniformKind::Sampler)
+      continue;
+    switch (u.builtin) {
+      case gl::Builtin::ObjectToWorld: glUniformMatrix4fv(u.location, 1, GL_FALSE, glm::value_ptr(model)); continue;
+      case gl::Builtin::WorldToObject: {
+        const Mat4 inv = glm::inverse(model);
+        glUniformMatrix4fv(u.location, 1, GL_FALSE, glm::value_ptr(inv));
+        continue;
+      }
+      case gl::Builtin::MatrixVP: glUniformMatrix4fv(u.location, 1, GL_FALSE, glm::value_ptr(vp)); continue;
+      case gl::Builtin::MatrixV: {
+        const Mat4 v = use_view ? view.view : Mat4(1.0f);
+        glUniformMatrix4fv(u.location, 1, GL_FALSE, glm::value_ptr(v));
+        continue;
+      }
+      case gl::Builtin::MatrixP: {
+        const Mat4 p = use_view ? view.projection : vp_override;
+        glUniformMatrix4fv(u.location, 1, GL_FALSE, glm::value_ptr(p));
+        continue;
+      }
+      case gl::Builtin::CameraPos: glUniform3f(u.location, view.eye.x, view.eye.y, view.eye.z); continue;
+      case gl::Builtin::Time: glUniform4f(u.location, view.time / 20, view.time, view.time * 2, view.time * 3); continue;
+      case gl::Builtin::Ambient:
+        glUniform4f(u.location, lighting.ambient.r, lighting.ambient.g, lighting.ambient.b, lighting.ambient.a);
+        continue;
+      case gl::Builtin::LightCount:
+        glUniform1i(u.location, use_view ? static_cast<int>(std::min<std::size_t>(4, lighting.lights.size())) : 0);
+        continue;
+      case gl::Builtin::LightPosition:
+      case gl::Builtin::LightColor:
+      case gl::Builtin::LightParams:
+      case gl::Builtin::LightSpotDirection: {
+        Vec4 vals[4] = {Vec4(0), Vec4(0), Vec4(0), Vec4(0)};
+        for (std::size_t i = 0; i < 4 && i < lighting.lights.size(); ++i) {
+          const LightData& l = lighting.lights[i];
+          if (u.builtin == gl::Builtin::LightPosition)
+            vals[i] = l.type == LightType::Directional ? Vec4(glm::normalize(l.direction), 0)
+                                                       : Vec4(l.position, l.type == LightType::Point ? 1.0f : 2.0f);
+          else if (u.builtin == gl::Builtin::LightColor)
+            vals[i] = Vec4(l.color.r, l.color.g, l.color.b, l.color.a);
+          else if (u.builtin == gl::Builtin::LightParams)
+            vals[i] = Vec4(l.range, l.spot_cos_outer, 0, 0);
+          else
+            vals[i] = Vec4(glm::normalize(l.direction), 0);
+        }
+        glUniform4fv(u.location, std::min(4, u.size), glm::value_ptr(vals[0]));
+        continue;
+      }
+      case gl::Builtin::FogColor:
+        glUniform4f(u.location, lighting.fog_color.r, lighting.fog_color.g, lighting.fog_color.b, lighting.fog_color.a);
+        continue;
+      case gl::Builtin::FogParams: {
+        float mode = 0;
+        if (lighting.fog && use_view)
+          mode = lighting.fog_mode == FogMode::Linear ? 1.0f : lighting.fog_mode == FogMode::Exponential ? 2.0f : 3.0f;
+        glUniform4f(u.location, mode, lighting.fog_density, lighting.fog_start, lighting.fog_end);
+        continue;
+      }
+      case gl::Builtin::None: break;
+    }
+    // A material value: "_X_ST" and "_X_TexelSize" come from texture "_X".
+    const PropertyValue* v = resolve(u.property, m, ov, scratch);
+    if (u.kind == gl::UniformKind::TextureST) {
+      Vec4 st(1, 1, 0, 0);
+      if (v && v->type == PropertyType::Texture) st = Vec4(v->texture.scale, v->texture.offset);
+      glUniform4fv(u.location, 1, glm::value_ptr(st));
+      continue;
+    }
+    if (u.kind == gl::UniformKind::TexelSize) {
+      const Texture* t = v && v->type == PropertyType::Texture ? v->texture.get() : nullptr;
+      const float w = t ? static_cast<float>(t->width()) : 1.0f, h = t ? static_cast<float>(t->height()) : 1.0f;
+      glUniform4f(u.location, 1.0f / w, 1.0f / h, w, h);
+      continue;
+    }
+    if (u.kind == gl::UniformKind::Sampler) {
+      Texture* t = v && v->type == PropertyType::Texture ? v->texture.get() : nullptr;
+      const bool depth = v && v->type == PropertyType::Texture && v->texture.depth;
+      if (!t) t = Texture2D::white_texture().get();
+      glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+      // Never sample the picture being drawn into.
+      if (t == target && !depth) t = Texture2D::black_texture().get();
+      glBindTexture(GL_TEXTURE_2D, res.texture(*t, depth));
+      glUniform1i(u.location, unit);
+      ++unit;
+      continue;
+    }
+    if (!v) continue;  // zero, as GL starts it
+    switch (u.kind) {
+      case gl::UniformKind::Float: glUniform1f(u.location, v->vector.x); break;
+      case gl::UniformKind::Int: glUniform1i(u.location, static_cast<int>(v->vector.x)); break;
+      case gl::UniformKind::Vec2: glUniform2f(u.location, v->vector.x, v->vector.y); break;
+      case gl::UniformKind::Vec3: glUniform3f(u.location, v->vector.x, v->vector.y, v->vector.z); break;
+      case gl::UniformKind::Vec4: glUniform4fv(u.location, 1, glm::value_ptr(v->vector)); break;
+      case gl::UniformKind::Mat4: glUniformMatrix4fv(u.location, 1, GL_FALSE, glm::value_ptr(v->matrix)); break;
+      default: break;
+    }
+  }
+  glActiveTexture(GL_TEXTURE0);
+}
+
+void GlDevice::draw(const DrawItem& item) {
+  Impl& d = *impl_;
+  if (!item.mesh || !item.material) return;
+  const GpuMesh* gm = d.res.mesh(*item.mesh);
+  if (!gm || item.submesh < 0 || item.submesh >= static_cast<int>(gm->ranges.size())) return;
+  const auto& range = gm->ranges[static_cast<std::size_t>(item.submesh)];
+  if (range.second == 0) return;
+  const Shader& shader = *item.material->shader();
+  Program* prog = d.res.program(shader, item.pass);
+  const Material* mat = item.material;
+  if (!prog) {
+    prog = d.res.error_program();
+    if (!prog) return;
+  }
+  d.apply_state(shader.pass(item.pass), false);
+  d.use(*prog);
+  d.set_uniforms(*prog, mat, nullptr, item.model, Mat4(1.0f), true);
+  glBindVertexArray(gm->vao);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.second), GL_UNSIGNED_INT,
+                 reinterpret_cast<const void*>(static_cast<std::uintptr_t>(range.first * sizeof(std::uint32_t))));
+  glBindVertexArray(0);
+}
+
+void GlDevice::Impl::draw_fullscreen(Program& prog, const ShaderPass& pass, const Material* m, const PropertyBlock* ov) {
+  apply_state(pass, true);
+  use(prog);
+  const Mat4 ortho = glm::ortho(0.0f, 1.0f, 0.0f, 1.0f, -1.0f, 1.0f);
+  set_uniforms(prog, m, ov, Mat4(1.0f), ortho, false);
+  glBindVertexArray(quad_vao);
+  glDrawArrays(GL_TRIANGLES, 0, 6);
+  glBindVertexArray(0);
+}
+
+void GlDevice::blit(const Texture* source, RenderTexture* destination, const Material* material, int pass) {
+  Impl& d = *impl_;
+  // Into the current viewport when the destination is already the target, else the whole of it.
+  if (destination != d.target) d.bind_target(destination);
+  PropertyBlock ov;
+  if (source) ov.set_texture("_MainTex", const_cast<Texture*>(source));
+  static const ShaderPass kCopy = [] {
+    ShaderPass p;
+    p.zwrite = false;
+    p.ztest = DepthTest::Always;
+    return p;
+  }();
+  Program* prog = material ? d.res.program(*material->shader(), pass) : nullptr;
+  const ShaderPass* state = material ? &material->shader()->pass(pass) : &kCopy;
+  if (!prog) {
+    prog = d.res.blit_program();
+    state = &kCopy;
+    material = nullptr;
+  }
+  if (!prog) return;
+  d.draw_fullscreen(*prog, *state, material, &ov);
+}
+
+void GlDevice::draw_quads(RenderTexture* destination, const Material& material, int pass,
+                          const std::vector<QuadVertex>& vertices) {
+  Impl& d = *impl_;
+  if (destination != d.target) d.bind_target(destination);
+  Program* prog = d.res.program(*material.shader(), pass);
+  if (!prog) return;
+  d.stream.clear();
+  const std::size_t quads = vertices.size() / 4;
+  for (std::size_t q = 0; q < quads; ++q) {
+    const QuadVertex* v = &vertices[q * 4];
+    for (int k : {0, 1, 2, 0, 2, 3}) push_vertex(d.stream, v[k].position, v[k].uv, Color::white(), 0);
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, d.stream_vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.stream.size() * sizeof(float)), d.stream.data(), GL_STREAM_DRAW);
+  d.apply_state(material.shader()->pass(pass), true);
+  d.use(*prog);
+  const Mat4 ortho = glm::ortho(0.0f, 1.0f, 0.0f, 1.0f, -1.0f, 1.0f);
+  d.set_uniforms(*prog, &material, nullptr, Mat4(1.0f), ortho, false);
+  glBindVertexArray(d.stream_vao);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(quads * 6));
+  glBindVertexArray(0);
+}
+
+void GlDevice::draw_2d(const Draw2DList& list, int width, int height) {
+  Impl& d = *impl_;
+  if (list.empty()) return;
+  Program* prog = d.res.gui_program();
+  if (!prog) return;
+  if (d.target) d.bind_target(nullptr);
+  glViewport(0, 0, std::max(1, width), std::max(1, height));
+  const Mat4 ortho = glm::ortho(0.0f, static_cast<float>(width), static_cast<float>(height), 0.0f, -1.0f, 1.0f);
+  ShaderPass state;
+  state.blend = BlendMode::Alpha;
+  state.zwrite = false;
+  state.ztest = DepthTest::Always;
+  state.cull = CullMode::Off;
+  d.use(*prog);
+  const auto& quads = list.quads();
+  std::size_t i = 0;
+  GLint clip_loc = -1, tex_loc = -1;
+  for (const Uniform& u : prog->uniforms) {
+    if (u.property == "_Clip") clip_loc = u.location;
+    if (u.property == "_MainTex") tex_loc = u.location;
+  }
+  d.set_uniforms(*prog, nullptr, nullptr, Mat4(1.0f), ortho, false);
+  glBindBuffer(GL_ARRAY_BUFFER, d.stream_vbo);
+  while (i < quads.size()) {
+    // A batch: quads in a row that share texture, clip and blending.
+    const Draw2DQuad& first = quads[i];
+    const Texture* tex = first.fill == Draw2DQuad::Fill::Texture ? first.texture : nullptr;
+    std::size_t j = i;
+    d.stream.clear();
+    for (; j < quads.size(); ++j) {
+      const Draw2DQuad& q = quads[j];
+      const Texture* t = q.fill == Draw2DQuad::Fill::Texture ? q.texture : nullptr;
+      if (t != tex || q.clipped != first.clipped || (q.clipped && !(q.clip == first.clip)) || q.additive != first.additive)
+        break;
+      float fill = 0;
+      if (q.fill == Draw2DQuad::Fill::Texture && t) fill = 1;
+      if (q.fill == Draw2DQuad::Fill::Circle) fill = 3;
+      for (int k : {0, 1, 2, 0, 2, 3}) push_vertex(d.stream, Vec3(q.corners[k], 0), q.uv[k], q.color, fill);
+    }
+    state.blend = first.additive ? BlendMode::Additive : BlendMode::Alpha;
+    d.apply_state(state, true);
+    if (clip_loc >= 0) {
+      if (first.clipped)
+        glUniform4f(clip_loc, first.clip.x, first.clip.y, first.clip.x + first.clip.width, first.clip.y + first.clip.height);
+      else
+        glUniform4f(clip_loc, 0, 0, -1, -1);
+    }
+    if (tex_loc >= 0) {
+      glActiveTexture(GL_TEXTURE0);
+      Texture* bind = tex ? Texture::find(tex->id()) : nullptr;
+      glBindTexture(GL_TEXTURE_2D, d.res.texture(bind ? *bind : *Texture2D::white_texture(), false));
+      glUniform1i(tex_loc, 0);
+    }
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.stream.size() * sizeof(float)), d.stream.data(), GL_STREAM_DRAW);
+    glBindVertexArray(d.stream_vao);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>((j - i) * 6));
+    glBindVertexArray(0);
+    i = j;
+  }
+  glViewport(d.vp_x, d.vp_y, d.vp_w, d.vp_h);
+}
+
+bool GlDevice::read_pixels(const RenderTexture* source, Image& out) {
+  Impl& d = *impl_;
+  GLuint fbo = 0;
+  int w = d.screen_w, h = d.screen_h;
+  if (source) {
+    fbo = d.res.target(*const_cast<RenderTexture*>(source)).fbo;
+    w = source->width();
+    h = source->height();
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  std::vector<std::uint8_t> rows(static_cast<std::size_t>(w) * h * 4);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+  // GL gives the bottom row first.
+  out.width = w;
+  out.height = h;
+  out.rgba.resize(rows.size());
+  const std::size_t stride = static_cast<std::size_t>(w) * 4;
+  for (int y = 0; y < h; ++y)
+    std::memcpy(&out.rgba[static_cast<std::size_t>(y) * stride], &rows[static_cast<std::size_t>(h - 1 - y) * stride], stride);
+  // Alpha of the window is meaningless; a capture is opaque.
+  for (std::size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, d.target ? d.res.target(*d.target).fbo : 0);
+  return true;
+}
+
+bool GlDevice::supports(const Shader& shader) {
+  for (int p = 0; p < shader.pass_count(); ++p)
+    if (!impl_->res.program(shader, p)) return false;
+  return shader.pass_count() > 0;
+}
+
+std::string GlDevice::build_log(const Shader& shader, int pass) { return impl_->res.build_log(shader, pass); }
+
+void GlDevice::end_frame() {
+  Impl& d = *impl_;
+  const GLenum e = glGetError();
+  if (e != GL_NO_ERROR && !d.logged_gl_error) {
+    d.logged_gl_error = true;
+    log::error("OpenGL error " + std::to_string(e) + " during the frame");
+  }
+  d.res.end_frame();
+}
+
+}  // namespace engine

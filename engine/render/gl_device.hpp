@@ -1,0 +1,48 @@
+// The OpenGL 3.3 core device, over libepoxy. It needs a current GL context (the window's, or an
+// offscreen one from gl_context.hpp) for its whole life. Meshes, textures and shader passes are
+// uploaded or compiled on first use and kept, keyed by the asset's id and refreshed when its
+// version changes; they are freed when the asset dies or the device goes.
+//
+// Front faces wind clockwise (the left-handed world). A pass that does not compile is logged once
+// and drawn with the magenta error shader.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/render/device.hpp"
+
+namespace engine {
+
+class GlDevice final : public Device {
+ public:
+  GlDevice();
+  ~GlDevice() override;
+
+  std::string renderer_name() const override;
+  void begin_frame(int width, int height) override;
+  void set_target(RenderTexture* target) override;
+  void set_viewport(int x, int y, int width, int height) override;
+  void clear(bool color, bool depth, Color c) override;
+  void set_view(const ViewState& view, const SceneLighting& lighting) override;
+  void draw(const DrawItem& item) override;
+  void blit(const Texture* source, RenderTexture* destination, const Material* material, int pass) override;
+  void draw_quads(RenderTexture* destination, const Material& material, int pass,
+                  const std::vector<QuadVertex>& vertices) override;
+  void draw_2d(const Draw2DList& list, int width, int height) override;
+  bool read_pixels(const RenderTexture* source, Image& out) override;
+  bool supports(const Shader& shader) override;
+  bool supports_render_texture_format(RenderTextureFormat format) const override;
+  void end_frame() override;
+
+  // The compile or link log of a pass that failed, empty when it built (for the "can run" test).
+  std::string build_log(const Shader& shader, int pass);
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

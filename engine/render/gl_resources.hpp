@@ -1,0 +1,103 @@
+// The GL device's copies of assets: vertex arrays of meshes, textures, framebuffers of render
+// textures and linked shader passes, each keyed by the asset's id, refreshed when its version
+// changes and freed when the asset is destroyed (through the resource notices) or at shutdown.
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/render/mesh.hpp"
+#include "engine/render/resource.hpp"
+#include "engine/render/shader.hpp"
+#include "engine/render/texture.hpp"
+
+namespace engine::gl {
+
+struct GpuMesh {
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  std::uint64_t version = 0;
+  std::size_t vbo_bytes = 0, ibo_bytes = 0;
+  std::vector<std::pair<std::size_t, std::size_t>> ranges;  // per sub-mesh: first index, count
+  bool valid = false;
+};
+
+struct GpuTexture {
+  GLuint id = 0;
+  std::uint64_t version = 0;
+  int width = 0, height = 0;
+  FilterMode filter = FilterMode::Bilinear;
+  WrapMode wrap = WrapMode::Repeat;
+};
+
+struct GpuTarget {
+  GLuint fbo = 0, color = 0, depth = 0;
+  int width = 0, height = 0, depth_bits = 0;
+  RenderTextureFormat format = RenderTextureFormat::Default;
+  FilterMode filter = FilterMode::Bilinear;
+  WrapMode wrap = WrapMode::Clamp;
+};
+
+enum class Builtin {
+  None, ObjectToWorld, WorldToObject, MatrixV, MatrixP, MatrixVP, CameraPos, Time, Ambient, LightCount,
+  LightPosition, LightColor, LightParams, LightSpotDirection, FogColor, FogParams,
+};
+enum class UniformKind { Float, Int, Vec2, Vec3, Vec4, Mat4, Sampler, TextureST, TexelSize, Other };
+
+struct Uniform {
+  GLint location = -1;
+  int size = 1;
+  Builtin builtin = Builtin::None;
+  UniformKind kind = UniformKind::Other;
+  std::string property;  // the material property it reads ("_MainTex" for "_MainTex_ST")
+};
+
+struct Program {
+  GLuint id = 0;
+  std::vector<Uniform> uniforms;
+  // What the program's uniforms were last set from: while all match, a draw sets only the
+  // object's matrices and binds its textures.
+  std::uint64_t view_serial = 0;
+  const void* material = nullptr;
+  std::uint64_t material_version = 0;
+  std::uint64_t globals_version = 0;
+};
+
+class Resources {
+ public:
+  void init();
+  void shutdown();
+
+  const GpuMesh* mesh(const Mesh& m);  // null when the mesh cannot be drawn
+  GLuint texture(Texture& t, bool depth);
+  const GpuTarget& target(RenderTexture& t);
+  Program* program(const Shader& s, int pass);  // null when it does not build
+  Program* error_program();
+  Program* blit_program();
+  Program* gui_program();
+  std::string build_log(const Shader& s, int pass);
+  void end_frame();
+
+ private:
+  struct ProgramEntry {
+    Program program;
+    bool ok = false;
+    std::string log;
+  };
+  static void on_destroyed(void* self, detail::ResourceKind kind, std::uint64_t id);
+  Program* builtin(const char* name, ShaderPtr& keep);
+  void apply_sampling(GLuint tex, FilterMode f, WrapMode w, bool mipmaps);
+  std::unordered_map<std::uint64_t, GpuMesh> meshes_;
+  std::unordered_map<std::uint64_t, GpuTexture> textures_;
+  std::unordered_map<std::uint64_t, GpuTarget> targets_;
+  std::unordered_map<std::uint64_t, std::vector<ProgramEntry>> programs_;  // by shader id, per pass
+  std::unordered_map<std::uint64_t, std::string> mesh_errors_logged_;
+  ShaderPtr error_shader_, blit_shader_, gui_shader_;
+  int token_ = 0;
+};
+
+}  // namespace engine::gl

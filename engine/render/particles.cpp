@@ -1,0 +1,237 @@
+#include "engine/render/particles.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/engine.hpp"
+#include "engine/render/registry.hpp"
+#include "engine/render/render_settings.hpp"
+
+namespace engine {
+namespace {
+std::uint32_t g_seed_counter = 0x9e3779b9u;
+}
+
+// ---- base
+
+ParticleEmitterBase::ParticleEmitterBase() : rng_(g_seed_counter += 0x6d2b79f5u) {
+  detail::Registry<ParticleEmitterBase>::add(this);
+  quads_.name = "particles";
+  quads_.mark_dynamic();
+}
+
+ParticleEmitterBase::~ParticleEmitterBase() { detail::Registry<ParticleEmitterBase>::remove(this); }
+
+float ParticleEmitterBase::rand(float lo, float hi) {
+  // xorshift32: cheap, and apart from the game's generator.
+  rng_ ^= rng_ << 13;
+  rng_ ^= rng_ >> 17;
+  rng_ ^= rng_ << 5;
+  const float u = static_cast<float>(rng_ >> 8) / static_cast<float>(1u << 24);
+  return lo + (hi - lo) * u;
+}
+
+Vec3 ParticleEmitterBase::rand_in_box(const Vec3& half) {
+  return {rand(-half.x, half.x), rand(-half.y, half.y), rand(-half.z, half.z)};
+}
+
+void ParticleEmitterBase::spawn(const Particle& p) {
+  const int cap = std::min(max_particles, QualitySettings::max_particles());
+  if (static_cast<int>(particles_.size()) >= cap) return;
+  particles_.push_back(p);
+}
+
+void ParticleEmitterBase::simulate(float dt, const Vec3& force, float damping, float size_grow) {
+  if (dt <= 0) return;
+  const float keep = damping >= 1 ? 1.0f : std::pow(std::max(damping, 0.0f), dt);
+  for (Particle& p : particles_) {
+    p.energy -= dt;
+    p.velocity = (p.velocity + force * dt) * keep;
+    p.position += p.velocity * dt;
+    p.rotation += p.angular_velocity * dt;
+    p.size = std::max(0.0f, p.size * (1 + size_grow * dt));
+  }
+  particles_.erase(std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.energy <= 0; }),
+                   particles_.end());
+}
+
+const Mesh& ParticleEmitterBase::build_quads(const Vec3& right, const Vec3& up) {
+  const std::size_t n = particles_.size();
+  std::vector<Vec3> v;
+  std::vector<Vec2> uv;
+  std::vector<Color> c;
+  std::vector<int> tris;
+  v.reserve(n * 4);
+  uv.reserve(n * 4);
+  c.reserve(n * 4);
+  tris.reserve(n * 6);
+  const Mat4 to_world = use_world_space ? Mat4(1.0f) : transform().local_to_world();
+  for (const Particle& p : particles_) {
+    const Vec3 centre = use_world_space ? p.position : Vec3(to_world * Vec4(p.position, 1.0f));
+    const float h = p.size * 0.5f;
+    Vec3 r = right * h, u = up * h;
+    if (p.rotation != 0) {
+      const float a = p.rotation * math::kDeg2Rad, cs = std::cos(a), sn = std::sin(a);
+      const Vec3 r2 = r * cs + u * sn, u2 = u * cs - r * sn;
+      r = r2;
+      u = u2;
+    }
+    const int base = static_cast<int>(v.size());
+    v.push_back(centre - r - u);
+    v.push_back(centre - r + u);
+    v.push_back(centre + r + u);
+    v.push_back(centre + r - u);
+    uv.insert(uv.end(), {Vec2(0, 0), Vec2(0, 1), Vec2(1, 1), Vec2(1, 0)});
+    c.insert(c.end(), 4, p.color);
+    tris.insert(tris.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  }
+  quads_.set_vertices(std::move(v));
+  quads_.set_uv(std::move(uv));
+  quads_.set_colors(std::move(c));
+  quads_.set_triangles(std::move(tris));
+  quads_.recalculate_bounds();
+  return quads_;
+}
+
+Aabb ParticleEmitterBase::world_bounds() const {
+  if (particles_.empty()) return {transform().position(), Vec3(0)};
+  const Mat4 to_world = use_world_space ? Mat4(1.0f) : transform().local_to_world();
+  Vec3 lo(INFINITY), hi(-INFINITY);
+  for (const Particle& p : particles_) {
+    const Vec3 c = use_world_space ? p.position : Vec3(to_world * Vec4(p.position, 1.0f));
+    lo = glm::min(lo, c - Vec3(p.size));
+    hi = glm::max(hi, c + Vec3(p.size));
+  }
+  return Aabb::from_min_max(lo, hi);
+}
+
+// ---- legacy emitter
+
+void ParticleEmitter::emit_one() {
+  Particle p;
+  const Transform& t = transform();
+  const Vec3 offset = rand_in_box(ellipsoid);
+  Vec3 vel = world_velocity + t.transform_direction(local_velocity) + rand_in_box(rnd_velocity);
+  if (position_known_ && Time::delta_time() > 0)
+    vel += (t.position() - last_position_) / Time::delta_time() * emitter_velocity_scale;
+  if (use_world_space) {
+    p.position = t.transform_point(offset);
+    p.velocity = vel;
+  } else {
+    p.position = offset;
+    p.velocity = t.inverse_transform_direction(vel);
+  }
+  p.start_energy = p.energy = std::max(0.001f, rand(min_energy, max_energy));
+  p.size = rand(min_size, max_size);
+  p.angular_velocity = angular_velocity + rand(-rnd_angular_velocity, rnd_angular_velocity);
+  p.rotation = rnd_rotation ? rand(0, 360) : 0;
+  p.color = do_animate_color ? color_animation[0] : Color::white();
+  spawn(p);
+}
+
+void ParticleEmitter::emit_now() {
+  emit_now(static_cast<int>(std::lround(rand(std::min(min_emission, max_emission), std::max(min_emission, max_emission)))));
+}
+
+void ParticleEmitter::emit_now(int count) {
+  for (int i = 0; i < count; ++i) emit_one();
+  if (count > 0) had_particles_ = true;
+}
+
+void ParticleEmitter::update() {
+  const float dt = Time::delta_time();
+  simulate(dt, force, damping, size_grow);
+  if (do_animate_color)
+    for (Particle& p : particles_) {
+      // Five keys spread evenly over the life.
+      const float life = p.start_energy > 0 ? 1 - p.energy / p.start_energy : 1;
+      const float k = math::clamp01(life) * 4;
+      const int i = std::min(3, static_cast<int>(k));
+      p.color = Color::lerp(color_animation[static_cast<std::size_t>(i)], color_animation[static_cast<std::size_t>(i) + 1], k - i);
+    }
+  if (emit && dt > 0) {
+    const float rate = rand(std::min(min_emission, max_emission), std::max(min_emission, max_emission));
+    if (one_shot) {
+      if (particles_.empty()) emit_now(static_cast<int>(std::lround(rate)));
+    } else {
+      emission_carry_ += rate * dt;
+      const int n = static_cast<int>(emission_carry_);
+      emission_carry_ -= static_cast<float>(n);
+      emit_now(n);
+    }
+  }
+  last_position_ = transform().position();
+  position_known_ = true;
+  if (!particles_.empty()) had_particles_ = true;
+  if (autodestruct && !emit && had_particles_ && particles_.empty()) engine().destroy(&game_object());
+}
+
+// ---- particle system
+
+void ParticleSystem::start() {
+  if (play_on_awake) play();
+}
+
+void ParticleSystem::play() {
+  if (!playing_) time_ = 0;
+  playing_ = true;
+  paused_ = false;
+}
+
+void ParticleSystem::stop() {
+  playing_ = false;
+  paused_ = false;
+  emission_carry_ = 0;
+}
+
+void ParticleSystem::pause() {
+  if (playing_) paused_ = true;
+}
+
+void ParticleSystem::emit_one() {
+  const Transform& t = transform();
+  // A direction within the cone around +z, spread evenly over the cap's solid angle.
+  const float cos_max = std::cos(math::clamp(cone_angle, 0.0f, 180.0f) * math::kDeg2Rad);
+  const float z = rand(cos_max, 1.0f);
+  const float phi = rand(0, 2 * math::kPi);
+  const float r = std::sqrt(std::max(0.0f, 1 - z * z));
+  const Vec3 local_dir{r * std::cos(phi), r * std::sin(phi), z};
+  Particle p;
+  if (use_world_space) {
+    p.position = t.position();
+    p.velocity = t.transform_direction(local_dir) * start_speed;
+  } else {
+    p.position = Vec3(0);
+    p.velocity = local_dir * start_speed;
+  }
+  p.start_energy = p.energy = std::max(0.001f, start_lifetime);
+  p.size = start_size;
+  p.color = start_color;
+  spawn(p);
+}
+
+void ParticleSystem::emit(int count) {
+  for (int i = 0; i < count; ++i) emit_one();
+}
+
+void ParticleSystem::update() {
+  if (paused_) return;
+  const float dt = Time::delta_time();
+  Vec3 g = Vec3(0, -9.81f, 0) * gravity_modifier;
+  if (!use_world_space) g = transform().inverse_transform_direction(g);
+  simulate(dt, g, 1, 0);
+  if (!playing_ || dt <= 0) return;
+  time_ += dt;
+  if (!loop && time_ > duration) {
+    playing_ = false;
+    return;
+  }
+  if (emission_enabled && emission_rate > 0) {
+    emission_carry_ += emission_rate * dt;
+    const int n = static_cast<int>(emission_carry_);
+    emission_carry_ -= static_cast<float>(n);
+    emit(n);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,149 @@
+// Shaders: GLSL programs found by name ("Diffuse", "Particles/Additive", "Hidden/MobileBloom"),
+// each with one or more numbered passes, the properties it declares with their defaults, and
+// its render queue. The game's shaders are text files in game/assets/shaders; the engine carries
+// a few of its own ("Standard", "Hidden/Internal-Blit", ...), so it draws without any file.
+//
+// File format, line by line; directive lines begin with '#', everything else is GLSL:
+//
+//   #shader "Particles/Additive"          the name (required, first directive)
+//   #queue transparent                    background 1000, geometry 2000 (default),
+//                                         transparent 3000, overlay 4000, or a number
+//   #property _TintColor color 0.5 0.5 0.5 0.5
+//   #property _MainTex texture white      white, black or gray
+//   #property _NoiseAmount float 0.1      (also: vector x y z w, matrix)
+//   #common                               GLSL shared by both stages of every pass below
+//   #pass                                 starts a pass; passes count from 0
+//   #blend additive                       off (default), alpha, additive, multiply, premultiplied
+//   #zwrite off                           on (default) / off
+//   #ztest always                         lequal (default), less, equal, always
+//   #cull off                             back (default), front, off
+//   #vertex                               the pass's vertex stage follows
+//   #fragment                             the pass's fragment stage follows
+//
+// Every stage is compiled as GLSL 3.30 core after the engine's prelude, which declares the
+// vertex inputs (db_Vertex, db_Normal, db_UV, db_Color, db_UV2), the matrices (db_ObjectToWorld,
+// db_WorldToObject, db_MatrixV, db_MatrixP, db_MatrixVP), _WorldSpaceCameraPos, _Time
+// (t/20, t, 2t, 3t), the lights, ambient and fog, and two helpers: db_lighting(world position,
+// world normal) gives ambient plus diffuse light, db_fog(colour, eye distance) mixes in the fog.
+// A texture property T also gets "T_ST" (scale x y, offset x y) and "T_TexelSize"
+// (1/width, 1/height, width, height).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/render/property_block.hpp"
+
+namespace engine {
+
+enum class BlendMode { Off, Alpha, Additive, Multiply, Premultiplied };
+enum class CullMode { Back, Front, Off };
+enum class DepthTest { LessEqual, Less, Equal, Always };
+
+struct ShaderPass {
+  std::string vertex;    // GLSL, without the prelude
+  std::string fragment;
+  BlendMode blend = BlendMode::Off;
+  bool zwrite = true;
+  DepthTest ztest = DepthTest::LessEqual;
+  CullMode cull = CullMode::Back;
+};
+
+struct ShaderProperty {
+  std::string name;
+  PropertyType type = PropertyType::Float;
+  Vec4 default_vector{0};
+  std::string default_texture = "white";
+};
+
+class Shader {
+ public:
+  ~Shader();
+  Shader(const Shader&) = delete;
+  Shader& operator=(const Shader&) = delete;
+
+  // The library's shader of that name; null (and a warning, once per name) when there is none.
+  static std::shared_ptr<Shader> find(std::string_view name);
+  // Parses the file format above; null with `error` set when it is malformed.
+  static std::shared_ptr<Shader> parse(std::string_view text, std::string* error = nullptr,
+                                       std::string_view origin = "");
+
+  const std::string& name() const { return name_; }
+  const std::string& origin() const { return origin_; }  // the file it came from, if any
+  std::uint64_t id() const { return id_; }
+  int pass_count() const { return static_cast<int>(passes_.size()); }
+  const ShaderPass& pass(int index) const;  // clamped to the passes there are
+  const std::vector<ShaderProperty>& properties() const { return properties_; }
+  const ShaderProperty* property(std::string_view name) const;
+  int render_queue() const { return queue_; }
+
+  // "Can run": every pass compiles and links on the current device. With no device yet, true
+  // for a shader that parsed (a device checks again when it first draws with it).
+  bool is_supported() const;
+
+  // Values every shader sees unless its material sets the property itself.
+  static void set_global_float(std::string_view name, float v);
+  static void set_global_color(std::string_view name, Color c);
+  static void set_global_vector(std::string_view name, Vec4 v);
+  static void set_global_matrix(std::string_view name, const Mat4& m);
+  static void set_global_texture(std::string_view name, std::shared_ptr<Texture> t);
+  static void set_global_texture(std::string_view name, Texture* t);
+  static float get_global_float(std::string_view name);
+  static Color get_global_color(std::string_view name);
+  static Vec4 get_global_vector(std::string_view name);
+  static Mat4 get_global_matrix(std::string_view name);
+  static Texture* get_global_texture(std::string_view name);
+  static PropertyBlock& globals();
+
+ private:
+  Shader();
+  std::string name_;
+  std::string origin_;
+  std::uint64_t id_;
+  int queue_ = 2000;
+  std::vector<ShaderPass> passes_;
+  std::vector<ShaderProperty> properties_;
+};
+
+using ShaderPtr = std::shared_ptr<Shader>;
+
+// Where Shader::find looks. The engine's built-in shaders are always there; folders are read
+// when first searched. The default folders: $DUNEBRAWL_SHADER_DIR when set, game/assets/shaders
+// under the working directory, and the same path under each of the program's first four parent
+// folders (a build directory inside the source tree finds the sources' shaders).
+class ShaderLibrary {
+ public:
+  static ShaderLibrary& instance();
+
+  void add_directory(const std::filesystem::path& dir);
+  // Adds or replaces a shader by its name.
+  void add(ShaderPtr shader);
+  // Parses `text` and adds it; false with the reason in `error`.
+  bool add_source(std::string_view text, std::string* error = nullptr, std::string_view origin = "");
+  ShaderPtr find(std::string_view name);
+  std::vector<std::string> names();
+  // Files that failed to parse, with the reasons (for the "can run" report).
+  const std::vector<std::string>& load_errors() const { return errors_; }
+  // Back to the built-ins and the default folders (tests).
+  void reset();
+
+ private:
+  ShaderLibrary();
+  void load_pending();
+  void add_builtins();
+  std::vector<std::filesystem::path> pending_dirs_;
+  std::vector<std::filesystem::path> loaded_dirs_;
+  std::vector<ShaderPtr> shaders_;
+  std::vector<std::string> errors_;
+  std::vector<std::string> warned_;
+};
+
+// The GLSL prelude of each stage (for devices).
+const std::string& shader_prelude_vertex();
+const std::string& shader_prelude_fragment();
+
+}  // namespace engine

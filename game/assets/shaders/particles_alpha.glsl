@@ -1,0 +1,34 @@
+// Smoke and dust particles blended over the picture by their alpha. Twice the vertex colour
+// times _TintColor times _MainTex, so the default tint of 0.5 leaves the colours as they are.
+#shader "Particles/Alpha Blended"
+#queue transparent
+#property _TintColor color 0.5 0.5 0.5 0.5
+#property _MainTex texture white
+#pass
+#blend alpha
+#zwrite off
+#cull off
+#vertex
+uniform vec4 _MainTex_ST;
+out vec2 v_uv;
+out vec4 v_color;
+out float v_eye;
+void main() {
+  vec4 w = db_ObjectToWorld * vec4(db_Vertex, 1.0);
+  v_uv = db_UV * _MainTex_ST.xy + _MainTex_ST.zw;
+  v_color = db_Color;
+  v_eye = distance(w.xyz, _WorldSpaceCameraPos);
+  gl_Position = db_MatrixVP * w;
+}
+#fragment
+uniform vec4 _TintColor;
+uniform sampler2D _MainTex;
+in vec2 v_uv;
+in vec4 v_color;
+in float v_eye;
+void main() {
+  vec4 c = 2.0 * v_color * _TintColor * texture(_MainTex, v_uv);
+  // Fog fades a glow out rather than tinting it.
+  float f = db_fog_factor(v_eye);
+  db_FragColor = vec4(c.rgb * (1.0 - f), clamp(c.a, 0.0, 1.0) * (1.0 - f));
+}

@@ -1,0 +1,359 @@
+// Whole frames drawn through OpenGL on Mesa's software rasterizer, checked by pixel probes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/render/graphics.hpp"
+#include "engine/render/light.hpp"
+#include "engine/render/particles.hpp"
+#include "engine/render/primitives.hpp"
+#include "engine/render/renderer.hpp"
+#include "gl_fixture.hpp"
+
+namespace {
+
+using namespace engine;
+using render_test::near_color;
+using render_test::OffscreenTest;
+
+MaterialPtr unlit(Color c) {
+  auto m = Material::create("Unlit/Internal-Color");
+  m->set_color(c);
+  return m;
+}
+
+GameObject* box(Engine& eng, Vec3 pos, MaterialPtr m, Vec3 scale = Vec3(1)) {
+  GameObject* g = create_primitive(eng, PrimitiveType::Cube);
+  g->transform().set_position(pos);
+  g->transform().set_local_scale(scale);
+  g->get_component<MeshRenderer>()->set_shared_material(std::move(m));
+  return g;
+}
+
+// Where a world point lands, in the image's top-down pixels.
+std::pair<int, int> pixel_of(const Camera& cam, Vec3 world) {
+  const Vec3 s = cam.world_to_screen_point(world);
+  return {static_cast<int>(s.x), static_cast<int>(Screen::height() - 1 - s.y)};
+}
+
+TEST_F(OffscreenTest, BoxColourAppearsInTheMiddleAndBackgroundAround) {
+  add_camera({0, 0, -5}, Color(0, 0, 1));
+  box(eng, {0, 0, 0}, unlit(Color(1, 0, 0)));
+  const Image img = frame();
+  EXPECT_TRUE(near_color(at(img, kWidth / 2, kHeight / 2), Color(1, 0, 0)));
+  EXPECT_TRUE(near_color(at(img, 2, 2), Color(0, 0, 1)));
+}
+
+TEST_F(OffscreenTest, PlusXIsOnTheRightAndPlusYAtTheTop) {
+  add_camera({0, 0, -10});
+  box(eng, {3, 0, 0}, unlit(Color(1, 0, 0)));
+  box(eng, {0, 3, 0}, unlit(Color(0, 1, 0)));
+  const Image img = frame();
+  // The picture's right half has the red box, its top half the green one.
+  bool red_right = false, green_top = false;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const Color c = at(img, x, y);
+      if (c.r > 0.9f && x > kWidth / 2) red_right = true;
+      if (c.g > 0.9f && y < kHeight / 2) green_top = true;
+      if (c.r > 0.9f) {
+        EXPECT_GT(x, kWidth / 2);
+      }
+      if (c.g > 0.9f) {
+        EXPECT_LT(y, kHeight / 2);
+      }
+    }
+  EXPECT_TRUE(red_right);
+  EXPECT_TRUE(green_top);
+}
+
+TEST_F(OffscreenTest, TruckColourShowsOnItsBodyAndTheTyresAreDark) {
+  Camera* cam = add_camera({6, 3, -8}, Color(0.6f, 0.75f, 0.9f));
+  cam->transform().look_at({0, 1, 0});
+  RenderSettings::ambient_light = Color(0.4f, 0.4f, 0.4f);
+  GameObject* sun = eng.create_object("sun");
+  sun->transform().set_euler_angles({50, -30, 0});
+  sun->add_component<Light>();
+  // A truck-like body: a red box on four dark wheels.
+  GameObject* truck = eng.create_object("truck");
+  auto paint = std::make_shared<Material>();
+  paint->set_color(Color(0.85f, 0.1f, 0.08f));
+  GameObject* body = box(eng, {0, 1.5f, 0}, paint, {2, 1, 4});
+  body->transform().set_parent(&truck->transform());
+  auto rubber = std::make_shared<Material>();
+  rubber->set_color(Color(0.08f, 0.08f, 0.08f));
+  for (float x : {-1.2f, 1.2f})
+    for (float z : {-1.4f, 1.4f}) {
+      GameObject* w = create_primitive(eng, PrimitiveType::Cylinder);
+      w->transform().set_position({x, 0.6f, z});
+      w->transform().set_euler_angles({0, 0, 90});
+      w->transform().set_local_scale({1.2f, 0.25f, 1.2f});
+      w->get_component<MeshRenderer>()->set_shared_material(rubber);
+      w->transform().set_parent(&truck->transform());
+    }
+  const Image img = frame();
+  const auto [bx, by] = pixel_of(*cam, {0, 1.5f, -2.0f});  // the body's rear face
+  const Color b = at(img, bx, by);
+  EXPECT_GT(b.r, 0.3f);
+  EXPECT_GT(b.r, 3 * b.g);
+  EXPECT_GT(b.r, 3 * b.b);
+  const auto [wx, wy] = pixel_of(*cam, {1.35f, 0.6f, -1.4f});  // the right rear tyre's face
+  const Color w = at(img, wx, wy);
+  EXPECT_LT(w.r + w.g + w.b, 0.6f);
+  EXPECT_TRUE(near_color(at(img, 1, 1), Color(0.6f, 0.75f, 0.9f)));
+}
+
+TEST_F(OffscreenTest, FogTurnsTheFarColourTowardTheFogColour) {
+  Camera* cam = add_camera({0, 0, 0}, Color::black());
+  cam->far_clip_plane = 500;
+  GameObject* near_box = box(eng, {-1.5f, 0, 5}, unlit(Color::white()), Vec3(1));
+  GameObject* far_box = box(eng, {30, 0, 100}, unlit(Color::white()), Vec3(20));
+  auto probe = [&](GameObject* g) {
+    const Image img = frame();
+    const auto [x, y] = pixel_of(*cam, g->transform().position() - Vec3(0, 0, g->transform().local_scale().z * 0.5f));
+    return at(img, x, y);
+  };
+  EXPECT_TRUE(near_color(probe(far_box), Color::white()));  // no fog yet
+  RenderSettings::fog = true;
+  RenderSettings::fog_mode = FogMode::Linear;
+  RenderSettings::fog_start_distance = 10;
+  RenderSettings::fog_end_distance = 60;
+  RenderSettings::fog_color = Color(0.2f, 0.4f, 0.8f);
+  EXPECT_TRUE(near_color(probe(far_box), Color(0.2f, 0.4f, 0.8f)));
+  EXPECT_TRUE(near_color(probe(near_box), Color::white()));
+  RenderSettings::fog_mode = FogMode::ExponentialSquared;
+  RenderSettings::fog_density = 0.01f;  // at about 90 m: 1 - exp(-0.81) = 0.56 fog
+  const Color mid = probe(far_box);
+  EXPECT_LT(mid.r, 0.75f);
+  EXPECT_GT(mid.r, 0.4f);
+  EXPECT_GT(mid.b, mid.r);
+}
+
+TEST_F(OffscreenTest, LitSurfacesFollowTheLightAndTheAmbient) {
+  Camera* cam = add_camera({0, 5, -5});
+  cam->transform().look_at({0, 0, 0});
+  GameObject* floor = create_primitive(eng, PrimitiveType::Plane);
+  floor->get_component<MeshRenderer>()->shared_material()->set_color(Color::white());
+  RenderSettings::ambient_light = Color(0.1f, 0.1f, 0.1f);
+  const auto [x, y] = pixel_of(*cam, {0, 0, 0});
+  EXPECT_TRUE(near_color(at(frame(), x, y), Color(0.1f, 0.1f, 0.1f)));
+  GameObject* sun = eng.create_object("sun");
+  Light* light = sun->add_component<Light>();
+  sun->transform().set_euler_angles({90, 0, 0});  // shining straight down
+  light->color = Color(1, 0.5f, 0.25f);
+  EXPECT_TRUE(near_color(at(frame(), x, y), Color(1.0f, 0.6f, 0.35f)));
+  sun->transform().set_euler_angles({30, 0, 0});  // a low sun: cos 60 of the light
+  EXPECT_TRUE(near_color(at(frame(), x, y), Color(0.6f, 0.35f, 0.225f)));
+  light->set_enabled(false);
+  GameObject* lamp = eng.create_object("lamp");
+  lamp->transform().set_position({0, 1, 0});
+  Light* point = lamp->add_component<Light>();
+  point->type = LightType::Point;
+  point->range = 2;  // (1 - 1/2)^2 = 0.25 at the floor below it
+  EXPECT_TRUE(near_color(at(frame(), x, y), Color(0.35f, 0.35f, 0.35f)));
+}
+
+// Turns the picture into its negative through pass 1 of a material (pass 0 would leave it).
+struct Negative : ImageEffect {
+  MaterialPtr material;
+  void on_render_image(RenderTexture& src, RenderTexture& dst) override { Graphics::blit(&src, &dst, material.get(), 1); }
+};
+
+TEST_F(OffscreenTest, ImageEffectsReworkThePictureThroughANumberedPass) {
+  const char* kNegative = R"(#shader "Test/Negative"
+#property _MainTex texture white
+#common
+uniform sampler2D _MainTex;
+#pass
+#vertex
+out vec2 v_uv;
+void main() { v_uv = db_UV; gl_Position = db_MatrixVP * vec4(db_Vertex, 1.0); }
+#fragment
+in vec2 v_uv;
+void main() { db_FragColor = texture(_MainTex, v_uv); }
+#pass
+#vertex
+out vec2 v_uv;
+void main() { v_uv = db_UV; gl_Position = db_MatrixVP * vec4(db_Vertex, 1.0); }
+#fragment
+in vec2 v_uv;
+void main() { db_FragColor = vec4(1.0 - texture(_MainTex, v_uv).rgb, 1.0); }
+)";
+  std::string error;
+  ASSERT_TRUE(ShaderLibrary::instance().add_source(kNegative, &error)) << error;
+  Camera* cam = add_camera({0, 0, -5}, Color(0, 0, 1));
+  box(eng, {0, 0, 0}, unlit(Color(1, 0, 0)));
+  auto* fx = cam->game_object().add_component<Negative>();
+  fx->material = Material::create("Test/Negative");
+  ASSERT_TRUE(fx->material->shader()->is_supported());
+  Image img = frame();
+  EXPECT_TRUE(near_color(at(img, kWidth / 2, kHeight / 2), Color(0, 1, 1)));
+  EXPECT_TRUE(near_color(at(img, 2, 2), Color(1, 1, 0)));
+  fx->set_enabled(false);
+  img = frame();
+  EXPECT_TRUE(near_color(at(img, kWidth / 2, kHeight / 2), Color(1, 0, 0)));
+}
+
+TEST_F(OffscreenTest, TheCameraDepthTextureHoldsTheSceneDepth) {
+  const char* kShowDepth = R"(#shader "Test/Show Depth"
+#pass
+#vertex
+out vec2 v_uv;
+void main() { v_uv = db_UV; gl_Position = db_MatrixVP * vec4(db_Vertex, 1.0); }
+#fragment
+uniform sampler2D _CameraDepthTexture;
+in vec2 v_uv;
+void main() { db_FragColor = vec4(vec3(texture(_CameraDepthTexture, v_uv).r), 1.0); }
+)";
+  ASSERT_TRUE(ShaderLibrary::instance().add_source(kShowDepth));
+  Camera* cam = add_camera({0, 0, -5});
+  cam->depth_texture_mode = DepthTextureMode::Depth;
+  cam->far_clip_plane = 50;
+  box(eng, {0, 0, 0}, unlit(Color(1, 0, 0)));
+  struct ShowDepth : ImageEffect {
+    MaterialPtr material;
+    void on_render_image(RenderTexture& src, RenderTexture& dst) override { Graphics::blit(&src, &dst, material.get(), 0); }
+  };
+  cam->game_object().add_component<ShowDepth>()->material = Material::create("Test/Show Depth");
+  const Image img = frame();
+  const float centre = at(img, kWidth / 2, kHeight / 2).r, edge = at(img, 2, 2).r;
+  EXPECT_NEAR(edge, 1.0f, 0.01f);  // nothing drawn: the far plane
+  EXPECT_LT(centre, 0.99f);
+  EXPECT_GT(centre, 0.0f);
+}
+
+TEST_F(OffscreenTest, CameraIntoARenderTextureAndAViewportOfTheScreen) {
+  auto rt = std::make_shared<RenderTexture>(64, 32);
+  rt->name = "mirror";
+  Camera* into = add_camera({0, 0, -5}, Color(0, 1, 0));
+  into->target_texture = rt;
+  Camera* left = add_camera({0, 0, -5}, Color(1, 1, 0));
+  left->rect = {0, 0, 0.5f, 1};
+  left->depth = 1;
+  const Image screen = frame();
+  EXPECT_TRUE(near_color(at(screen, 5, kHeight / 2), Color(1, 1, 0)));
+  EXPECT_TRUE(near_color(at(screen, kWidth - 5, kHeight / 2), Color::black()));  // the frame's own clear
+  Image mirror;
+  ASSERT_TRUE(device->read_pixels(rt.get(), mirror));
+  EXPECT_EQ(mirror.width, 64);
+  EXPECT_TRUE(near_color(mirror.at(32, 16), Color(0, 1, 0)));
+}
+
+TEST_F(OffscreenTest, GuiQuadsLandInTopLeftPixelsOverTheScene) {
+  add_camera({0, 0, -5}, Color(0, 0, 1));
+  box(eng, {0, 0, 0}, unlit(Color(1, 0, 0)), Vec3(4));  // fills the view
+  struct Gui : Behaviour {
+    Texture2D mask{8, 8, TextureFormat::Alpha8, Color(0, 0, 0, 1)};
+    void on_gui() override {
+      Draw2DList& l = Draw2DList::gui();
+      l.rect({0, 0, 20, 10}, Color(0, 1, 0));
+      l.image(mask, {140, 100, 20, 20}, Color(1, 1, 0));
+      l.push_clip({60, 60, 10, 10});
+      l.rect({0, 0, 160, 120}, Color(1, 1, 1, 0.5f));
+      l.pop_clip();
+    }
+  };
+  eng.create_object("gui")->add_component<Gui>();
+  const Image img = frame();
+  EXPECT_TRUE(near_color(at(img, 5, 5), Color(0, 1, 0)));
+  EXPECT_TRUE(near_color(at(img, 30, 15), Color(1, 0, 0)));    // beside the bar: the scene
+  EXPECT_TRUE(near_color(at(img, 150, 110), Color(1, 1, 0)));  // an Alpha8 texture as white x colour
+  EXPECT_TRUE(near_color(at(img, 65, 65), Color(1, 0.5f, 0.5f)));  // half white over red, clipped
+  EXPECT_TRUE(near_color(at(img, 75, 65), Color(1, 0, 0)));
+}
+
+TEST_F(OffscreenTest, ScreenCaptureWritesTheFinishedFrame) {
+  add_camera({0, 0, -5}, Color(0, 0, 1));
+  box(eng, {0, 0, 0}, unlit(Color(1, 0, 0)));
+  const auto file = std::filesystem::temp_directory_path() / "dunebrawl_capture_test.png";
+  std::filesystem::remove(file);
+  ASSERT_TRUE(ScreenCapture::capture_screenshot(file));
+  EXPECT_FALSE(std::filesystem::exists(file));  // written at the end of the frame
+  frame();
+  std::string error;
+  auto tex = Texture2D::load_png(file, &error);
+  ASSERT_TRUE(tex) << error;
+  EXPECT_EQ(tex->width(), kWidth);
+  EXPECT_TRUE(near_color(tex->get_pixel(kWidth / 2, kHeight / 2), Color(1, 0, 0)));
+  EXPECT_TRUE(near_color(tex->get_pixel(1, 1), Color(0, 0, 1)));
+  std::filesystem::remove(file);
+}
+
+TEST_F(OffscreenTest, ATextureFromAPngIsDrawnUpright) {
+  Texture2D pic(2, 2, TextureFormat::RGBA32, Color::black());
+  pic.set_pixel(0, 1, Color(1, 0, 0));  // top-left red
+  pic.set_pixel(1, 0, Color(0, 0, 1));  // bottom-right blue
+  const auto file = std::filesystem::temp_directory_path() / "dunebrawl_upright.png";
+  ASSERT_TRUE(pic.save_png(file));
+  std::shared_ptr<Texture2D> loaded = Texture2D::load_png(file);
+  std::filesystem::remove(file);
+  ASSERT_TRUE(loaded);
+  loaded->filter_mode = FilterMode::Point;
+  add_camera({0, 0, -1});
+  GameObject* q = create_primitive(eng, PrimitiveType::Quad);
+  q->transform().set_local_scale(Vec3(4));
+  const char* kShow = R"(#shader "Test/Show"
+#property _MainTex texture white
+#pass
+#vertex
+out vec2 v_uv;
+void main() { v_uv = db_UV; gl_Position = db_MatrixVP * db_ObjectToWorld * vec4(db_Vertex, 1.0); }
+#fragment
+uniform sampler2D _MainTex;
+in vec2 v_uv;
+void main() { db_FragColor = texture(_MainTex, v_uv); }
+)";
+  ASSERT_TRUE(ShaderLibrary::instance().add_source(kShow));
+  auto m = Material::create("Test/Show");
+  m->set_main_texture(loaded);
+  q->get_component<MeshRenderer>()->set_shared_material(m);
+  const Image img = frame();
+  EXPECT_TRUE(near_color(at(img, kWidth / 2 - 10, kHeight / 2 - 10), Color(1, 0, 0)));
+  EXPECT_TRUE(near_color(at(img, kWidth / 2 + 10, kHeight / 2 + 10), Color(0, 0, 1)));
+}
+
+TEST_F(OffscreenTest, AShaderThatCannotRunIsReportedAndDrawnMagenta) {
+  const char* kBroken = R"(#shader "Test/Broken"
+#pass
+#vertex
+void main() { gl_Position = undefined_thing; }
+#fragment
+void main() { db_FragColor = vec4(1.0); }
+)";
+  ASSERT_TRUE(ShaderLibrary::instance().add_source(kBroken));
+  auto shader = Shader::find("Test/Broken");
+  EXPECT_FALSE(shader->is_supported());
+  EXPECT_NE(device->build_log(*shader, 0).find("vertex"), std::string::npos);
+  EXPECT_TRUE(Shader::find("Standard")->is_supported());
+  add_camera({0, 0, -5});
+  box(eng, {0, 0, 0}, std::make_shared<Material>(shader));
+  EXPECT_TRUE(near_color(at(frame(), kWidth / 2, kHeight / 2), Color(1, 0, 1)));
+}
+
+TEST_F(OffscreenTest, ParticlesAreDrawnFacingTheCamera) {
+  add_camera({0, 0, -5});
+  auto* e = eng.create_object("sparks")->add_component<ParticleEmitter>();
+  e->emit = false;
+  e->min_size = e->max_size = 1.5f;
+  e->min_energy = e->max_energy = 10;
+  e->do_animate_color = true;
+  e->color_animation.fill(Color(1, 0.5f, 0, 1));
+  e->emit_now(1);
+  const Image img = frame();
+  EXPECT_TRUE(near_color(at(img, kWidth / 2, kHeight / 2), Color(1, 0.5f, 0)));
+  EXPECT_TRUE(near_color(at(img, 2, 2), Color::black()));
+}
+
+TEST_F(OffscreenTest, MeshEditsReachTheScreen) {
+  add_camera({0, 0, -5}, Color::black());
+  GameObject* g = box(eng, {0, 0, 0}, unlit(Color(1, 0, 0)), Vec3(0.5f));
+  EXPECT_TRUE(near_color(at(frame(), kWidth / 2, kHeight / 2), Color(1, 0, 0)));
+  Mesh* m = g->get_component<MeshFilter>()->mesh();
+  auto v = m->vertices();
+  for (Vec3& p : v) p.x += 2;  // moves every vertex to the right, off the centre
+  m->set_vertices(v);
+  m->recalculate_bounds();
+  EXPECT_TRUE(near_color(at(frame(), kWidth / 2, kHeight / 2), Color::black()));
+}
+
+}  // namespace

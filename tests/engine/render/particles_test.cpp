@@ -1,0 +1,135 @@
+// Particle counts of both emitter forms over game time, and the quads they are drawn with.
+#include <gtest/gtest.h>
+
+#include "engine/core/engine.hpp"
+#include "engine/core/random.hpp"
+#include "engine/render/particles.hpp"
+#include "engine/render/render_settings.hpp"
+
+namespace {
+
+using namespace engine;
+
+constexpr float kDt = 0.02f;
+
+class Particles : public ::testing::Test {
+ protected:
+  void SetUp() override { QualitySettings::set_quality_level(5); }
+  void run(double seconds) { eng.run_for(seconds, kDt); }
+  Engine eng;
+};
+
+TEST_F(Particles, LegacyEmitterCountsFollowRateLifetimeAndTheSwitch) {
+  auto* e = eng.create_object("smoke")->add_component<ParticleEmitter>();
+  e->min_emission = e->max_emission = 50;
+  e->min_energy = e->max_energy = 1.0f;
+  run(0.5);
+  EXPECT_NEAR(e->particle_count(), 25, 2);
+  run(1.5);  // steady state: one second's worth alive
+  EXPECT_NEAR(e->particle_count(), 50, 2);
+  e->emit = false;
+  run(1.1);
+  EXPECT_EQ(e->particle_count(), 0);
+  e->emit_now(7);
+  EXPECT_EQ(e->particle_count(), 7);
+  e->clear_particles();
+  EXPECT_EQ(e->particle_count(), 0);
+}
+
+TEST_F(Particles, OneShotBurstsOnceAndTheCapHolds) {
+  auto* e = eng.create_object("burst")->add_component<ParticleEmitter>();
+  e->one_shot = true;
+  e->min_emission = e->max_emission = 30;
+  e->min_energy = e->max_energy = 2.0f;
+  run(0.5);
+  EXPECT_EQ(e->particle_count(), 30);
+  auto* capped = eng.create_object("capped")->add_component<ParticleEmitter>();
+  capped->max_particles = 10;
+  capped->emit = false;
+  capped->emit_now(100);
+  EXPECT_EQ(capped->particle_count(), 10);
+  QualitySettings::set_quality_level(0);  // 250 at the lowest quality
+  capped->max_particles = 100000;
+  capped->emit_now(1000);
+  EXPECT_EQ(capped->particle_count(), QualitySettings::max_particles());
+}
+
+TEST_F(Particles, ParticlesMoveWithVelocityAndForce) {
+  auto* e = eng.create_object("spark")->add_component<ParticleEmitter>();
+  e->emit = false;
+  e->world_velocity = {0, 10, 0};
+  e->force = {0, -10, 0};
+  e->min_energy = e->max_energy = 5;
+  e->emitter_velocity_scale = 0;
+  e->emit_now(1);
+  run(1.0);
+  ASSERT_EQ(e->particle_count(), 1);
+  // Semi-implicit steps: y = sum of v after each step, a little under the exact 5 m.
+  EXPECT_NEAR(e->particles()[0].position.y, 5.0f, 0.25f);
+}
+
+TEST_F(Particles, SystemPlaysStopsAndRunsOut) {
+  auto* ps = eng.create_object("exhaust")->add_component<ParticleSystem>();
+  ps->play_on_awake = false;
+  ps->emission_rate = 20;
+  ps->start_lifetime = 0.5f;
+  run(0.5);
+  EXPECT_FALSE(ps->is_playing());
+  EXPECT_EQ(ps->particle_count(), 0);
+  ps->play();
+  run(1.0);
+  EXPECT_TRUE(ps->is_playing());
+  EXPECT_NEAR(ps->particle_count(), 10, 2);
+  ps->emission_enabled = false;
+  run(0.6);
+  EXPECT_EQ(ps->particle_count(), 0);
+  EXPECT_TRUE(ps->is_playing());
+  ps->emission_enabled = true;
+  ps->stop();
+  run(0.2);
+  EXPECT_FALSE(ps->is_playing());
+  EXPECT_EQ(ps->particle_count(), 0);
+
+  auto* once = eng.create_object("once")->add_component<ParticleSystem>();
+  once->loop = false;
+  once->duration = 0.3f;
+  once->emission_rate = 100;
+  run(0.2);
+  EXPECT_TRUE(once->is_playing());  // played on awake
+  run(0.3);
+  EXPECT_FALSE(once->is_playing());
+}
+
+TEST_F(Particles, DrawnAsFourCornerQuadsFacingTheCamera) {
+  auto* e = eng.create_object("dust")->add_component<ParticleEmitter>();
+  e->emit = false;
+  e->min_size = e->max_size = 2;
+  e->emit_now(3);
+  const Mesh& m = e->build_quads({1, 0, 0}, {0, 1, 0});
+  EXPECT_EQ(m.vertex_count(), 12);
+  EXPECT_EQ(m.triangle_count(), 6);
+  EXPECT_TRUE(m.validate().empty());
+  const Vec3 c = e->particles()[0].position;
+  EXPECT_EQ(m.vertices()[0], c + Vec3(-1, -1, 0));
+  EXPECT_EQ(m.vertices()[2], c + Vec3(1, 1, 0));
+}
+
+TEST_F(Particles, LeaveTheGameRandomSequenceAlone) {
+  random::seed(42);
+  const std::uint32_t expected = [] {
+    random::seed(42);
+    random::next_u32();
+    return random::next_u32();
+  }();
+  random::seed(42);
+  random::next_u32();
+  auto* e = eng.create_object("dust")->add_component<ParticleEmitter>();
+  e->min_emission = 10;
+  e->max_emission = 90;
+  e->rnd_velocity = Vec3(3);
+  run(0.5);
+  EXPECT_GT(e->particle_count(), 0);
+  EXPECT_EQ(random::next_u32(), expected);
+}
+
+}  // namespace

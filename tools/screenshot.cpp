@@ -1,0 +1,149 @@
+// screenshot: loads a named scene, runs it for S seconds of game time at a fixed frame time
+// (optionally playing a scripted input file, engine/input/input_script.hpp) and writes the last
+// frame to a PNG file.
+//
+//   screenshot --scene NAME --seconds S --out FILE.png [--size WxH] [--input FILE]
+//              [--frame-dt DT] [--seed N] [--window]
+//
+// It draws offscreen through SDL's offscreen driver (no X server needed) unless --window is
+// given, which opens a real window on the display instead (under Xvfb, for instance). Stored
+// preferences are kept in memory, so a screenshot never touches the player's save.
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "engine/core/engine.hpp"
+#include "engine/core/random.hpp"
+#include "engine/input/input.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/prefs/prefs.hpp"
+#include "engine/render/gl_context.hpp"
+#include "engine/render/gl_device.hpp"
+#include "engine/render/render_system.hpp"
+#include "game/scenes/registry.hpp"
+
+namespace {
+
+int usage(const std::string& why) {
+  if (!why.empty()) std::cerr << "screenshot: " << why << '\n';
+  std::cerr << "usage: screenshot --scene NAME --seconds S --out FILE.png [--size WxH] [--input FILE]\n"
+               "                  [--frame-dt DT] [--seed N] [--window]\n";
+  return 2;
+}
+
+bool parse_number(const std::string& s, double& out) {
+  char* end = nullptr;
+  out = std::strtod(s.c_str(), &end);
+  return !s.empty() && end && *end == '\0';
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string scene, out_file, input_file;
+  double seconds = -1, frame_dt = 1.0 / 60.0;
+  int width = 1280, height = 720;
+  bool window = false;
+  long seed = -1;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+    if (a == "--window") {
+      window = true;
+      continue;
+    }
+    const char* v = value();
+    if (!v) return usage(a + " needs a value");
+    double d = 0;
+    if (a == "--scene") {
+      scene = v;
+    } else if (a == "--out") {
+      out_file = v;
+    } else if (a == "--input") {
+      input_file = v;
+    } else if (a == "--seconds") {
+      if (!parse_number(v, seconds) || seconds < 0) return usage("--seconds needs a number of seconds");
+    } else if (a == "--frame-dt") {
+      if (!parse_number(v, frame_dt) || frame_dt <= 0 || frame_dt > 1) return usage("--frame-dt needs 0 < DT <= 1");
+    } else if (a == "--seed") {
+      if (!parse_number(v, d) || d < 0 || d > 4294967295.0) return usage("--seed needs a whole number");
+      seed = static_cast<long>(d);
+    } else if (a == "--size") {
+      if (std::sscanf(v, "%dx%d", &width, &height) != 2 || width < 16 || height < 16 || width > 8192 || height > 8192)
+        return usage("--size needs WxH, 16 to 8192 each");
+    } else {
+      return usage("unknown argument \"" + a + "\"");
+    }
+  }
+  if (scene.empty() || out_file.empty() || seconds < 0) return usage("--scene, --seconds and --out are needed");
+
+  engine::SceneRegistry registry;
+  game::register_scenes(registry);
+  if (!registry.by_name(scene)) {
+    std::cerr << "screenshot: unknown scene \"" << scene << "\"; registered scenes:";
+    for (const auto& n : registry.names()) std::cerr << ' ' << n;
+    std::cerr << '\n';
+    return 2;
+  }
+  std::optional<engine::InputScript> script;
+  if (!input_file.empty()) {
+    std::string error;
+    script = engine::InputScript::load(input_file, &error);
+    if (!script) {
+      std::cerr << "screenshot: " << input_file << ": " << error << '\n';
+      return 2;
+    }
+  }
+
+  // A hidden X window's pixels cannot be trusted; offscreen is the same GL without a display.
+  if (!window) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  std::string error;
+  auto context = engine::GlContext::create(width, height, window, &error);
+  if (!context) {
+    std::cerr << "screenshot: " << error << '\n';
+    return 2;
+  }
+  if (seed >= 0) engine::random::seed(static_cast<std::uint32_t>(seed));
+  engine::prefs_use_memory();
+
+  int code = 0;
+  {
+    engine::Engine eng;
+    eng.set_scene_registry(&registry);
+    engine::GlDevice device;
+    engine::RenderSystem renderer(eng, device);
+    engine::PhysicsWorld physics;
+    eng.add_system(&physics);
+    engine::InputSystem input(&eng);
+    if (script) input.play(*script);
+    std::cout << "screenshot: " << context->driver() << ", " << device.renderer_name() << ", " << width << "x" << height
+              << '\n';
+    eng.load_scene(scene);
+    const auto dt = static_cast<float>(frame_dt);
+    // The last frame is the one captured; at least one frame is drawn.
+    while (eng.time().time + dt < seconds + 1e-6) {
+      eng.step(dt);
+      if (window) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) input.handle_event(e);
+        context->swap();
+      }
+    }
+    renderer.request_capture(out_file);
+    eng.step(dt);
+    std::FILE* f = std::fopen(out_file.c_str(), "rb");
+    if (f) {
+      std::fclose(f);
+      std::cout << "screenshot: wrote " << out_file << " after " << eng.time().frame_count << " frames, "
+                << eng.time().time << " s of game time in scene " << eng.scene_name() << '\n';
+    } else {
+      std::cerr << "screenshot: could not write " << out_file << '\n';
+      code = 1;
+    }
+  }
+  engine::prefs_close();
+  return code;
+}
