@@ -1,0 +1,130 @@
+// What the GUI pass draws on: quads in screen pixels with the origin at the top-left corner
+// (y down), through the current GUI matrix, each filled with a colour, a texture, a soft circle
+// or a glyph of the text atlas. The widget kit, the immediate-mode GUI, the touch sticks and the
+// fader all draw through it. The canvas of a frame (GuiCanvas) passes the quads on to the GUI
+// pass's 2D list (engine/render/draw2d.hpp); tests record them instead.
+//
+// Layers: quads of a higher layer cover those of a lower one whatever order they came in (the
+// screen fader draws above everything). Layer 0 goes to the 2D list at once; higher layers are
+// held back and added, in layer order, in the gui_end() of UiGuiSystem, which the UI installs on
+// its engine on first use (install_gui()); the renderer, which draws the 2D list in its own
+// gui_end(), is then moved behind it.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/core/engine.hpp"
+#include "engine/render/draw2d.hpp"
+#include "engine/render/texture.hpp"
+#include "engine/text/text_service.hpp"
+#include "engine/ui/pointer.hpp"
+
+namespace engine::ui {
+
+// A 2D affine transform of GUI pixels (column vectors: p' = m * (x, y, 1)).
+using Mat3x2 = glm::mat3;
+// Turns by `degrees` clockwise on the screen about `pivot` (top-left pixels).
+Mat3x2 rotation_about(float degrees, Vec2 pivot);
+
+class Canvas {
+ public:
+  enum class Fill { Solid, Circle, Texture, Glyph };
+  struct Quad {
+    Vec2 corners[4];  // top-left, top-right, bottom-right, bottom-left, in screen pixels (y down)
+    Vec2 uv[4];       // texture coordinates, v up (as textures are addressed)
+    Color color;
+    Fill fill = Fill::Solid;
+    const Texture* texture = nullptr;  // Fill::Texture
+    int page = 0;                      // Fill::Glyph: the atlas page
+    int layer = 0;
+  };
+
+  virtual ~Canvas() = default;
+
+  // The scoped canvas, else the frame's GuiCanvas.
+  static Canvas& current();
+
+  Mat3x2 matrix{1.0f};  // the GUI matrix
+  int layer = 0;
+  static constexpr int kFaderLayer = 1000;
+
+  void fill_rect(const Rect& r, Color c);                // r in top-left pixels
+  void fill_circle(Vec2 center, float radius, Color c);  // center in top-left pixels
+  // The texture (or the uv part of it) stretched into r.
+  void draw_texture(const Texture& texture, const Rect& r, Color c, const UvRect& uv = {});
+  // Any four corners (top-left, top-right, bottom-right, bottom-left; a triangle repeats one)
+  // with their texture coordinates; a null texture fills with the colour.
+  void draw_quad(const Texture* texture, const Vec2 (&corners)[4], const Vec2 (&uv)[4], Color c);
+  // A layout whose top-left corner sits at `origin`, glyphs rasterised at `scale` x its size;
+  // each line placed by `align` (0 left, 0.5 centre, 1 right) within `box_width`.
+  void draw_text(text::TextService& service, const text::TextLayout& layout, Vec2 origin, float scale, Color c,
+                 float align = 0, float box_width = 0);
+
+ protected:
+  virtual void submit(const Quad& q) = 0;
+
+ private:
+  void emit(const Rect& r, const UvRect& uv, Color c, Fill fill, const Texture* texture, int page);
+};
+
+// Keeps the quads: for tests.
+class RecordingCanvas final : public Canvas {
+ public:
+  std::vector<Quad> quads;
+  void clear() { quads.clear(); }
+
+ protected:
+  void submit(const Quad& q) override { quads.push_back(q); }
+};
+
+// The frame's canvas: quads go to Draw2DList::gui(), glyph pages become textures.
+class GuiCanvas final : public Canvas {
+ public:
+  static GuiCanvas& shared();
+  // Adds the held-back layers to the 2D list, lowest first.
+  void flush_layers();
+  // The texture of a glyph page, uploaded again when the page has changed.
+  const Texture* glyph_texture(const text::GlyphAtlas& atlas, int page);
+
+ protected:
+  void submit(const Quad& q) override;
+
+ private:
+  void ensure_layers_system();
+  std::map<int, std::vector<Draw2DQuad>> held_;
+  struct PageTexture {
+    std::shared_ptr<Texture2D> texture;
+    std::uint64_t version = 0;
+  };
+  std::vector<PageTexture> pages_;
+};
+
+// Resets the GUI matrix and layer when a pass begins and adds the held-back layers when it ends.
+class UiGuiSystem final : public EngineSystem {
+ public:
+  void frame_begin() override;  // a new frame: the input feed gathers again
+  void gui_begin() override;
+  void gui_end() override;
+};
+
+// Adds the engine's UiGuiSystem when it has none (idempotent) and moves a RenderSystem that came
+// before it to the end of the engine's systems; returns it. Not to be called from inside an
+// EngineSystem callback (it reorders the systems).
+UiGuiSystem& install_gui(Engine& engine);
+
+// Makes `c` the current canvas for its lifetime (matrix and layer reset).
+class CanvasScope {
+ public:
+  explicit CanvasScope(Canvas& c);
+  ~CanvasScope();
+  CanvasScope(const CanvasScope&) = delete;
+  CanvasScope& operator=(const CanvasScope&) = delete;
+
+ private:
+  Canvas* previous_;
+};
+
+}  // namespace engine::ui
