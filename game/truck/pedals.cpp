@@ -1,0 +1,49 @@
+#include "game/truck/pedals.hpp"
+
+#include "game/common/messages.hpp"
+#include "game/truck/input_rules.hpp"
+
+namespace game {
+
+TorkDeckController::TorkDeckController() { on("OnPress", &TorkDeckController::OnPress); }
+
+void TorkDeckController::update() {
+  input = drive::pedal_step(input, pressing, sensitivity, engine::Time::delta_time());
+}
+
+void TorkDeckController::OnPress(bool isPressed) {
+  if (!isPressed) {
+    pressing = false;
+    MessageSent = false;
+    return;
+  }
+  pressing = true;
+  if (MessageSent) return;
+  if (IsGas) {
+    engine::send(Camera.get(), msg::Forward);
+    if (!RemovedBoost) {
+      RemovedBoost = true;
+      engine::send(Cardeck.get(), msg::RemoveBoostPurchase);
+    }
+  } else if (IsBrake) {
+    engine::send(Camera.get(), msg::Backward);
+  }
+  MessageSent = true;
+}
+
+TorkUIController::TorkUIController() { on("OnPress", &TorkUIController::OnPress); }
+
+void TorkUIController::update() {
+  input = drive::pedal_step(input, pressing, sensitivity, engine::Time::delta_time());
+}
+
+void TorkMobileButtons::start() {
+  if (engine::GameObject* brake = brakeButton.get()) {
+    brake->set_active(true);
+    brake->transform().set_local_position({-291, -320, 0});
+  }
+}
+
+void TorkMobileButtons::ChangeCamera() {}
+
+}  // namespace game

@@ -1,0 +1,54 @@
+// The on-screen pedals and arrows the drive controller reads when it runs on touch input:
+// `TorkDeckController` on each button of the widget kit (it also tells the follow camera which way
+// to look and the level controller to hide the boost purchase), `TorkUIController` for the other
+// UI system, and `TorkMobileButtons`, the one holder per scene the controller finds its pedals on.
+// The pedals take the widget kit's "OnPress" message of the button they sit on.
+#pragma once
+
+#include "engine/core/engine.hpp"
+
+namespace game {
+
+class TorkDeckController final : public engine::Behaviour {
+ public:
+  float input = 0;        // 0..1, what the drive controller reads
+  float sensitivity = 3;  // change of `input` per second
+  bool pressing = false;
+  engine::Ref<engine::GameObject> Camera;   // scene: the follow camera ("Forward", "Backward")
+  bool MessageSent = false;                 // this press has sent its message
+  bool IsGas = false, IsBrake = false;      // scene: the button's role
+  bool RemovedBoost = false;                // "RemoveBoostPurchase" sent by this button
+  engine::Ref<engine::GameObject> Cardeck;  // scene: the level controller's object
+
+  TorkDeckController();
+  void update() override;
+  // The widget kit's press event of the button: pressed or released.
+  void OnPress(bool isPressed);
+};
+
+class TorkUIController final : public engine::Behaviour {
+ public:
+  float input = 0;
+  float sensitivity = 3;
+  bool pressing = false;
+
+  TorkUIController();
+  void update() override;
+  void OnPointerDown() { pressing = true; }
+  void OnPointerUp() { pressing = false; }
+  // The widget kit's press event, for a button that reports press and release as one.
+  void OnPress(bool isPressed) { pressing = isPressed; }
+};
+
+class TorkMobileButtons final : public engine::Behaviour {
+ public:
+  // scene: the button objects the pedal components sit on; `boostButton` may be absent
+  engine::Ref<engine::GameObject> gasButton, brakeButton, leftButton, rightButton, handbrakeButton, boostButton;
+
+  void start() override;
+  // The camera button: steps the scene's vehicle-kit camera manager to its next camera. Levels
+  // without one (every level so far) ignore it; the race camera's step-through plugs in here.
+  void ChangeCamera();
+};
+
+}  // namespace game

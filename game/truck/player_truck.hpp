@@ -1,0 +1,43 @@
+// The player's truck as a template: the object tagged "Player" with its rigid body, body collider,
+// four wheel colliders and wheel models, and the drive controller with the per-truck scene values
+// (gear top speeds, torque curves). The drive scene places it; the level scenes will too.
+#pragma once
+
+#include "engine/core/engine.hpp"
+#include "game/truck/tork_car_controller_v2.hpp"
+
+namespace game {
+
+struct PlayerTruckOptions {
+  engine::Vec3 position{0};
+  engine::Quat rotation{1, 0, 0, 0};
+  bool mobileController = false;  // drive by the on-screen pedals instead of the keys
+  TorkCarControllerV2::MobileGUIType pedals = TorkCarControllerV2::MobileGUIType::DeckController;
+  engine::GameObject* camera = nullptr;  // the follow camera: "Forward" and "Backward"
+};
+
+// Body and wheel layout, metres in the truck's frame (x right, y up, z forward).
+namespace player_truck {
+inline constexpr float kMass = 1500;             // kg, the body without its wheels
+inline constexpr engine::Vec3 kBodySize{2.6f, 1.3f, 4.8f};
+inline constexpr engine::Vec3 kBodyCenter{0, 1.1f, 0};
+inline constexpr engine::Vec3 kCenterOfMass{0, 0.3f, 0};  // low, so the tall truck rights itself
+inline constexpr float kWheelX = 1.75f;          // half the track
+inline constexpr float kWheelZ = 1.9f;           // half the wheelbase
+inline constexpr float kWheelTop = 0.9f;         // the suspension's top point above the origin
+// Wheel-model height: where the wheel centre rests with the softest suspension (half its 0.6 m
+// travel below the top point).
+inline constexpr float kWheelModelY = 0.6f;
+// A wheel model's own size before the set-up scales it by the wheel size + 0.54 (2.1 for the
+// smallest wheels, whose colliders have a radius of 1.56).
+inline constexpr float kWheelModelRadius = 0.74f;
+inline constexpr float kWheelModelWidth = 0.45f;
+// Each gear's top speed in the game's speed unit, and the number of gears.
+inline constexpr float kGearSpeeds[6] = {20, 40, 60, 80, 100, 120};
+}  // namespace player_truck
+
+// Builds the truck; call inside a build scope (a scene builder) so the controller's set-up
+// sees every value.
+engine::GameObject* build_player_truck(engine::Engine& engine, const PlayerTruckOptions& options);
+
+}  // namespace game

@@ -1,0 +1,256 @@
+// TorkCarControllerV2: the drive controller of the player's truck (tag "Player"). It turns pedal,
+// stick, tilt and key input into wheel-collider torque, braking and steering, runs the engine and
+// the automatic gearbox, and hosts the game's own work on the truck: the crush pipeline under the
+// wheels, stunt and start judging, boost, the stunt leans and the arena heading control.
+//
+// The work is split over several files, all of this one class:
+//   tork_car_controller_v2.cpp   set-up, the frame and physics-step order, engine, brakes, gears
+//   tork_car_input.cpp           the input readers, steering wheel, keys, stunt leans, engine start
+//   tork_car_presentation.cpp    sounds, lights, ground material, camber, chassis lean, own damage
+//   tork_car_crush.cpp           WheelAlign: what lies under each wheel
+//   tork_car_stunts.cpp          anti-roll, jump, wheelie and start judging, the dashboard
+//   tork_car_boost.cpp           boost, flames and wheel smoke
+// The hooks of the last four are called from the fixed places in the frame and physics order
+// below; each is a stub until its part of the game is built.
+//
+// Units: torque in N m, `speed` in the game's unit (3 x the body's speed in m/s), angles in
+// degrees, angular velocities in rad/s, times in seconds of game time.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/audio/clip.hpp"
+#include "engine/audio/source.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/render/light.hpp"
+#include "engine/render/particles.hpp"
+#include "game/truck/input_rules.hpp"
+#include "game/truck/pedals.hpp"
+
+namespace game {
+
+class TorkCarControllerV2 : public engine::Behaviour {
+ public:
+  enum class MobileGUIType { UIController = 0, DeckController = 1 };
+  enum class DashboardType { UIDashboard = 0, DeckDashboard = 1 };
+  enum class WheelType { FWD = 0, RWD = 1, AWD = 2 };
+  enum class GroundMaterial { Asphalt = 0, Grass = 1, Sand = 2 };
+
+  TorkCarControllerV2();
+
+  // ---- References and parts of the truck ("scene" values are set by the scene builder)
+  engine::Ref<engine::Rigidbody> rigid;      // found on the truck at set-up
+  engine::Transform* MyTransform = nullptr;  // the truck's own transform, taken at set-up
+  // scene: the visible wheels (children of the truck, so they live as long as it)
+  engine::Transform* FrontLeftWheelTransform = nullptr;
+  engine::Transform* FrontRightWheelTransform = nullptr;
+  engine::Transform* RearLeftWheelTransform = nullptr;
+  engine::Transform* RearRightWheelTransform = nullptr;
+  // scene: the four driven and steered wheels every drive rule uses
+  engine::Ref<engine::WheelCollider> FrontLeftWheelCollider, FrontRightWheelCollider, RearLeftWheelCollider,
+      RearRightWheelCollider;
+  std::vector<engine::WheelCollider*> allWheelColliders;  // every wheel under the truck, at set-up
+  std::vector<engine::Transform*> ExtraRearWheelsTransform;                // scene, may be empty
+  std::vector<engine::Ref<engine::WheelCollider>> ExtraRearWheelsCollider;  // scene, may be empty
+  bool applyEngineTorqueToExtraRearWheelColliders = true;
+  std::vector<engine::Ref<engine::GameObject>> Suspensions;  // scene: the animated struts ("MMax")
+  engine::Ref<engine::GameObject> chassis;                   // scene, may be absent
+  engine::Transform* COM = nullptr;                          // scene
+  engine::Transform* SteeringWheel = nullptr;                // scene
+  engine::Ref<engine::GameObject> MyCamera;                  // scene: gets "Forward" and "Backward"
+  // Pedals of the widget kit, and the same for the other UI system; the boost ones may be absent.
+  engine::Ref<TorkDeckController> gasPedal, brakePedal, leftArrow, rightArrow, handbrakeGui, boostGui;
+  engine::Ref<TorkUIController> gasPedalUI, brakePedalUI, leftArrowUI, rightArrowUI, handbrakeUI, boostUI;
+  engine::Ref<engine::AudioSource> MyAudio;             // the truck's own source, found at set-up
+  engine::Ref<engine::AudioSource> MetalBendingSource;  // scene: the crush sound
+  engine::Ref<engine::ParticleEmitter> FlameEmitter, FlameEmitter02;  // scene: exhaust flames
+  engine::AudioClipPtr FlameSound;                                     // scene
+  // Dashboard needles (the dashboard inputs component of the stunt part hands them over).
+  engine::Transform* RPMNeedle = nullptr;
+  engine::Transform* KMHNeedle = nullptr;
+  engine::Ref<engine::GameObject> RPMNeedleDeck, KMHNeedleDeck;
+  std::vector<engine::Ref<engine::Light>> headLights, brakeLights, reverseLights;  // scene
+  bool headLightsOn = false;
+
+  // ---- Control configuration
+  bool mobileController = false;  // touch pedals instead of keys
+  MobileGUIType _mobileControllerType = MobileGUIType::UIController;
+  bool autoFindButtons = true;
+  bool dashBoard = false;
+  DashboardType _dashboardType = DashboardType::UIDashboard;
+  bool useAccelerometerForSteer = false;
+  bool steeringWheelControl = false;  // set in arenas: heading control instead of arrows
+  float gyroTiltMultiplier = 2;
+  WheelType _wheelTypeChoise = WheelType::RWD;
+  bool canControl = true;
+  bool runEngineAtAwake = true;
+  bool engineRunning = false;
+  bool engineStarting = false;
+  bool canEngineStall = true;
+  bool autoReverse = false;
+  bool automaticGear = true;
+  bool canGoReverseNow = false;
+
+  // ---- Drive values
+  float engineTorque = 2500;  // replaced at set-up and by the launch rule each step
+  float OriginalTourqe = 0;   // the truck's own torque after its floor
+  float TrouqeHelper = 20000; // launch torque below speed 10
+  float maxEngineRPM = 8000;
+  float minEngineRPM = 1000;
+  float brake = 4000;  // brake torque
+  float maxspeed = 220;
+  float SpinSpeed = 0;  // arena heading-following rate, from the event table
+  std::vector<engine::Curve> engineTorqueCurve;  // scene: one per gear, evaluated at `speed`
+  std::vector<float> gearSpeed;                  // scene: each gear's top speed
+  int totalGears = 6;
+  float steerAngle = 40;
+  float defSteerAngle = 40;
+  float highspeedsteerAngle = 10;
+  float highspeedsteerAngleAtspeed = 100;
+  float antiRoll = 10000;
+  bool useDifferential = true;
+  float differentialRatioLeft = 1, differentialRatioRight = 1, differentialDifference = 0;
+
+  // ---- Live state
+  float speed = 0;
+  float acceleration = 0;
+  float lastVelocity = 0;  // truck-local forward velocity of the previous step, m/s
+  float engineRPM = 0;
+  int currentGear = 0;
+  bool changingGear = false;
+  bool reversing = false;
+  float gasInput = 0, brakeInput = 0, clutchInput = 0, handbrakeInput = 0;
+  float steerInput = 0;  // -1..1
+  float fuelInput = 1;   // 1 while the engine runs
+  float boostInput = 1;  // torque multiplier
+  // Target of the upright correction: x and z follow the truck, w stays the set-up rotation's.
+  // Kept as the raw parts; the correction normalises a copy.
+  engine::Quat targetRot{1, 0, 0, 0};
+
+  // ---- The game's fields
+  int CurCar = 0;  // as stored; tables index it through safe_truck_index
+  bool Dead = false;
+  bool Event = false, IsRacing = false, IsArena = false;
+  bool HighQualityDevice = false;
+  int DeviceRate = 1;
+  bool IsForward = false, RemovedBoostPurchase = false;
+  float CurCarRotation = 0, SmoothCurCarRotation = 0;  // arena heading, degrees
+  float myVerticalLean01 = 0, myVerticalLean02 = 0, myVerticalLean03 = 0, myVerticalLean04 = 0;
+  bool IsBoost = false;
+  float BoostTimer = 0, BoostResetTimer = 0;
+  bool JumpCycleEnded = false;
+  bool useDamage = true;
+  GroundMaterial _groundMaterial = GroundMaterial::Asphalt;
+  // Visual spin of the wheel models, degrees: the four main wheels and each extra rear wheel.
+  float _rotationValueFL = 0, _rotationValueFR = 0, _rotationValueRL = 0, _rotationValueRR = 0;
+  std::vector<float> extraWheelRotationValues;
+
+  // ---- Input state
+  bool MadeFlameSound = false;
+  float steeringWheelsteerAngle = 0;
+  bool steeringWheelIsTouching = false;
+  float steeringWheelOldAngle = 0;
+  int touchId = -1;
+  engine::Vec2 touchPos{0};
+  drive::ScreenRect steeringWheelTextureRect;
+  engine::Vec2 steeringWheelWheelCenter{0};
+  float _steeringWheelGuiScale = 0;
+  float steeringWheelMaximumsteerAngle = 180;
+  float steeringWheelGuiScale = 256;
+  float steeringWheelXOffset = 30;
+  float steeringWheelYOffset = 30;
+  float steeringWheelResetPosspeed = 200;  // degrees per second
+
+  // ---- Engine callbacks
+  void start() override;  // the set-up pass
+  void update() override;
+  void fixed_update() override;
+  void on_collision_enter(const engine::Collision& c) override;
+
+  // ---- Operations
+  // Motor torque for one driven wheel this step.
+  float ApplyWheelTorque(bool leftSide) const;
+  // Message, desktop key "I", set-up, and the level controller's race start.
+  void KillOrStartEngine();
+  engine::Routine StartEngine();
+  engine::Routine ChangingGear(int gear);
+  // Stunt leans, called each frame by the touch sticks while the move is held, and their resets.
+  void CatWalk();
+  void ReverseCatWalk();
+  void RightSideWalk();
+  void LeftSideWalk();
+  void ResetCatWalk() { myVerticalLean01 = 0; }
+  void ResetReverseCatWalk() { myVerticalLean02 = 0; }
+  void ResetRightSideWalk() { myVerticalLean03 = 0; }
+  void ResetLeftSideWalk() { myVerticalLean04 = 0; }
+  // Boost (messages and calls).
+  void BoostOn();
+  void GiveBoost();
+  void ResetBoost();
+  // Jump judging: a "JumpingRamp" trigger was entered.
+  void JumpingRamp();
+
+ protected:
+  // ---- The frame and physics-step work, in their order
+  void Engine();
+  void Braking();
+  void Differential();
+  void Gearbox();
+  void ManualShifting();
+  void UprightCorrection();
+  void KeyboardControlling();
+  void DeckControlling();
+  void UIControlling();
+  void MobileSteeringInputs();
+  void SteeringWheelControlling();
+  void SteeringWheelLayout();
+  void ExhaustFlames();
+
+  // ---- Hooks of the later parts (stubs until built)
+  // Presentation: sounds, lights, ground material, camber, chassis, own-body damage.
+  void SoundSetup();
+  void SmokeSetup();
+  void DamageSetup();
+  void LoadGroundMaterials();
+  void Lights();
+  void Sounds();
+  void GroundMaterialCheck();
+  void WheelCamber();
+  void DamageRepair();
+  void ChassisLean();
+  void RevvingShow();             // start line of a race while control is held
+  void DisableDriveSounds();      // wind, brake and skid sources, and the crush sound, off
+  void SilenceEngineSounds();     // engine-on and engine-off volumes to 0
+  void PlayEngineStartSound();    // "Engine Start AudioSource"
+  void PlayGearShiftSound();      // "Gear Shifting AudioSource"
+  void SetFlameEmitters(bool emit);
+  void PlayFlameSound();
+  void OnContact(const engine::Collision& c);
+  // Crush pipeline and wheel models: WheelAlign runs the crush check, then turns the wheel
+  // models (the wheel-up test of each wheel before its spin), then judges wheelies.
+  void WheelAlign();
+  void CrushCheck();
+  void WheelUpTest(int wheel);
+  void WheelieJudging();
+  // Stunt judging and the dashboard.
+  void DashboardSetup();
+  void AntiRollBars();
+  void DashboardGUI();
+  // Boost and smoke.
+  void BoostStep();  // a running boost: the push each frame and its end with "BoostOff"
+  void SmokeWeedEveryday(GroundMaterial ground);
+  void MakeBoostFlame();
+
+  // Motor torque for the main and extra driven wheels, from ApplyWheelTorque.
+  void ApplyMotorTorque();
+  void SetFrontSteer(float angle);
+  float LocalForwardVelocity() const;
+  bool StuntLean(float& lean);
+  void SetupTruckValues();
+
+  std::string scene_;  // the scene name classified at set-up
+};
+
+}  // namespace game

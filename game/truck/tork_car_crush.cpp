@@ -1,0 +1,77 @@
+// `WheelAlign`, called every frame while the truck is not wrecked, after the gearbox and before
+// the ground material: the crush check of what lies under each main wheel (at most every 0.05 s),
+// then the wheel models, turned by their spin and steer, with the wheel-up test of the stunt part
+// before each wheel's spin, then the wheelie judging. The crush check, the wheel-up test and the
+// wheelie judging are hooks that do nothing until the crush and stunt parts are built; the wheel
+// models turn already.
+#include "engine/physics/physics.hpp"
+#include "game/truck/tork_car_controller_v2.hpp"
+
+namespace game {
+namespace {
+
+namespace math = engine::math;
+
+// The model's rotation: the collider's, turned by the spin about the axle and the steer about up.
+// The roll takes the z part of the collider's rotation quaternion as degrees: deliberate.
+engine::Quat wheel_model_rotation(const engine::WheelCollider& c, float spin, float steer) {
+  const engine::Quat r = c.transform().rotation();
+  return r * math::euler(spin, steer, r.z);
+}
+
+}  // namespace
+
+void TorkCarControllerV2::CrushCheck() {}
+void TorkCarControllerV2::WheelUpTest(int) {}
+void TorkCarControllerV2::WheelieJudging() {}
+
+void TorkCarControllerV2::WheelAlign() {
+  CrushCheck();
+  const float dt = engine::Time::delta_time();
+  struct Main {
+    engine::WheelCollider* collider;
+    engine::Transform* model;
+    float* spin;
+  };
+  const Main wheels[4] = {
+      {FrontLeftWheelCollider.get(), FrontLeftWheelTransform, &_rotationValueFL},
+      {FrontRightWheelCollider.get(), FrontRightWheelTransform, &_rotationValueFR},
+      {RearLeftWheelCollider.get(), RearLeftWheelTransform, &_rotationValueRL},
+      {RearRightWheelCollider.get(), RearRightWheelTransform, &_rotationValueRR},
+  };
+  for (int i = 0; i < 4; ++i) {
+    WheelUpTest(i);
+    const Main& w = wheels[i];
+    if (!w.collider) continue;
+    *w.spin = math::repeat(*w.spin + w.collider->rpm() * 6.0f * dt, 360.0f);
+    if (w.model) w.model->set_rotation(wheel_model_rotation(*w.collider, *w.spin, w.collider->steer_angle));
+  }
+  WheelieJudging();
+
+  const float vertical_scale = MyTransform ? MyTransform->lossy_scale().y : 1.0f;
+  for (std::size_t i = 0; i < ExtraRearWheelsCollider.size(); ++i) {
+    engine::WheelCollider* c = ExtraRearWheelsCollider[i].get();
+    engine::Transform* model = i < ExtraRearWheelsTransform.size() ? ExtraRearWheelsTransform[i] : nullptr;
+    if (!c || !model) continue;
+    const engine::Transform& t = c->transform();
+    const float radius = c->settings.radius;
+    const float travel = c->settings.suspension_distance;
+    engine::RaycastHit hit;
+    if (engine::Physics::raycast(t.position(), -t.up(), &hit, (travel + radius) * vertical_scale))
+      model->set_position(hit.point + t.up() * radius * vertical_scale);
+    else
+      model->set_position(t.position() - t.up() * travel * vertical_scale);
+    if (i < extraWheelRotationValues.size()) {
+      float& spin = extraWheelRotationValues[i];
+      spin = math::repeat(spin + c->rpm() * 6.0f * dt, 360.0f);
+      model->set_rotation(wheel_model_rotation(*c, spin, 0));
+    }
+  }
+
+  if (!IsArena && SteeringWheel && MyTransform) {
+    const float steer = FrontLeftWheelCollider ? FrontLeftWheelCollider->steer_angle : 0.0f;
+    SteeringWheel->set_rotation(MyTransform->rotation() * math::euler(20, 0, -6 * steer));
+  }
+}
+
+}  // namespace game
