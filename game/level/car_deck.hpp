@@ -1,0 +1,240 @@
+// `CarDeck`: the level controller of the career, race, jam-arena and free-style-arena levels. It
+// sits on the player's truck (tag "Player") beside the drive controller and the truck's rule
+// script, so every message sent to the truck reaches it. It owns the level's display, the mode
+// and the prize at stake, the stunt and smash tallies with the stunt banner and its queue, and
+// (with later work) the race start, the clocks, the end of the level and the payout.
+//
+// The work is split over files of this one class:
+//   car_deck.cpp           set-up at creation and right after it, the stake, the finger-down
+//   car_deck_scoring.cpp   the play-time messages, the banner and the free-style points
+//   truck_links.cpp        what reaches into the truck and the physics: the race hold, flying parts
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.hpp"
+#include "engine/anim/animator.hpp"
+#include "engine/render/light.hpp"
+#include "engine/ui/label.hpp"
+#include "engine/ui/screen_fader.hpp"
+#include "engine/ui/sprite.hpp"
+#include "game/level/banner_queue.hpp"
+#include "game/level/stunt_tally.hpp"
+#include "game/truck/cameras/audio_part.hpp"
+
+namespace engine {
+class WheelCollider;
+}
+
+namespace game {
+
+class TorkCarControllerV2;
+
+namespace level {
+// The jam coin chain of the race arenas (`JamCoinControl`, with the level props): shows its next
+// coin when the truck collects one.
+class CoinChain {
+ public:
+  virtual ~CoinChain() = default;
+  virtual void CollectedCoin() = 0;
+};
+}  // namespace level
+
+class CarDeck : public engine::Behaviour {
+ public:
+  using Label = engine::Ref<engine::ui::Label>;
+  using Sprite = engine::Ref<engine::ui::Sprite>;
+  using Object = engine::Ref<engine::GameObject>;
+  using Animator = engine::Ref<engine::Animator>;
+  using Audio = parts::PartRef<parts::AudioPort>;
+  using Clip = engine::AudioClipPtr;
+
+  CarDeck();
+
+  // ---- scene references and values
+  Label CarsLeftLabel;  // arena gates remaining
+  Label CurTime;        // level clock
+  Object RestartButton, CameraButton, MenuButton;
+  Object GameOverSprite, GameOverBack;
+  Label GameOverCarsDestroyed, GameOverCoinsCollected, GameOverFrontWheely, GameOverBackWheely, GameOverSideWheely,
+      GameOverWheelTearing, GameOverAirborne, GameOverBonus;
+  Label GameOverTotal;
+  Object Stars;
+  Sprite StarsSprite;
+  Label Cash;     // arenas: free-style points, or the race-arena position
+  Object Player;  // the truck object, target of the messages to the truck
+  bool Smashed = false;  // the level has ended
+  int myvalueconverted = 0;
+  Audio MyAudio;  // on this object: level music, countdown and effect sounds
+  Clip starssnd;
+  Object Camera;  // the follow camera, target of the camera messages
+  int cash = 0;   // working copy of `MyCash`
+  engine::Transform* PlayerTransform = nullptr;
+  float curseconds = 0;  // game time at which the level clock started
+  int seconds = 0, secondsconverted = 0, minutes = 0, hours = 0;
+  int cars = 0;      // crushable cars of the level
+  int carsleft = 0;  // cars crushed so far (counts up)
+  Clip AccelerateExplode, Skid;
+  std::vector<Object> DashToDisable;  // the driving display, addressed by index
+  Object OfferPanel;
+  int EarnedCash = 0;
+  int EarnedCoins = 0;  // cash reported by "GotCash"
+  Object CoinsEffect;
+  Object BoostParticles;
+  bool Won = false;
+  std::vector<Object> WheelsToDisable;
+  std::vector<engine::Ref<engine::WheelCollider>> WheelCollidersToDisable;
+  std::vector<Object> StuffToFly;
+  Object WheelyHeader;  // the stunt banner; up while active
+  Label WheelyLabel;
+  Animator WheelyAnimator;
+  level::StuntTally tally;  // the counters and capped earnings of every stunt and smash row
+  Animator GameOverTotalAnim;
+  bool GoToLevelUpScene = false;
+  int CurPrize = 0;
+  int WhichSlot = 0;
+  Label PrizeLabel;
+  Label FlipsLabel, BackFlipsLabel;
+  engine::Ref<engine::ui::ScreenFader> MyScreenFader;
+  int CurrentState = 0;
+  Clip CashRegisterSound;
+  level::BannerQueue banner{level::car_deck_banners()};  // the queue flags, `AirValue`, the timer
+  bool CanPurchase = false;
+  Object BoostPurchaseButton, BoostOwnedAmount;
+  Label BoostAmountLabel;
+  int BoostAmount = 0;
+  Label RequirementLevel;
+  Sprite RequirementColor;
+  Clip BoostSound;
+  Audio EffectsAudioSource;
+  Label LosingAmountLabel, OfferLabel;
+  Object RestartOfferPanel, MenuOfferPanel;
+  Label RestartOfferAmount, MenuOfferAmount;
+  int Geez = 0;
+  bool HighQualityDevice = false;
+  engine::Ref<engine::Light> MyLight;
+  bool IsArabic = false;
+  int DifLevel = 0;
+  Label RaceResult;
+  engine::Ref<TorkCarControllerV2> CarController;
+  // The opponent's controller, the race camera and the wheel camera come with the race work; until
+  // their components exist the level holds their objects (empty in levels without them).
+  Object AICarController;
+  int CurCar = 0;
+  bool IsTutorial = false;
+  int AiCurCar = 0;
+  Object AICarPos;
+  std::vector<Object> AICars;
+  Object RaceCamera;
+  bool RaceStarted = false, CountDownStarted = false;
+  Label RaceStartCounter;
+  Clip RaceCountSound, RaceCountSound2;
+  Object MyWheelCam;
+  bool IsRacing = false;  // from the scene name
+  engine::Ref<engine::Behaviour> CurBlurEffect;
+  int CurTutorial = 0;
+  int PlayerPos = 0;
+  int CurrentClass = 0;
+  Label OfferRewardLabel;
+  int RacingCarsDifference = 1;
+  engine::Vec3 AiLastPos{0};
+  bool IsArena = false;  // from the scene name
+  parts::PartRef<level::CoinChain> CoinControl;
+  int GatesNumber = 0;  // gates still to pass in a race arena
+  std::string GatesInArabic;
+  std::vector<Object> Gates;
+  Clip PassedGateSound, PassedGateEndSound;
+  Animator CurTimeAnimator;
+  int RequiredPoints = 0;  // free-style points needed to win
+  int Points = 0;          // free-style points scored
+  Animator PointsAnimator;
+  Clip PointsSound;
+  Object AIPos;
+  int TotalGates = 0;
+  Object RedLight, YellowLight, GreenLight;
+
+  // ---- engine callbacks
+  void awake() override;  // set-up at creation
+  void start() override;  // set-up right after creation
+  void on_enable() override;
+  void on_disable() override;
+  void update() override;
+
+  // ---- set-up
+  void GetSlotPrize();
+  // Chooses and tunes the race opponent; comes with the race work and does nothing until then.
+  void SetCars();
+
+  // ---- stunt messages (ignored once the level has ended)
+  void FrontWheely(float Val);
+  void BackWheely(float Val);
+  void LeftSideWheely(float Val);
+  void WheelTearing(float Val);
+  void Airborne(int Val);
+  void Flip();
+  void BackFlip();
+  void Spinning();
+  void AirSpinning();
+  void CarTotalDamage();
+  // ---- race judging (handled after the end too)
+  void PerfectStartRacing();
+  void BadStartRacing();
+  void PerfectTakeOff();
+  void PerfectLanding();
+  void BadTakeOff();
+  void BadLanding();
+  // ---- smashes, cash and the course
+  void SmashedCar(int val);
+  void SmashedParts(int val);
+  void GotCash(int val);
+  void PassedGate();
+  void carsCount(int val);
+  // ---- boost and display
+  void BoostOn();
+  void BoostOff();
+  void RemoveBoostPurchase();
+  void RemoveUI();
+  void DisableWheelsFlyStuff();
+  // ---- the older truck's end tally
+  void ShowCarsDestroyed(int val);
+  void ShowCashEarned(int val);
+  void ShowTotalTime();
+  void ShowBonus(int val);
+  // ---- shift and start judging that nothing sends
+  void PerfectStart(int val);
+  void PerfectShifts(int Val);
+  void GoodShifts(float Val);
+
+  // The first touch of the level (finger and position do not matter).
+  void FingerDown();
+
+  // ---- later work, called from here
+  void StartRaceCounting();        // the race countdown
+  void ChangeCameraToCenimatic();  // the race camera's opening views
+  void ChangeCameraToFPS();
+
+  bool banner_up() const;
+  bool free_style_arena() const { return IsArena && !IsRacing; }
+  bool race_arena() const { return IsArena && IsRacing; }
+
+ private:
+  void show_or_queue(level::BannerKind kind, int air_value = 0, bool english_only = false);
+  void show_banner(const std::string& text, bool arabic);
+  void score_points(int k);
+  void banner_frame();
+  void hold_engines_for_race();  // truck_links.cpp
+  void throw_stuff_to_fly();     // truck_links.cpp
+  void unsubscribe_finger();
+
+  engine::Ref<engine::Behaviour> gesture_kit_;
+  int finger_subscription_ = 0;
+};
+
+// Texts of the level set by code, through one place: the logical text on the label, drawn in the
+// Arabic display form when `arabic` (the label then shapes it when drawn).
+void set_label(const CarDeck::Label& label, std::string_view text, bool arabic = false);
+void show(const CarDeck::Label& label, bool on);
+void show(const CarDeck::Object& object, bool on);
+
+}  // namespace game

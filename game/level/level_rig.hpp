@@ -1,0 +1,28 @@
+// The level rig: what turns a scene with the player's truck into a level a person can watch, the
+// side-view follow camera and the level controller with its on-screen display (clock, cash or
+// points, the stunt banner, the gates counter, the prize and the difficulty word), drawn by the
+// widget kit. Level scenes and the "DriveTest" scene call add_level_rig() from their builders.
+#pragma once
+
+#include "engine/core/engine.hpp"
+
+namespace game {
+
+class CarDeck;
+class SpringFollowCamera;
+
+// What add_level_rig() made.
+struct LevelRig {
+  engine::GameObject* camera = nullptr;  // the follow camera's object
+  SpringFollowCamera* follow = nullptr;
+  engine::GameObject* hud = nullptr;     // the display's UI root
+  CarDeck* deck = nullptr;               // on the truck
+};
+
+// Adds the follow camera (watching `truck` from the side), the level display and `CarDeck` on
+// the truck, wired to each other, plus a gesture recognizer and a screen fader when the scene has
+// none. Call it inside the scene's build scope, after the truck is made; the truck's drive
+// controller, when it has one, gets the camera for its "Forward" and "Backward".
+LevelRig add_level_rig(engine::Engine& engine, engine::GameObject* truck);
+
+}  // namespace game

@@ -1,0 +1,87 @@
+// The level rig on a headless engine: a truck gets the follow camera, the display and CarDeck,
+// wired together; a stunt banner comes and goes on time in both languages.
+#include "game/level/level_rig.hpp"
+
+#include <gtest/gtest.h>
+
+#include "engine/prefs/prefs.hpp"
+#include "engine/services/services.hpp"
+#include "engine/ui/gestures.hpp"
+#include "engine/ui/label.hpp"
+#include "engine/ui/screen_fader.hpp"
+#include "game/common/handoff.hpp"
+#include "game/level/car_deck.hpp"
+#include "game/truck/cameras/spring_follow_camera.hpp"
+
+namespace game {
+namespace {
+
+class LevelRigTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    engine::prefs_use_memory();
+    engine::services::use_fakes();
+    reset_handoff_values();
+    registry.add("DriveTest", 100, [this](engine::Engine& eng) {
+      truck = eng.create_object("Truck");
+      truck->tag = "Player";
+      truck->transform().set_position({0, 1, 0});
+      rig = add_level_rig(eng, truck);
+    });
+    e.set_scene_registry(&registry);
+  }
+  void TearDown() override { engine::services::reset(); }
+
+  engine::Engine e;
+  engine::SceneRegistry registry;
+  engine::GameObject* truck = nullptr;
+  LevelRig rig;
+};
+
+TEST_F(LevelRigTest, WiresTheCameraTheDisplayAndTheController) {
+  ASSERT_TRUE(e.load_scene("DriveTest"));
+  e.step(1.0f / 60.0f);
+  ASSERT_NE(rig.deck, nullptr);
+  ASSERT_NE(rig.follow, nullptr);
+  EXPECT_EQ(truck->get_component<CarDeck>(), rig.deck);
+  EXPECT_EQ(rig.follow->target.get(), truck);
+  EXPECT_EQ(rig.deck->Camera.get(), rig.camera);
+  EXPECT_EQ(rig.deck->Player.get(), truck);
+  EXPECT_NE(engine::ui::GestureKit::find(), nullptr);
+  EXPECT_NE(engine::ui::ScreenFader::find(), nullptr);
+  EXPECT_TRUE(rig.deck->CurTime && rig.deck->CurTime->game_object().active_self());  // the career clock
+  EXPECT_FALSE(rig.deck->WheelyHeader->active_self());
+
+  // The camera follows from the side.
+  truck->transform().set_position({0, 1, 30});
+  e.run_for(3, 1.0f / 60.0f);
+  const engine::Vec3 p = rig.camera->transform().position();
+  EXPECT_FLOAT_EQ(p.x, rig.follow->distance);
+  EXPECT_NEAR(p.z, 30.0f, 0.01f);
+  EXPECT_NEAR(p.y, 1.0f + rig.follow->height, 0.01f);
+}
+
+TEST_F(LevelRigTest, ABannerShowsAndLeavesOnTimeInBothLanguages) {
+  for (const bool arabic : {false, true}) {
+    SCOPED_TRACE(arabic);
+    engine::prefs().set_bool("ArabicLanguage", arabic);
+    ASSERT_TRUE(e.load_scene("DriveTest"));
+    e.step(1.0f / 60.0f);
+    truck->send("Flip");
+    EXPECT_TRUE(rig.deck->WheelyHeader->active_self());
+    EXPECT_EQ(rig.deck->WheelyLabel->text(), arabic ? "دوره اماميه" : "Flip");
+    e.run_for(2.45, 1.0f / 60.0f);
+    EXPECT_TRUE(rig.deck->WheelyHeader->active_self());
+    e.run_for(0.1, 1.0f / 60.0f);
+    EXPECT_FALSE(rig.deck->WheelyHeader->active_self());
+  }
+}
+
+TEST_F(LevelRigTest, NoTruckNoRig) {
+  const LevelRig none = add_level_rig(e, nullptr);
+  EXPECT_EQ(none.deck, nullptr);
+  EXPECT_EQ(none.camera, nullptr);
+}
+
+}  // namespace
+}  // namespace game
