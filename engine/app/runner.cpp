@@ -1,11 +1,13 @@
 #include "engine/app/runner.hpp"
 
 #include <charconv>
+#include <memory>
 #include <cstdio>
 #include <cstdlib>
 #include <ostream>
 
 #include "engine/app/services_system.hpp"
+#include "engine/app/window.hpp"
 #include "engine/audio/mixer.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
@@ -18,6 +20,31 @@
 
 namespace engine {
 namespace {
+
+// What the window's engine needs besides its renderer and physics: input from the window's events,
+// sound through SDL, and the platform services.
+class GameSystems final : public WindowListener {
+ public:
+  void window_started(Engine& engine) override {
+    services_ = std::make_unique<ServicesSystem>();
+    engine.add_system(services_.get());
+    input_ = std::make_unique<InputSystem>(&engine);
+    audio_ = std::make_unique<AudioSystem>(&engine);
+  }
+  void window_event(const SDL_Event& event) override {
+    if (input_) input_->handle_event(event);
+  }
+  void window_stopping(Engine& /*engine*/) override {
+    audio_.reset();
+    input_.reset();
+    services_.reset();
+  }
+
+ private:
+  std::unique_ptr<ServicesSystem> services_;
+  std::unique_ptr<InputSystem> input_;
+  std::unique_ptr<AudioSystem> audio_;
+};
 
 // Commits the frame's changed preferences in one transaction at the end of every frame.
 class PrefsCommitSystem final : public EngineSystem {
@@ -115,8 +142,11 @@ int run(const RunOptions& options, SceneRegistry& registry, std::ostream& out) {
     return 0;
   }
   if (!options.headless) {
-    out << "dunebrawl: the window is not available in this build; run with --headless --scene NAME\n";
-    return 2;
+    GameSystems systems;
+    add_window_listener(&systems);
+    const int code = run_windowed(options, registry, out);
+    remove_window_listener(&systems);
+    return code;
   }
   const SceneInfo* info = options.scene.empty() ? registry.by_index(0) : registry.by_name(options.scene);
   if (!info) {
