@@ -51,8 +51,8 @@ void build_scene(Engine& eng) {
   }
   GameObject* cam = eng.create_object("Main Camera");
   cam->tag = "MainCamera";
-  cam->transform().set_position({0, 25, -25});
-  cam->transform().look_at({0, 0, 90});
+  cam->transform().set_position({0, 10, -8});
+  cam->transform().look_at({0, 0, 60});
   auto* c = cam->add_component<Camera>();
   c->far_clip_plane = 600;
   c->clear_flags = CameraClearFlags::SolidColor;

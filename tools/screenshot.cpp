@@ -3,10 +3,12 @@
 // frame to a PNG file.
 //
 //   screenshot --scene NAME --seconds S --out FILE.png [--size WxH] [--input FILE]
-//              [--frame-dt DT] [--seed N] [--window]
+//              [--frame-dt DT] [--seed N] [--window] [--no-physics]
 //
 // It draws offscreen through SDL's offscreen driver (no X server needed) unless --window is
-// given, which opens a real window on the display instead (under Xvfb, for instance). Stored
+// given, which opens a real window on the display instead (under Xvfb, for instance). The engine
+// gets a physics world and an input system as the window does; --no-physics leaves the world
+// out, as a headless run does, so scenes take their physics-free path. Stored
 // preferences are kept in memory, so a screenshot never touches the player's save.
 #include <SDL.h>
 
@@ -30,7 +32,7 @@ namespace {
 int usage(const std::string& why) {
   if (!why.empty()) std::cerr << "screenshot: " << why << '\n';
   std::cerr << "usage: screenshot --scene NAME --seconds S --out FILE.png [--size WxH] [--input FILE]\n"
-               "                  [--frame-dt DT] [--seed N] [--window]\n";
+               "                  [--frame-dt DT] [--seed N] [--window] [--no-physics]\n";
   return 2;
 }
 
@@ -46,13 +48,17 @@ int main(int argc, char** argv) {
   std::string scene, out_file, input_file;
   double seconds = -1, frame_dt = 1.0 / 60.0;
   int width = 1280, height = 720;
-  bool window = false;
+  bool window = false, physics_on = true;
   long seed = -1;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
     if (a == "--window") {
       window = true;
+      continue;
+    }
+    if (a == "--no-physics") {
+      physics_on = false;
       continue;
     }
     const char* v = value();
@@ -93,7 +99,7 @@ int main(int argc, char** argv) {
     std::string error;
     script = engine::InputScript::load(input_file, &error);
     if (!script) {
-      std::cerr << "screenshot: " << input_file << ": " << error << '\n';
+      std::cerr << "screenshot: " << error << '\n';
       return 2;
     }
   }
@@ -116,7 +122,7 @@ int main(int argc, char** argv) {
     engine::GlDevice device;
     engine::RenderSystem renderer(eng, device);
     engine::PhysicsWorld physics;
-    eng.add_system(&physics);
+    if (physics_on) eng.add_system(&physics);
     engine::InputSystem input(&eng);
     if (script) input.play(*script);
     std::cout << "screenshot: " << context->driver() << ", " << device.renderer_name() << ", " << width << "x" << height

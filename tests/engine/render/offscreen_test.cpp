@@ -1,6 +1,7 @@
 // Whole frames drawn through OpenGL on Mesa's software rasterizer, checked by pixel probes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/render/graphics.hpp"
@@ -328,6 +329,20 @@ void main() { db_FragColor = vec4(1.0); }
   add_camera({0, 0, -5});
   box(eng, {0, 0, 0}, std::make_shared<Material>(shader));
   EXPECT_TRUE(near_color(at(frame(), kWidth / 2, kHeight / 2), Color(1, 0, 1)));
+}
+
+// The "can run" test of the shader files: every file of game/assets/shaders parses, and every
+// pass of every shader the library knows compiles and links here.
+TEST_F(OffscreenTest, EveryShaderFileCanRun) {
+  ShaderLibrary& lib = ShaderLibrary::instance();
+  const auto names = lib.names();
+  ASSERT_NE(std::find(names.begin(), names.end(), "Diffuse"), names.end()) << "game/assets/shaders not found";
+  for (const auto& e : lib.load_errors()) ADD_FAILURE() << e;
+  for (const auto& n : names) {
+    if (n.rfind("Test/", 0) == 0) continue;  // the other tests' own shaders, some broken on purpose
+    auto s = Shader::find(n);
+    for (int p = 0; p < s->pass_count(); ++p) EXPECT_EQ(device->build_log(*s, p), "") << n << " pass " << p;
+  }
 }
 
 TEST_F(OffscreenTest, ParticlesAreDrawnFacingTheCamera) {
