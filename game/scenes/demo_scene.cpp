@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/source.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/light.hpp"
@@ -10,6 +11,7 @@
 #include "engine/render/render_settings.hpp"
 #include "engine/render/renderer.hpp"
 #include "game/assets/objects.hpp"
+#include "game/assets/sounds/sounds.hpp"
 #include "game/assets/textures.hpp"
 
 namespace game::scenes {
@@ -61,6 +63,7 @@ class DemoDriver final : public engine::Behaviour {
   float wheel_radius = 0.8f;
   engine::Ref<engine::Rigidbody> body;
   engine::Ref<engine::ParticleEmitter> dust;
+  engine::Ref<engine::AudioSource> engine_sound;  // looping; its pitch follows the speed
 
   float speed() const {
     if (engine::Rigidbody* b = body.get()) return glm::length(b->velocity());
@@ -72,6 +75,7 @@ class DemoDriver final : public engine::Behaviour {
     if (body) drive_physics();
     else drive_scripted(dt);
     if (engine::ParticleEmitter* d = dust.get()) d->emit = speed() > 2 && grounded_;
+    if (engine::AudioSource* a = engine_sound.get()) a->set_pitch(0.7f + 0.9f * math::clamp01(speed() / demo::kCruiseSpeed));
   }
 
  private:
@@ -290,6 +294,15 @@ void build_demo(engine::Engine& engine) {
   cam->background_color = Color(0.64f, 0.77f, 0.92f);
   auto* follow = cam_object->add_component<DemoFollowCamera>();
   follow->target = truck.root;
+  cam_object->add_component<engine::AudioListener>();
+
+  // The engine's note, heard from the truck.
+  auto* sound = truck.root->add_component<engine::AudioSource>();
+  sound->set_clip(sounds::engine_on());
+  sound->set_loop(true);
+  sound->set_volume(0.6f);
+  sound->play_on_awake = true;
+  driver->engine_sound = sound;
 }
 
 }  // namespace game::scenes

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <memory>
 
+#include "engine/audio/source.hpp"
 #include "engine/input/input.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/render/camera.hpp"
@@ -16,6 +17,7 @@
 #include "engine/ui/builder.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/label.hpp"
+#include "game/assets/sounds/sounds.hpp"
 #include "game/common/messages.hpp"
 #include "game/level/level_rig.hpp"
 #include "game/truck/pedals.hpp"
@@ -139,9 +141,17 @@ class DriveTestHud final : public engine::Behaviour {
  public:
   engine::Ref<TorkCarControllerV2> drive;
   engine::Ref<engine::ui::Label> label;
+  // The truck's own engine sounds come with its presentation; until then the scene gives it one
+  // note whose pitch follows the rpm, so a person driving hears the engine and the gear shifts.
+  engine::Ref<engine::AudioSource> engine_note;
 
   void update() override {
     const TorkCarControllerV2* d = drive.get();
+    if (engine::AudioSource* a = engine_note.get(); a && d) {
+      const float rpm01 = math::clamp01((d->engineRPM - d->minEngineRPM) / (d->maxEngineRPM - d->minEngineRPM));
+      a->set_pitch(d->engineRunning ? 0.6f + 1.1f * rpm01 : 0.0f);
+      a->set_volume(d->engineRunning ? 0.5f : 0.0f);
+    }
     engine::ui::Label* l = label.get();
     if (!d || !l) return;
     char text[160];
@@ -276,6 +286,13 @@ void build_drive_test(engine::Engine& e) {
   auto* hud = e.create_object("Hud Driver")->add_component<DriveTestHud>();
   hud->drive = drive;
   hud->label = hud_label;
+  // On a child: the level controller takes the truck object's own first source for level sounds.
+  engine::GameObject* note_object = e.create_object("Engine Note");
+  note_object->transform().set_parent(&truck->transform(), false);
+  auto* note = note_object->add_component<engine::AudioSource>();
+  note->set_clip(sounds::engine_on());
+  note->set_loop(true);
+  hud->engine_note = note;
 }
 
 }  // namespace game::scenes
