@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/guarded.hpp"
 #include "engine/core/log.hpp"
 #include "engine/physics/world.hpp"
 #include "engine/prefs/prefs.hpp"
@@ -43,16 +44,6 @@ class PrefsCommit final : public EngineSystem {
   void frame_end() override { prefs().commit(); }
 };
 
-template <class F>
-void guarded(const char* what, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    log::error(std::string(what) + " threw: " + e.what());
-  } catch (...) {
-    log::error(std::string(what) + " threw");
-  }
-}
 
 bool env_is(const char* name, const char* value) {
   const char* v = std::getenv(name);

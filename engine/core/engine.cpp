@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/guarded.hpp"
 #include "engine/core/log.hpp"
 
 namespace engine {
@@ -160,7 +161,7 @@ void Engine::run_pending_awake() {
 void Engine::awake_component(Behaviour& c) {
   if (c.awoken_) return;
   c.awoken_ = true;
-  c.awake();
+  guarded("awake", [&] { c.awake(); });
   if (c.destroy_marked_ || !c.owner_) return;
   if (c.enabled_ && !c.enabled_called_ && c.game_object().active_in_hierarchy()) {
     c.enabled_called_ = true;
@@ -222,7 +223,7 @@ void Engine::run_pending_starts() {
       if (!b || b->started_ || b->destroy_marked_) continue;
       if (b->enabled_ && b->game_object().active_in_hierarchy()) {
         b->started_ = true;
-        b->start();
+        guarded("start", [&] { b->start(); });
       } else {
         waiting.push_back(r);  // starts when it is first enabled and active
       }
@@ -572,7 +573,7 @@ bool Engine::resume_record(RoutineRecord& r) {
   }
   r.running = true;
   r.handle.promise().wait = WaitKind::None;
-  r.handle.resume();
+  r.handle.resume();  // a throw inside a routine ends it through unhandled_exception()
   r.running = false;
   if (r.handle.promise().done || r.stop_requested) finish_record(r);
   return true;
@@ -717,7 +718,7 @@ void Engine::run_invokes() {
     if (r.period > 0) r.next += r.period;
     else r.cancelled = true;
     auto fn = r.fn;  // the call may add invokes and move records
-    fn();
+    guarded("an invoke", fn);
   }
   invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](const auto& r) { return r->cancelled; }),
                  invokes_.end());
@@ -729,7 +730,8 @@ template <class F>
 void Engine::for_each_live(F&& f) {
   for (std::size_t i = 0; i < behaviours_.size(); ++i) {
     Behaviour* b = behaviours_[i];
-    if (b && b->started_ && b->enabled_ && !b->destroy_marked_ && b->owner_->active_in_hierarchy()) f(*b);
+    if (b && b->started_ && b->enabled_ && !b->destroy_marked_ && b->owner_->active_in_hierarchy())
+      guarded("a component callback", [&] { f(*b); });
   }
 }
 

@@ -23,6 +23,24 @@ Ref<Rigidbody> body_ref(const ColliderRec& r) { return r.body ? Ref<Rigidbody>(r
 
 }  // namespace
 
+// Ends pair i: its exit event goes to `out`, and the last pair takes its place.
+void PhysicsWorld::Impl::end_pair(std::size_t i, std::vector<ContactEvent>& out) {
+  PairState& p = pairs[i];
+  ContactEvent ev;
+  ev.type = p.trigger ? ContactEvent::Type::TriggerExit : ContactEvent::Type::Exit;
+  ev.a = Ref<Collider>(p.a->collider);
+  ev.b = Ref<Collider>(p.b->collider);
+  ev.body_a = body_ref(*p.a);
+  ev.body_b = body_ref(*p.b);
+  out.push_back(ev);
+  pair_index.erase(p.key);
+  if (i + 1 != pairs.size()) {
+    pairs[i] = pairs.back();
+    pair_index[pairs[i].key] = static_cast<int>(i);
+  }
+  pairs.pop_back();
+}
+
 void PhysicsWorld::Impl::forget_pairs_of(ColliderRec& r) {
   for (std::size_t i = 0; i < pairs.size();) {
     PairState& p = pairs[i];
@@ -30,19 +48,7 @@ void PhysicsWorld::Impl::forget_pairs_of(ColliderRec& r) {
       ++i;
       continue;
     }
-    ContactEvent ev;
-    ev.type = p.trigger ? ContactEvent::Type::TriggerExit : ContactEvent::Type::Exit;
-    ev.a = Ref<Collider>(p.a->collider);
-    ev.b = Ref<Collider>(p.b->collider);
-    ev.body_a = body_ref(*p.a);
-    ev.body_b = body_ref(*p.b);
-    pending_exits.push_back(ev);
-    pair_index.erase(p.key);
-    if (i + 1 != pairs.size()) {
-      pairs[i] = pairs.back();
-      pair_index[pairs[i].key] = static_cast<int>(i);
-    }
-    pairs.pop_back();
+    end_pair(i, pending_exits);
   }
 }
 
@@ -153,19 +159,7 @@ void PhysicsWorld::Impl::gather_contacts() {
       ++i;
       continue;
     }
-    ContactEvent ev;
-    ev.type = p.trigger ? ContactEvent::Type::TriggerExit : ContactEvent::Type::Exit;
-    ev.a = Ref<Collider>(p.a->collider);
-    ev.b = Ref<Collider>(p.b->collider);
-    ev.body_a = body_ref(*p.a);
-    ev.body_b = body_ref(*p.b);
-    events.push_back(ev);
-    pair_index.erase(p.key);
-    if (i + 1 != pairs.size()) {
-      pairs[i] = pairs.back();
-      pair_index[pairs[i].key] = static_cast<int>(i);
-    }
-    pairs.pop_back();
+    end_pair(i, events);
   }
 }
 

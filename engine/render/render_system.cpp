@@ -5,6 +5,7 @@
 #include <cmath>
 #include <exception>
 
+#include "engine/core/guarded.hpp"
 #include "engine/core/log.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/graphics.hpp"
@@ -17,17 +18,6 @@
 namespace engine {
 namespace {
 
-// Runs a component callback; a throw is logged and the frame goes on.
-template <class F>
-void guarded(const char* what, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    log::error(std::string(what) + " threw: " + e.what());
-  } catch (...) {
-    log::error(std::string(what) + " threw");
-  }
-}
 
 // The six planes of a view-projection matrix (OpenGL clip space), each as (normal, d) with the
 // inside where dot(normal, p) + d >= 0.

@@ -297,6 +297,7 @@ struct PhysicsWorld::Impl {
   void gather_contacts();
   void deliver_events();
   void forget_pairs_of(physics_detail::ColliderRec& r);
+  void end_pair(std::size_t i, std::vector<physics_detail::ContactEvent>& out);
 
   // ---- queries.cpp
   bool query_triggers(QueryTriggers q) const;

@@ -1,7 +1,10 @@
 // The component rules of engine/core/object.hpp, each pinned once.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "engine/core/engine.hpp"
+#include "engine/core/log.hpp"
 #include "tests/support/recorder.hpp"
 
 using namespace engine;
@@ -305,4 +308,21 @@ TEST(Focus, ReachesActiveComponents) {
   e.application_focus(false);
   e.application_focus(true);
   EXPECT_EQ(j, (Journal{"A:blur", "A:focus"}));
+}
+
+TEST(Callbacks, AThrowIsLoggedAndTheFrameGoesOn) {
+  Engine e;
+  struct Thrower : Behaviour {
+    void update() override { throw std::runtime_error("boom"); }
+  };
+  struct Counter : Behaviour {
+    int frames = 0;
+    void update() override { ++frames; }
+  };
+  e.create_object("T")->add_component<Thrower>();
+  auto* c = e.create_object("C")->add_component<Counter>();
+  log::Capture cap;
+  e.run_frames(2, 0.02f);
+  EXPECT_EQ(c->frames, 2);
+  EXPECT_EQ(cap.count("threw: boom"), 2u);
 }
