@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ostream>
 
+#include "engine/app/services_screens.hpp"
 #include "engine/app/services_system.hpp"
 #include "engine/app/window.hpp"
 #include "engine/audio/mixer.hpp"
@@ -22,12 +23,13 @@ namespace engine {
 namespace {
 
 // What the window's engine needs besides its renderer and physics: input from the window's events,
-// sound through SDL, and the platform services.
+// sound through SDL, and the platform services with their screens.
 class GameSystems final : public WindowListener {
  public:
   void window_started(Engine& engine) override {
     services_ = std::make_unique<ServicesSystem>();
     engine.add_system(services_.get());
+    screens_ = std::make_unique<ServicesScreens>(engine);
     input_ = std::make_unique<InputSystem>(&engine);
     audio_ = std::make_unique<AudioSystem>(&engine);
   }
@@ -37,11 +39,13 @@ class GameSystems final : public WindowListener {
   void window_stopping(Engine& /*engine*/) override {
     audio_.reset();
     input_.reset();
+    screens_.reset();
     services_.reset();
   }
 
  private:
   std::unique_ptr<ServicesSystem> services_;
+  std::unique_ptr<ServicesScreens> screens_;
   std::unique_ptr<InputSystem> input_;
   std::unique_ptr<AudioSystem> audio_;
 };
@@ -186,6 +190,7 @@ int run(const RunOptions& options, SceneRegistry& registry, std::ostream& out) {
     engine.add_system(&commit);
     ServicesSystem services_system;
     engine.add_system(&services_system);
+    ServicesScreens services_screens(engine);
     PhysicsWorld physics;
     engine.add_system(&physics);
     InputSystem input(&engine);
