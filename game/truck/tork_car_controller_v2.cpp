@@ -184,6 +184,7 @@ void TorkCarControllerV2::SetupTruckValues() {
 void TorkCarControllerV2::update() {
   if (Dead) {
     DisableDriveSounds();
+    if (engine::AudioSource* crush = MetalBendingSource.get()) crush->set_enabled(false);
     return;
   }
   if (!canControl) {

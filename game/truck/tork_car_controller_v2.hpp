@@ -31,6 +31,8 @@
 
 namespace game {
 
+class TorkDashboardInputs;  // the dashboard's needle holder, defined with the stunt judging
+
 class TorkCarControllerV2 : public engine::Behaviour {
  public:
   enum class MobileGUIType { UIController = 0, DeckController = 1 };
@@ -67,7 +69,9 @@ class TorkCarControllerV2 : public engine::Behaviour {
   engine::Ref<engine::AudioSource> MetalBendingSource;  // scene: the crush sound
   engine::Ref<engine::ParticleEmitter> FlameEmitter, FlameEmitter02;  // scene: exhaust flames
   engine::AudioClipPtr FlameSound;                                     // scene
-  // Dashboard needles (the dashboard inputs component of the stunt part hands them over).
+  // Dashboard: the scene's dashboard inputs (found at set-up when `dashBoard` is set) and the
+  // needles it hands over.
+  TorkDashboardInputs* UIInputs = nullptr;
   engine::Transform* RPMNeedle = nullptr;
   engine::Transform* KMHNeedle = nullptr;
   engine::Ref<engine::GameObject> RPMNeedleDeck, KMHNeedleDeck;
@@ -221,7 +225,7 @@ class TorkCarControllerV2 : public engine::Behaviour {
   void DamageRepair();
   void ChassisLean();
   void RevvingShow();             // start line of a race while control is held
-  void DisableDriveSounds();      // wind, brake and skid sources, and the crush sound, off
+  void DisableDriveSounds();      // wind, brake and skid sources off
   void SilenceEngineSounds();     // engine-on and engine-off volumes to 0
   void PlayEngineStartSound();    // "Engine Start AudioSource"
   void PlayGearShiftSound();      // "Gear Shifting AudioSource"

@@ -122,6 +122,37 @@ TEST_F(TruckTest, BoostPedalMultiplierIsResetBeforeThePhysicsStep) {
   EXPECT_FLOAT_EQ(r.drive->boostInput, 1);
 }
 
+// Gas at a standstill lights the exhaust (the second exhaust only in arenas); letting go, or
+// passing speed 10, puts it out.
+TEST_F(TruckTest, ExhaustFlamesBurnOnThrottleBelowSpeedTen) {
+  for (const char* scene : {"Scene01", "FreeStyleArenaScene01"}) {
+    SCOPED_TRACE(scene);
+    Rig& r = load(scene, touch_pedals());
+    TorkCarControllerV2& d = *r.drive;
+    auto* first = eng.create_object("Flame")->add_component<engine::ParticleEmitter>();
+    auto* second = eng.create_object("Flame02")->add_component<engine::ParticleEmitter>();
+    first->emit = second->emit = false;
+    d.FlameEmitter = first;
+    d.FlameEmitter02 = second;
+    const bool arena = std::string(scene) != "Scene01";
+
+    r.gas->input = 1;
+    r.gas->pressing = true;
+    frames(1);
+    EXPECT_TRUE(first->emit);
+    EXPECT_EQ(second->emit, arena);
+    EXPECT_TRUE(d.MadeFlameSound);
+
+    r.gas->pressing = false;
+    r.gas->input = 0;
+    second->emit = true;  // outside arenas the second exhaust is not the controller's to stop
+    frames(1);
+    EXPECT_FALSE(first->emit);
+    EXPECT_EQ(second->emit, !arena);
+    EXPECT_FALSE(d.MadeFlameSound);
+  }
+}
+
 TEST_F(TruckTest, OtherUiSystemPedals) {
   RigOptions o = touch_pedals();
   o.pedals = TorkCarControllerV2::MobileGUIType::UIController;
@@ -192,6 +223,20 @@ TEST_F(TruckTest, KillOrStartEngineStateMachine) {
   r.truck->send(msg::KillOrStartEngine);
   EXPECT_EQ(log.count("Engine Started"), 3u);
   EXPECT_EQ(log.count("Engine Killed"), 1u);
+}
+
+// A dead truck's frame silences the crush sound too (and does nothing else).
+TEST_F(TruckTest, DeadFrameSwitchesOffTheCrushSound) {
+  Rig& r = load("Scene01");
+  auto* crush = eng.create_object("MetalBending")->add_component<engine::AudioSource>();
+  r.drive->MetalBendingSource = crush;
+  frames(2);
+  EXPECT_TRUE(crush->enabled());
+  r.drive->Dead = true;
+  r.drive->gasInput = 0.5f;
+  frames(1);
+  EXPECT_FALSE(crush->enabled());
+  EXPECT_FLOAT_EQ(r.drive->gasInput, 0.5f);  // no input read
 }
 
 TEST_F(TruckTest, KeyIStartsAnEngineThatWasNotStartedAtSetUp) {
