@@ -26,11 +26,14 @@ namespace {
 // sound through SDL, and the platform services with their screens.
 class GameSystems final : public WindowListener {
  public:
+  std::optional<InputScript> script;  // played from the first frame when given
+
   void window_started(Engine& engine) override {
     services_ = std::make_unique<ServicesSystem>();
     engine.add_system(services_.get());
     screens_ = std::make_unique<ServicesScreens>(engine);
     input_ = std::make_unique<InputSystem>(&engine);
+    if (script) input_->play(std::move(*script));
     audio_ = std::make_unique<AudioSystem>(&engine);
   }
   void window_event(const SDL_Event& event) override {
@@ -146,7 +149,18 @@ int run(const RunOptions& options, SceneRegistry& registry, std::ostream& out) {
     return 0;
   }
   if (!options.headless) {
+    std::optional<InputScript> window_script;
+    if (!options.input_script.empty()) {
+      std::string why;
+      window_script = InputScript::load(options.input_script, &why);
+      if (!window_script) {
+        out << "dunebrawl: cannot read the input file \"" << options.input_script << "\": " << why << '\n';
+        return 2;
+      }
+    }
+    if (options.seed) random::seed(*options.seed);
     GameSystems systems;
+    if (window_script) systems.script = std::move(window_script);
     add_window_listener(&systems);
     const int code = run_windowed(options, registry, out);
     remove_window_listener(&systems);
