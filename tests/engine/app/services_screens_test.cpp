@@ -391,14 +391,14 @@ TEST(ServicesScreensInTheRunner, WindowDrawsTheOverlayOverTheSceneAndCapturesIt)
   o.scene = "Stage";
   o.seconds = 0.3;
   o.prefs_file = (dir / "prefs.sqlite3").string();
-  std::ostringstream out;
-  const int code = run(o, registry, out);
+  std::ostringstream out, err;
+  const int code = run(o, registry, out, err);
   if (code == 2) {
     svc::reset();
     set_data_folder({});
-    GTEST_SKIP() << out.str();
+    GTEST_SKIP() << err.str();
   }
-  ASSERT_EQ(code, 0) << out.str();
+  ASSERT_EQ(code, 0) << out.str() << err.str();
   std::string error;
   auto shot = Texture2D::load_png(dir / "overlay.png", &error);
   ASSERT_TRUE(shot) << error << "\n" << out.str();
