@@ -131,7 +131,10 @@ TEST_P(HostileSave, TruckValuesAreFiniteAndWithinWhatTheGameWrites) {
                                  keys::CarWheelSize(2)})
     p.set_float(key, c.stored);
   engine::log::Capture log;
-  Rig& r = load("Scene01");
+  RigOptions o;
+  o.mobile = true;
+  o.pedals = TorkCarControllerV2::MobileGUIType::DeckController;
+  Rig& r = load("Scene01", o);
   const TorkCarControllerV2& d = *r.drive;
   EXPECT_FLOAT_EQ(d.brake, c.brake);
   EXPECT_FLOAT_EQ(d.maxspeed, c.maxspeed);
@@ -141,6 +144,11 @@ TEST_P(HostileSave, TruckValuesAreFiniteAndWithinWhatTheGameWrites) {
   EXPECT_EQ(log.count(c.brake_line), 1u) << c.brake_line;
   frames(2);
   EXPECT_FLOAT_EQ(d.engineTorque, 20000);  // the launch torque, a number again
+  // and the truck drives off on the gas
+  r.gas->input = 1;
+  r.gas->pressing = true;
+  seconds(2);
+  EXPECT_GT(glm::length(body().velocity()), 2.0f);
 }
 
 // Non-finite values read as the floors (truck 0's first-run values); 1e30 as the ceilings.
