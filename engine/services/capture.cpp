@@ -74,17 +74,17 @@ bool is_plain_file_name(std::string_view name) {
 }
 
 std::string capture_name_refusal(std::string_view name) {
-  if (!is_plain_file_name(name)) return "not a plain file name";
+  if (!is_plain_file_name(name)) return "it is not a plain file name";
   constexpr std::string_view png = ".png";
-  if (name.size() <= png.size() || name.substr(name.size() - png.size()) != png) return "not a name ending in .png";
-  if (name.size() + kLongestTempSuffix > kLongestFileName) return "too long for its temporary file";
+  if (name.size() <= png.size() || name.substr(name.size() - png.size()) != png) return "it does not end in .png";
+  if (name.size() + kLongestTempSuffix > kLongestFileName) return "too long once its temporary suffix is added";
   return {};
 }
 
 bool LocalScreenCapture::request_capture(std::string_view file_name) {
   const std::string why = capture_name_refusal(file_name);
   if (!why.empty()) {
-    log::error("screen capture: refused a file name that is " + why);
+    log::error("screen capture: refused a file name: " + why);
     return false;
   }
   pending_.emplace_back(file_name);
