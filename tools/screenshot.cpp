@@ -17,6 +17,7 @@
 #include <iostream>
 #include <string>
 
+#include "engine/app/runner.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/random.hpp"
 #include "engine/input/input.hpp"
@@ -34,12 +35,6 @@ int usage(const std::string& why) {
   std::cerr << "usage: screenshot --scene NAME --seconds S --out FILE.png [--size WxH] [--input FILE]\n"
                "                  [--frame-dt DT] [--seed N] [--window] [--no-physics]\n";
   return 2;
-}
-
-bool parse_number(const std::string& s, double& out) {
-  char* end = nullptr;
-  out = std::strtod(s.c_str(), &end);
-  return !s.empty() && end && *end == '\0';
 }
 
 }  // namespace
@@ -63,7 +58,6 @@ int main(int argc, char** argv) {
     }
     const char* v = value();
     if (!v) return usage(a + " needs a value");
-    double d = 0;
     if (a == "--scene") {
       scene = v;
     } else if (a == "--out") {
@@ -71,12 +65,17 @@ int main(int argc, char** argv) {
     } else if (a == "--input") {
       input_file = v;
     } else if (a == "--seconds") {
-      if (!parse_number(v, seconds) || seconds < 0) return usage("--seconds needs a number of seconds");
+      const auto s = engine::parse_run_seconds(v);
+      if (!s) return usage("--seconds needs a number of seconds from 0 to 86400");
+      seconds = *s;
     } else if (a == "--frame-dt") {
-      if (!parse_number(v, frame_dt) || frame_dt <= 0 || frame_dt > 1) return usage("--frame-dt needs 0 < DT <= 1");
+      const auto dt = engine::parse_frame_dt(v);
+      if (!dt) return usage("--frame-dt needs a frame time from 0.0001 to 1 s");
+      frame_dt = *dt;
     } else if (a == "--seed") {
-      if (!parse_number(v, d) || d < 0 || d > 4294967295.0) return usage("--seed needs a whole number");
-      seed = static_cast<long>(d);
+      const auto s = engine::parse_seed(v);
+      if (!s) return usage("--seed needs a whole number from 0 to 4294967295");
+      seed = static_cast<long>(*s);
     } else if (a == "--size") {
       if (std::sscanf(v, "%dx%d", &width, &height) != 2 || width < 16 || height < 16 || width > 8192 || height > 8192)
         return usage("--size needs WxH, 16 to 8192 each");

@@ -94,23 +94,23 @@ void remove_window_event_hook(int token) {
   h.erase(std::remove_if(h.begin(), h.end(), [token](const Hook& x) { return x.token == token; }), h.end());
 }
 
-int run_windowed(const RunOptions& options, SceneRegistry& registry, std::ostream& out) {
+int run_windowed(const RunOptions& options, SceneRegistry& registry, std::ostream& out, std::ostream& err) {
   // SDL's offscreen driver has no window a person could close: it runs the options' seconds of
   // game time and stops, which lets tests drive this very loop.
   const bool offscreen = env_is("SDL_VIDEODRIVER", "offscreen");
   if (!offscreen && !has_env("DISPLAY") && !has_env("WAYLAND_DISPLAY")) {
-    out << "dunebrawl: no display to open the window on (DISPLAY is not set); run with --headless --scene NAME\n";
+    err << "dunebrawl: no display to open the window on (DISPLAY is not set); run with --headless --scene NAME\n";
     return 2;
   }
   const SceneInfo* info = first_scene(options, registry);
   if (!info) {
-    out << "dunebrawl: unknown scene \"" << options.scene << "\"; registered scenes:";
-    for (const auto& n : registry.names()) out << ' ' << n;
-    out << '\n';
+    err << "dunebrawl: unknown scene \"" << options.scene << "\"; registered scenes:";
+    for (const auto& n : registry.names()) err << ' ' << n;
+    err << '\n';
     return 2;
   }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    out << "dunebrawl: no display to open the window on (" << SDL_GetError() << "); run with --headless --scene NAME\n";
+    err << "dunebrawl: no display to open the window on (" << SDL_GetError() << "); run with --headless --scene NAME\n";
     return 2;
   }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -134,7 +134,7 @@ int run_windowed(const RunOptions& options, SceneRegistry& registry, std::ostrea
   }
   SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
   if (!context) {
-    out << "dunebrawl: cannot open an OpenGL 3.3 window (" << SDL_GetError() << "); run with --headless --scene NAME\n";
+    err << "dunebrawl: cannot open an OpenGL 3.3 window (" << SDL_GetError() << "); run with --headless --scene NAME\n";
     if (window) SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return 2;

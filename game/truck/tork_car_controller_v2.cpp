@@ -13,6 +13,7 @@
 #include "game/common/level_kind.hpp"
 #include "game/common/messages.hpp"
 #include "game/common/scenes.hpp"
+#include "game/common/stored_floats.hpp"
 #include "game/truck/drive_rules.hpp"
 #include "game/truck/truck_setup.hpp"
 
@@ -73,7 +74,7 @@ void TorkCarControllerV2::start() {
 
   // Suspension and wheels.
   const drive::StoredTruck stored = drive::floored(
-      {0, 0, 0, prefs.get_float(keys::CarSuspension(CurCar)), prefs.get_float(keys::CarWheelSize(CurCar))});
+      {0, 0, 0, stored_float(prefs, keys::CarSuspension(CurCar)), stored_float(prefs, keys::CarWheelSize(CurCar))});
   const drive::WheelSetup wheels = drive::wheel_setup(stored.suspension, stored.wheel_size);
   for (auto* ref : {&FrontLeftWheelCollider, &FrontRightWheelCollider, &RearLeftWheelCollider, &RearRightWheelCollider}) {
     if (engine::WheelCollider* w = ref->get()) {
@@ -141,9 +142,9 @@ void TorkCarControllerV2::start() {
 void TorkCarControllerV2::SetupTruckValues() {
   engine::Prefs& prefs = engine::prefs();
   drive::StoredTruck stored;
-  stored.brake = prefs.get_float(keys::CarBrake(CurCar));
-  stored.maxspeed = prefs.get_float(keys::Speed(CurCar));
-  stored.engineTorque = prefs.get_float(keys::CarAccel(CurCar));
+  stored.brake = stored_float(prefs, keys::CarBrake(CurCar));
+  stored.maxspeed = stored_float(prefs, keys::Speed(CurCar));
+  stored.engineTorque = stored_float(prefs, keys::CarAccel(CurCar));
   const drive::StoredTruck f = drive::floored(stored);
   brake = f.brake;
   maxspeed = f.maxspeed;

@@ -331,7 +331,7 @@ TEST_F(ServicesScreensTest, TheRendererFeedsTheCaptureAndNamesItselfToTheQuality
   EXPECT_EQ(grabbed->rgb, (std::vector<std::uint8_t>{255, 0, 0, 0, 0, 255}));
   ASSERT_TRUE(svc::current().capture->request_capture("shot.png"));
   frame();
-  const std::string png = test_services::read_file(dir / "shot.png");
+  const std::string png = test_services::read_file(dir / "captures" / "shot.png");
   ASSERT_GT(png.size(), 8u);
   EXPECT_EQ(png.substr(1, 3), "PNG");
 
@@ -391,16 +391,16 @@ TEST(ServicesScreensInTheRunner, WindowDrawsTheOverlayOverTheSceneAndCapturesIt)
   o.scene = "Stage";
   o.seconds = 0.3;
   o.prefs_file = (dir / "prefs.sqlite3").string();
-  std::ostringstream out;
-  const int code = run(o, registry, out);
+  std::ostringstream out, err;
+  const int code = run(o, registry, out, err);
   if (code == 2) {
     svc::reset();
     set_data_folder({});
-    GTEST_SKIP() << out.str();
+    GTEST_SKIP() << err.str();
   }
-  ASSERT_EQ(code, 0) << out.str();
+  ASSERT_EQ(code, 0) << out.str() << err.str();
   std::string error;
-  auto shot = Texture2D::load_png(dir / "overlay.png", &error);
+  auto shot = Texture2D::load_png(dir / "captures" / "overlay.png", &error);
   ASSERT_TRUE(shot) << error << "\n" << out.str();
   const Image img = shot->to_image();
   EXPECT_EQ(img.width, Screen::width());
@@ -411,7 +411,7 @@ TEST(ServicesScreensInTheRunner, WindowDrawsTheOverlayOverTheSceneAndCapturesIt)
   const Color skip = img.at(static_cast<int>(img.width - 190 * s), static_cast<int>(30 * s));
   EXPECT_GT(skip.r, 0.2f);
   EXPECT_LT(svc::current().quality->rate().level, 2) << "the offscreen GL is Mesa's software renderer";
-  if (const char* keep = std::getenv("DUNEBRAWL_SHOT_OUT")) std::filesystem::copy_file(dir / "overlay.png", keep,
+  if (const char* keep = std::getenv("DUNEBRAWL_SHOT_OUT")) std::filesystem::copy_file(dir / "captures" / "overlay.png", keep,
                                                                                         std::filesystem::copy_options::overwrite_existing);
   svc::reset();
   set_data_folder({});
