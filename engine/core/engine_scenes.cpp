@@ -59,6 +59,8 @@ void Engine::activate_scene(const SceneInfo& info) {
   kept_.erase(std::remove_if(kept_.begin(), kept_.end(), [](const Ref<GameObject>& k) { return !k; }), kept_.end());
   scene_name_ = chosen.name;
   scene_index_ = chosen.build_index;
+  // A scene starts from the defaults, never from what the previous one set.
+  for (auto& entry : states_) entry.second->scene_loading();
   build([&] {
     if (chosen.builder) chosen.builder(*this);
   });

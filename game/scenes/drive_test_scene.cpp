@@ -180,8 +180,7 @@ engine::ui::Button* pedal_button(engine::Transform& parent, const char* name, co
 
 void build_drive_test(engine::Engine& e) {
   namespace dt = drive_test;
-  engine::RenderSettings::reset();
-  engine::RenderSettings::ambient_light = Color(0.45f, 0.45f, 0.5f);
+  engine::RenderSettings::set_ambient_light(Color(0.45f, 0.45f, 0.5f));
 
   // Ground, ramp and distance markers. The ground is laid in 100 m tiles: the wheels' rays
   // against one box hundreds of metres long are off far from its centre, and a resting truck
