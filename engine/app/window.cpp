@@ -63,7 +63,7 @@ const SceneInfo* first_scene(const RunOptions& options, SceneRegistry& registry)
 }
 
 void apply_vsync() {
-  if (QualitySettings::vsync_count <= 0) {
+  if (QualitySettings::vsync_count() <= 0) {
     SDL_GL_SetSwapInterval(0);
     return;
   }
@@ -141,22 +141,22 @@ int run_windowed(const RunOptions& options, SceneRegistry& registry, std::ostrea
   }
   SDL_GL_MakeCurrent(window, context);
   apply_vsync();
-  int vsync_applied = QualitySettings::vsync_count;
-  {
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(window, &w, &h);
-    Screen::set_size(w, h);
-    float ddpi = 0;
-    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window), &ddpi, nullptr, nullptr) == 0 && ddpi > 0) Screen::set_dpi(ddpi);
-  }
+  int vsync_applied = QualitySettings::vsync_count();
   bool fullscreen = false;
-  Screen::set_fullscreen(false);
 
   if (options.prefs_file.empty()) prefs_open_default();
   else prefs_open_file(options.prefs_file);
 
   {
     Engine engine;
+    {
+      // The screen belongs to the engine: it learns the window's size once it exists.
+      int w = 0, h = 0;
+      SDL_GL_GetDrawableSize(window, &w, &h);
+      Screen::set_size(w, h);
+      float ddpi = 0;
+      if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window), &ddpi, nullptr, nullptr) == 0 && ddpi > 0) Screen::set_dpi(ddpi);
+    }
     engine.set_scene_registry(&registry);
     GlDevice device;
     RenderSystem renderer(engine, device);
@@ -196,8 +196,8 @@ int run_windowed(const RunOptions& options, SceneRegistry& registry, std::ostrea
         SDL_GL_GetDrawableSize(window, &w, &h);
         Screen::set_size(w, h);
       }
-      if (QualitySettings::vsync_count != vsync_applied) {
-        vsync_applied = QualitySettings::vsync_count;
+      if (QualitySettings::vsync_count() != vsync_applied) {
+        vsync_applied = QualitySettings::vsync_count();
         apply_vsync();
       }
       if (Screen::sleep_timeout() == Screen::kNeverSleep) SDL_DisableScreenSaver();

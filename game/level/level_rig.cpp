@@ -72,7 +72,6 @@ engine::GameObject* make_camera(engine::Engine& engine, engine::GameObject* truc
   body->set_is_kinematic(true);
   body->set_use_gravity(false);
   camera->add_component<engine::AudioSource>()->play_on_awake = false;
-  camera->add_component<parts::SourceAudio>();
   follow = camera->add_component<SpringFollowCamera>();
   follow->target = truck;
   follow->distance = kCameraDistance;
@@ -101,11 +100,8 @@ LevelRig add_level_rig(engine::Engine& engine, engine::GameObject* truck) {
     rig.hud = &ui.root->game_object();
     engine::Transform& hud = ui.parent();
 
-    if (!truck->get_component<parts::AudioPort>()) {
-      if (!truck->get_component<engine::AudioSource>())
-        truck->add_component<engine::AudioSource>()->play_on_awake = false;
-      truck->add_component<parts::SourceAudio>();
-    }
+    if (!truck->get_component<engine::AudioSource>())
+      truck->add_component<engine::AudioSource>()->play_on_awake = false;
     CarDeck* deck = truck->add_component<CarDeck>();
     rig.deck = deck;
     deck->Player = truck;

@@ -180,8 +180,7 @@ engine::ui::Button* pedal_button(engine::Transform& parent, const char* name, co
 
 void build_drive_test(engine::Engine& e) {
   namespace dt = drive_test;
-  engine::RenderSettings::reset();
-  engine::RenderSettings::ambient_light = Color(0.45f, 0.45f, 0.5f);
+  engine::RenderSettings::set_ambient_light(Color(0.45f, 0.45f, 0.5f));
 
   // Ground, ramp and distance markers. The ground is laid in 100 m tiles: the wheels' rays
   // against one box hundreds of metres long are off far from its centre, and a resting truck
@@ -262,8 +261,8 @@ void build_drive_test(engine::Engine& e) {
   // The set-up scales the wheel models by the wheel size + 0.54; this tyre fits that scale.
   const engine::MeshPtr tyre = wheel_mesh(pt::kWheelModelRadius, pt::kWheelModelWidth, 24);
   const engine::MeshPtr hub = box_mesh({0.04f, 0.3f, 0.3f});
-  for (engine::Transform* w : {drive->FrontLeftWheelTransform, drive->FrontRightWheelTransform,
-                               drive->RearLeftWheelTransform, drive->RearRightWheelTransform}) {
+  for (engine::Transform* w : {drive->FrontLeftWheelTransform.get(), drive->FrontRightWheelTransform.get(),
+                               drive->RearLeftWheelTransform.get(), drive->RearRightWheelTransform.get()}) {
     draw_with(&w->game_object(), tyre, Color(0.12f, 0.12f, 0.12f));
     // An off-centre plate on the outer side, so the wheel's turning shows.
     const float outside = w->local_position().x < 0 ? -1.0f : 1.0f;

@@ -50,7 +50,7 @@ void TorkCarControllerV2::start() {
   CurCar = prefs.has_key(keys::CurCar) ? prefs.get_int(keys::CurCar) : 0;
   SmoothCurCarRotation = CurCarRotation;
   rigid = game_object().get_component<engine::Rigidbody>();
-  MyTransform = &transform();
+  MyTransform = transform();
   targetRot = MyTransform->local_rotation();
 
   DeviceRate = drive::device_rate(Time::target_frame_rate());
@@ -67,7 +67,7 @@ void TorkCarControllerV2::start() {
     HighQualityDevice = true;
 
   engine::log::debug("CurCar in TorkCarController is " + std::to_string(CurCar));
-  MyTransform = &transform();
+  MyTransform = transform();
   targetRot = MyTransform->rotation();
 
   SetupTruckValues();
@@ -83,7 +83,7 @@ void TorkCarControllerV2::start() {
       w->settings.radius = wheels.radius;
     }
   }
-  for (engine::Transform* t :
+  for (const engine::TransformRef& t :
        {FrontLeftWheelTransform, FrontRightWheelTransform, RearLeftWheelTransform, RearRightWheelTransform})
     if (t) t->set_local_scale(engine::Vec3(wheels.model_scale));
   engine::log::debug("My Suspension is: " + text_of(wheels.suspension_distance));
@@ -101,7 +101,7 @@ void TorkCarControllerV2::start() {
   LoadGroundMaterials();
   for (const char* holder : {"All Audio Sources", "All Contact Particles"}) {
     engine::GameObject* g = engine().create_object(holder);
-    g->transform().set_parent(MyTransform, false);
+    g->transform().set_parent(MyTransform.get(), false);
   }
 
   if (dashBoard) DashboardSetup();

@@ -34,10 +34,10 @@ void TorkCarControllerV2::WheelAlign() {
     float* spin;
   };
   const Main wheels[4] = {
-      {FrontLeftWheelCollider.get(), FrontLeftWheelTransform, &_rotationValueFL},
-      {FrontRightWheelCollider.get(), FrontRightWheelTransform, &_rotationValueFR},
-      {RearLeftWheelCollider.get(), RearLeftWheelTransform, &_rotationValueRL},
-      {RearRightWheelCollider.get(), RearRightWheelTransform, &_rotationValueRR},
+      {FrontLeftWheelCollider.get(), FrontLeftWheelTransform.get(), &_rotationValueFL},
+      {FrontRightWheelCollider.get(), FrontRightWheelTransform.get(), &_rotationValueFR},
+      {RearLeftWheelCollider.get(), RearLeftWheelTransform.get(), &_rotationValueRL},
+      {RearRightWheelCollider.get(), RearRightWheelTransform.get(), &_rotationValueRR},
   };
   for (int i = 0; i < 4; ++i) {
     WheelUpTest(i);
@@ -51,7 +51,7 @@ void TorkCarControllerV2::WheelAlign() {
   const float vertical_scale = MyTransform ? MyTransform->lossy_scale().y : 1.0f;
   for (std::size_t i = 0; i < ExtraRearWheelsCollider.size(); ++i) {
     engine::WheelCollider* c = ExtraRearWheelsCollider[i].get();
-    engine::Transform* model = i < ExtraRearWheelsTransform.size() ? ExtraRearWheelsTransform[i] : nullptr;
+    engine::Transform* model = i < ExtraRearWheelsTransform.size() ? ExtraRearWheelsTransform[i].get() : nullptr;
     if (!c || !model) continue;
     const engine::Transform& t = c->transform();
     const float radius = c->settings.radius;

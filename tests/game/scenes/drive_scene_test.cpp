@@ -112,6 +112,25 @@ TEST_F(DriveTestScene, OnScreenGasPedalDrivesIt) {
   EXPECT_GT(truck->transform().position().z, 10);
 }
 
+// Wheel models torn off mid-level: the controller's handles read empty and it drives on.
+TEST_F(DriveTestScene, DrivesOnAfterItsWheelModelsAreGone) {
+  seconds(2.5);
+  engine::GameObject* front_left = &drive->FrontLeftWheelTransform->game_object();
+  engine::GameObject* rear_right = &drive->RearRightWheelTransform->game_object();
+  eng.destroy(front_left);
+  eng.destroy(rear_right);
+  seconds(0.1);
+  EXPECT_FALSE(drive->FrontLeftWheelTransform);
+  EXPECT_FALSE(drive->RearRightWheelTransform);
+  EXPECT_TRUE(drive->FrontRightWheelTransform);
+  EXPECT_TRUE(drive->MyTransform);
+  hold(KeyCode::UpArrow, 0, 3);
+  input.play(script);
+  seconds(3);
+  EXPECT_GT(drive->speed, 20);
+  EXPECT_GT(truck->transform().position().z, 10);
+}
+
 TEST_F(DriveTestScene, CareerKindSceneTrimsWorldZSpeedAboveThirtyFive) {
   seconds(2.5);
   truck->transform().set_position({0, 40, 0});

@@ -92,8 +92,8 @@ TEST_F(TruckTest, WheelsStrutsStepAndDebugLinesFromTheStoredTruck) {
     EXPECT_FLOAT_EQ((*w)->settings.suspension_distance, 1.25f);
     EXPECT_FLOAT_EQ((*w)->settings.radius, 1.75f);
   }
-  for (engine::Transform* t : {d.FrontLeftWheelTransform, d.FrontRightWheelTransform, d.RearLeftWheelTransform,
-                               d.RearRightWheelTransform})
+  for (const engine::TransformRef& t : {d.FrontLeftWheelTransform, d.FrontRightWheelTransform,
+                                        d.RearLeftWheelTransform, d.RearRightWheelTransform})
     EXPECT_NEAR(t->local_scale().x, 2.29f, 1e-6);
   for (Inbox* s : r.struts) EXPECT_EQ(s->mmax, std::vector<float>{1.9f});
   EXPECT_FLOAT_EQ(engine::Time::fixed_delta_time(), 0.02f);
