@@ -102,7 +102,7 @@ TEST_F(DriveTestScene, GasAcceleratesAndShiftsUpThenTheBrakeStopsIt) {
 
 TEST_F(DriveTestScene, OnScreenGasPedalDrivesIt) {
   seconds(2.5);
-  auto* gas = eng.find("UI Root/Camera/Gas");
+  auto* gas = eng.find("UI Root/Camera/RightPedals/Gas");
   ASSERT_NE(gas, nullptr);
   gas->send("OnPress", true);
   seconds(3);
