@@ -198,7 +198,10 @@ void build_ui_test(engine::Engine& engine) {
   back->anchor_to(ui::Anchor::TopLeft);
   back->size = {160, 64};
   back->pressed_scale = 0.92f;
-  back->transform().find("Caption")->game_object().get_component<ui::Label>()->size = back->size;
+  // The caption sits at the button's pivot, its corner now: it takes the same pivot to cover it.
+  ui::Label* back_caption = back->transform().find("Caption")->game_object().get_component<ui::Label>();
+  back_caption->size = back->size;
+  back_caption->pivot = back->pivot;
   ui::Label* corner_cash = add_label(top, "CornerCash", {0, 0}, "$1250", 40, kYellow);
   corner_cash->anchor_to(ui::Anchor::TopRight);
   corner_cash->size = {260, 60};
