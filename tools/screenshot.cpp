@@ -3,13 +3,15 @@
 // frame to a PNG file.
 //
 //   screenshot --scene NAME --seconds S --out FILE.png [--size WxH] [--input FILE]
-//              [--frame-dt DT] [--seed N] [--window] [--no-physics]
+//              [--frame-dt DT] [--seed N] [--window] [--no-physics] [--prefs FILE]
 //
 // It draws offscreen through SDL's offscreen driver (no X server needed) unless --window is
 // given, which opens a real window on the display instead (under Xvfb, for instance). The engine
 // gets a physics world and an input system as the window does; --no-physics leaves the world
 // out, as a headless run does, so scenes take their physics-free path. Stored
-// preferences are kept in memory, so a screenshot never touches the player's save.
+// preferences are kept in memory, so a screenshot never touches the player's save, unless
+// --prefs names a preferences file (for example one holding ArabicLanguage = 1 to see the Arabic
+// screens); the run may write to that file as the game would.
 #include <SDL.h>
 
 #include <cstdio>
@@ -33,14 +35,14 @@ namespace {
 int usage(const std::string& why) {
   if (!why.empty()) std::cerr << "screenshot: " << why << '\n';
   std::cerr << "usage: screenshot --scene NAME --seconds S --out FILE.png [--size WxH] [--input FILE]\n"
-               "                  [--frame-dt DT] [--seed N] [--window] [--no-physics]\n";
+               "                  [--frame-dt DT] [--seed N] [--window] [--no-physics] [--prefs FILE]\n";
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string scene, out_file, input_file;
+  std::string scene, out_file, input_file, prefs_file;
   double seconds = -1, frame_dt = 1.0 / 60.0;
   int width = 1280, height = 720;
   bool window = false, physics_on = true;
@@ -64,6 +66,8 @@ int main(int argc, char** argv) {
       out_file = v;
     } else if (a == "--input") {
       input_file = v;
+    } else if (a == "--prefs") {
+      prefs_file = v;
     } else if (a == "--seconds") {
       const auto s = engine::parse_run_seconds(v);
       if (!s) return usage("--seconds needs a number of seconds from 0 to 86400");
@@ -112,7 +116,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (seed >= 0) engine::random::seed(static_cast<std::uint32_t>(seed));
-  engine::prefs_use_memory();
+  if (prefs_file.empty()) {
+    engine::prefs_use_memory();
+  } else if (!engine::prefs_open_file(prefs_file)) {
+    std::cerr << "screenshot: cannot use the preferences file " << prefs_file << '\n';
+    return 2;
+  }
 
   int code = 0;
   {
