@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <ostream>
 
+#include "engine/app/detail/window.hpp"
 #include "engine/app/services_screens.hpp"
 #include "engine/app/services_system.hpp"
-#include "engine/app/window.hpp"
 #include "engine/audio/mixer.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"

@@ -1,4 +1,4 @@
-#include "engine/app/window.hpp"
+#include "engine/app/detail/window.hpp"
 
 #include <SDL.h>
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/engine.hpp"
-#include "engine/render/registry.hpp"
+#include "engine/render/detail/registry.hpp"
 #include "engine/render/render_settings.hpp"
 
 namespace engine {

@@ -7,9 +7,9 @@
 #include <unistd.h>
 
 #include "engine/core/log.hpp"
-#include "engine/render/builtin_shaders.hpp"
+#include "engine/render/detail/builtin_shaders.hpp"
+#include "engine/render/detail/resource.hpp"
 #include "engine/render/graphics.hpp"
-#include "engine/render/resource.hpp"
 
 namespace engine {
 namespace {
