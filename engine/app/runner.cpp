@@ -143,6 +143,13 @@ std::optional<RunOptions> parse_arguments(const std::vector<std::string>& args, 
   return o;
 }
 
+const SceneInfo* first_scene(const RunOptions& options, const SceneRegistry& registry) {
+  if (!options.scene.empty()) return registry.by_name(options.scene);
+  if (const SceneInfo* s = registry.by_index(0)) return s;
+  if (!options.fallback_scene.empty()) return registry.by_name(options.fallback_scene);
+  return nullptr;
+}
+
 int run(const RunOptions& options, SceneRegistry& registry, std::ostream& out) {
   if (options.help) {
     out << usage();
@@ -166,9 +173,10 @@ int run(const RunOptions& options, SceneRegistry& registry, std::ostream& out) {
     remove_window_listener(&systems);
     return code;
   }
-  const SceneInfo* info = options.scene.empty() ? registry.by_index(0) : registry.by_name(options.scene);
+  const SceneInfo* info = first_scene(options, registry);
   if (!info) {
-    out << "dunebrawl: unknown scene \"" << options.scene << "\"; registered scenes:";
+    out << "dunebrawl: unknown scene \"" << (options.scene.empty() ? options.fallback_scene : options.scene)
+        << "\"; registered scenes:";
     for (const auto& n : registry.names()) out << ' ' << n;
     out << '\n';
     return 2;
