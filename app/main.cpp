@@ -18,6 +18,6 @@ int main(int argc, char** argv) {
   game::register_scenes(registry);
   // Until the game's own start-up scene is registered at build index 0, the game opens on the
   // drive scene.
-  if (options->scene.empty() && !registry.by_index(0)) options->scene = "DriveTest";
+  options->fallback_scene = "DriveTest";
   return engine::run(*options, registry, std::cout, std::cerr);
 }

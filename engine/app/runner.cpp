@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <ostream>
 
+#include "engine/app/detail/window.hpp"
 #include "engine/app/services_screens.hpp"
 #include "engine/app/services_system.hpp"
-#include "engine/app/window.hpp"
 #include "engine/audio/mixer.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
@@ -173,6 +173,13 @@ std::optional<RunOptions> parse_arguments(const std::vector<std::string>& args, 
   return o;
 }
 
+const SceneInfo* first_scene(const RunOptions& options, const SceneRegistry& registry) {
+  if (!options.scene.empty()) return registry.by_name(options.scene);
+  if (const SceneInfo* s = registry.by_index(0)) return s;
+  if (!options.fallback_scene.empty()) return registry.by_name(options.fallback_scene);
+  return nullptr;
+}
+
 int run(const RunOptions& options, SceneRegistry& registry, std::ostream& out, std::ostream& err) {
   if (options.help) {
     out << usage();
@@ -196,9 +203,10 @@ int run(const RunOptions& options, SceneRegistry& registry, std::ostream& out, s
     remove_window_listener(&systems);
     return code;
   }
-  const SceneInfo* info = options.scene.empty() ? registry.by_index(0) : registry.by_name(options.scene);
+  const SceneInfo* info = first_scene(options, registry);
   if (!info) {
-    err << "dunebrawl: unknown scene \"" << options.scene << "\"; registered scenes:";
+    err << "dunebrawl: unknown scene \"" << (options.scene.empty() ? options.fallback_scene : options.scene)
+        << "\"; registered scenes:";
     for (const auto& n : registry.names()) err << ' ' << n;
     err << '\n';
     return 2;

@@ -8,10 +8,10 @@
 #include "engine/core/guarded.hpp"
 #include "engine/core/log.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/detail/registry.hpp"
 #include "engine/render/graphics.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/particles.hpp"
-#include "engine/render/registry.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/screen.hpp"
 

@@ -12,7 +12,7 @@
 #include <unordered_map>
 
 #include "engine/core/log.hpp"
-#include "engine/render/resource.hpp"
+#include "engine/render/detail/resource.hpp"
 
 namespace engine {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/scenes/ui_test_scene.hpp"
+#include "game/scenes/detail/ui_test_scene.hpp"
 
 #include <algorithm>
 #include <cmath>
