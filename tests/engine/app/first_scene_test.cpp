@@ -56,7 +56,8 @@ TEST(FirstScene, HeadlessRunOpensTheFallbackAndNamesItWhenUnknown) {
   EXPECT_NE(out.str().find("scene: Drive (build index 3)"), std::string::npos) << out.str();
 
   o.fallback_scene = "Nowhere";
-  std::ostringstream missing;
-  EXPECT_EQ(run(o, registry, missing), 2);
+  std::ostringstream stdout_text, missing;
+  EXPECT_EQ(run(o, registry, stdout_text, missing), 2);
   EXPECT_NE(missing.str().find("unknown scene \"Nowhere\""), std::string::npos) << missing.str();
+  EXPECT_EQ(stdout_text.str(), "");
 }
