@@ -9,9 +9,11 @@
 #include <cmath>
 #include <cstdint>
 #include <ctime>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <system_error>
+#include <thread>
 
 #include "engine/core/log.hpp"
 #include "engine/core/paths.hpp"
@@ -30,11 +32,29 @@ constexpr const char* kUpsert =
     "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
 constexpr const char* kRemove = "DELETE FROM prefs WHERE key = ?1";
 
-// Not-a-database and corruption mean the file's content is bad; everything else (no permission,
+// How long SQLite waits for another connection (a second copy of the game) to let go of the file.
+// Opening may wait a few seconds: two copies started together both create the file. A frame's
+// commit waits a little (the other copy's commits take milliseconds), and not at all while the
+// file is known to be failing, so a file held for long costs no frame more than once; the last
+// commit, at close, waits as long as opening.
+constexpr int kOpenWaitMs = 5000;
+constexpr int kFrameWaitMs = 250;
+
+// The columns of the table as kSchema makes it: name, declared type, NOT NULL, part of the key.
+struct Column {
+  const char* name;
+  const char* type;
+  int notnull;
+  int pk;
+};
+constexpr Column kColumns[] = {{"key", "TEXT", 1, 1}, {"kind", "INTEGER", 1, 0}, {"value", "", 0, 0}};
+
+// Not-a-database, corruption and a schema that is not the store's (answered as SQLITE_FORMAT,
+// which SQLite itself no longer uses) mean the file's content is bad; everything else (no permission,
 // disk full, locked, no such folder) is a problem of the place, and the file must be left alone.
 bool is_damage(int rc) {
   const int primary = rc & 0xff;
-  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
 }
 
 std::string describe(sqlite3* db, int rc) {
@@ -98,11 +118,12 @@ std::filesystem::path aside_name(const std::filesystem::path& file) {
 // Moves the database and its WAL companions aside together: the set-aside copy keeps its last
 // transactions, and the fresh database of the same name never meets a stale WAL. False when the
 // database itself could not be moved.
-bool set_aside(const std::filesystem::path& file, const std::filesystem::path& aside) {
+bool set_aside(const std::filesystem::path& file, const std::filesystem::path& aside,
+               std::string& why) {
   std::error_code ec;
   std::filesystem::rename(file, aside, ec);
   if (ec) {
-    log::error("prefs: cannot set the damaged " + file.string() + " aside: " + ec.message());
+    why = "it cannot be set aside: " + ec.message();
     return false;
   }
   for (const char* suffix : {"-wal", "-shm"}) {
@@ -111,34 +132,116 @@ bool set_aside(const std::filesystem::path& file, const std::filesystem::path& a
     std::filesystem::rename(companion, with_suffix(aside, suffix), ec);
     if (ec) {
       std::filesystem::remove(companion, ec);
-      if (ec) log::error("prefs: cannot move " + companion.string() + " aside: " + ec.message());
+      if (ec)
+        log::error("prefs: cannot move " + escape_control(companion.string()) + " aside: " +
+                   ec.message());
     }
   }
   return true;
 }
 
+// A result code of the file's content rather than of the place: the schema read fine and is
+// not the store's.
+bool is_schema_error(int rc) { return (rc & 0xff) == SQLITE_ERROR; }
+
+// The store's table, or none yet (a new file). A view, index or trigger named "prefs", a
+// trigger on the table or other columns mean a file the store cannot write (it would fail every
+// commit, or obey the trigger): that answers SQLITE_FORMAT, to be set aside like a damaged one.
+int check_schema(sqlite3* db, std::string& why) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db,
+                              "SELECT type, name FROM sqlite_schema WHERE lower(name) = 'prefs' OR "
+                              "(lower(tbl_name) = 'prefs' AND type = 'trigger')",
+                              -1, &stmt, nullptr);
+  bool table = false;
+  std::string other;  // the first object that is not the store's table
+  while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    rc = SQLITE_OK;
+    const std::string type = column_string(stmt, 0);
+    if (type == "table") {
+      table = true;
+    } else if (other.empty()) {
+      other = (type.find_first_of("aeiou") == 0 ? "an " : "a ") + escape_control(type) + " \"" +
+              escape_control(column_string(stmt, 1)) + "\"";
+    }
+  }
+  sqlite3_finalize(stmt);
+  if (rc == SQLITE_DONE) rc = SQLITE_OK;
+  if (rc != SQLITE_OK) return rc;
+  if (!other.empty()) {
+    why = "its schema is not the store's: " + other;
+    return SQLITE_FORMAT;
+  }
+  if (!table) return SQLITE_OK;
+
+  rc = sqlite3_prepare_v2(db, "PRAGMA table_info(prefs)", -1, &stmt, nullptr);
+  std::size_t n = 0;
+  bool same = true;
+  while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    rc = SQLITE_OK;
+    if (n < std::size(kColumns)) {
+      const Column& c = kColumns[n];
+      same = same && sqlite3_stricmp(column_string(stmt, 1).c_str(), c.name) == 0 &&
+             sqlite3_stricmp(column_string(stmt, 2).c_str(), c.type) == 0 &&
+             sqlite3_column_int(stmt, 3) == c.notnull && sqlite3_column_int(stmt, 5) == c.pk;
+    }
+    ++n;
+  }
+  sqlite3_finalize(stmt);
+  if (rc == SQLITE_DONE) rc = SQLITE_OK;
+  // A table SQLite cannot describe (a virtual table of an unknown module) is no store either.
+  if (is_schema_error(rc) || (rc == SQLITE_OK && (!same || n != std::size(kColumns)))) {
+    why = "its schema is not the store's: the prefs table has other columns";
+    return SQLITE_FORMAT;
+  }
+  return rc;
+}
+
+// Switches the file to WAL. The switch upgrades a read lock to a write lock, and SQLite answers
+// that at once with SQLITE_BUSY instead of waiting while another connection reads (two copies
+// opening a new file together): so it is tried again until the open wait is over.
+int to_wal(sqlite3* db, std::string& mode) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kOpenWaitMs);
+  for (;;) {
+    const int rc = query_text(db, "PRAGMA journal_mode=WAL", mode);
+    if ((rc & 0xff) != SQLITE_BUSY || std::chrono::steady_clock::now() >= deadline) return rc;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
 // Opens, checks and configures the file. On failure the handle is closed and `why` says why;
-// a quick_check that finds damage answers SQLITE_CORRUPT.
+// a quick_check that finds damage answers SQLITE_CORRUPT, a schema not the store's SQLITE_FORMAT.
 int connect(const std::filesystem::path& file, sqlite3*& db, std::string& why) {
   db = nullptr;
+  std::error_code ec;
+  make_private_file(file, ec);  // 0600 before SQLite makes it; its -wal and -shm follow its mode
   int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc == SQLITE_OK) {
     sqlite3_extended_result_codes(db, 1);
+    // Before the first statement: a second copy of the game may be creating the same file.
+    sqlite3_busy_timeout(db, kOpenWaitMs);
     // Checked before anything is written, so a damaged file is set aside as it was found.
     std::string check;
     rc = query_text(db, "PRAGMA quick_check", check);
     if (rc == SQLITE_OK && check != "ok") {
       std::replace(check.begin(), check.end(), '\n', ' ');  // one log line
-      why = "quick_check: " + check;
+      why = "quick_check: " + escape_control(check);
       sqlite3_close(db);
       db = nullptr;
       return SQLITE_CORRUPT;
     }
   }
+  if (rc == SQLITE_OK) rc = check_schema(db, why);
+  if (rc == SQLITE_FORMAT) {
+    sqlite3_close(db);
+    db = nullptr;
+    return rc;
+  }
   std::string mode;
-  if (rc == SQLITE_OK) rc = query_text(db, "PRAGMA journal_mode=WAL", mode);
+  if (rc == SQLITE_OK) rc = to_wal(db, mode);
   if (rc == SQLITE_OK && mode != "wal")
-    log::warning("prefs: " + file.string() + " stays in journal mode " + mode);
+    log::warning("prefs: " + escape_control(file.string()) + " stays in journal mode " +
+                 escape_control(mode));
   if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) {
@@ -187,14 +290,18 @@ int bind_row(sqlite3_stmt* stmt, const std::string& key,
 Prefs::Prefs() = default;
 
 Prefs::Prefs(const std::filesystem::path& file) {
-  if (!open(file)) {
+  std::string why;
+  if (!open(file, why)) {
+    // The one line that says so; the game goes on with the store in memory.
+    log::error("prefs: cannot use " + escape_control(file.string()) + ": " + why +
+               "; preferences are kept in memory only");
     values_.clear();
     file_.clear();
   }
 }
 
 Prefs::~Prefs() {
-  commit();
+  commit(kOpenWaitMs);
   close();
 }
 
@@ -216,7 +323,8 @@ int Prefs::load(sqlite3* db, std::string& why) {
     } else if (kind == kString) {
       values_.emplace(std::move(key), Value(column_string(stmt, 2)));
     } else {
-      log::warning("prefs: skipped key \"" + key + "\" of unknown kind " + std::to_string(kind));
+      log::warning("prefs: skipped key \"" + escape_control(key) + "\" of unknown kind " +
+                   std::to_string(kind));
     }
   }
   if (rc == SQLITE_DONE) rc = SQLITE_OK;
@@ -228,9 +336,8 @@ int Prefs::load(sqlite3* db, std::string& why) {
   return rc;
 }
 
-bool Prefs::open(const std::filesystem::path& file) {
+bool Prefs::open(const std::filesystem::path& file, std::string& why) {
   sqlite3* db = nullptr;
-  std::string why;
   auto attempt = [&] {
     int rc = connect(file, db, why);
     if (rc == SQLITE_OK) rc = load(db, why);
@@ -243,29 +350,31 @@ bool Prefs::open(const std::filesystem::path& file) {
   int rc = attempt();
   if (rc != SQLITE_OK && is_damage(rc)) {
     const auto aside = aside_name(file);
-    if (!set_aside(file, aside)) return false;
-    log::warning("prefs: " + file.string() + " was damaged (" + why + "); set aside as " +
-                 aside.string() + ", starting with fresh preferences");
+    std::string move_why;
+    if (!set_aside(file, aside, move_why)) {
+      why = "it is unreadable (" + why + ") and " + move_why;
+      return false;
+    }
+    log::warning("prefs: " + escape_control(file.string()) +
+                 ((rc & 0xff) == SQLITE_FORMAT ? " is not a preferences store (" : " was damaged (") +
+                 why + "); set aside as " + escape_control(aside.string()) +
+                 ", starting with fresh preferences");
+    why.clear();
     rc = attempt();
   }
-  if (rc != SQLITE_OK) {
-    log::error("prefs: cannot use " + file.string() + ": " + why +
-               "; preferences are kept in memory only");
-    return false;
-  }
+  if (rc != SQLITE_OK) return false;
   db_ = db;
   rc = sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
   if (rc == SQLITE_OK)
     rc = sqlite3_prepare_v3(db_, kRemove, -1, SQLITE_PREPARE_PERSISTENT, &remove_, nullptr);
   if (rc != SQLITE_OK) {
-    log::error("prefs: cannot prepare writes to " + file.string() + ": " + describe(db_, rc) +
-               "; preferences are kept in memory only");
+    why = "cannot prepare writes: " + describe(db_, rc);
     close();
     return false;
   }
   file_ = file;
-  log::debug("prefs: opened " + file.string() + " with " + std::to_string(values_.size()) +
-             " keys");
+  log::debug("prefs: opened " + escape_control(file.string()) + " with " +
+             std::to_string(values_.size()) + " keys");
   return true;
 }
 
@@ -348,13 +457,16 @@ void Prefs::delete_all() {
 
 std::size_t Prefs::pending_changes() const { return dirty_.size() + (cleared_ ? 1 : 0); }
 
-void Prefs::commit() {
+void Prefs::commit() { commit(commit_failing_ ? 0 : kFrameWaitMs); }
+
+void Prefs::commit(int wait_ms) {
   if (dirty_.empty() && !cleared_) return;
   if (!db_) {
     dirty_.clear();
     cleared_ = false;
     return;
   }
+  sqlite3_busy_timeout(db_, wait_ms);
 
   // IMMEDIATE takes the write lock up front, so a busy file fails here and not half-way.
   int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
@@ -375,11 +487,12 @@ void Prefs::commit() {
     if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     if (!commit_failing_)
       log::error("prefs: cannot write " + std::to_string(pending_changes()) + " changes to " +
-                 file_.string() + ": " + why + "; they stay pending");
+                 escape_control(file_.string()) + ": " + why + "; they stay pending");
     commit_failing_ = true;
     return;
   }
-  if (commit_failing_) log::warning("prefs: writing to " + file_.string() + " works again");
+  if (commit_failing_)
+    log::warning("prefs: writing to " + escape_control(file_.string()) + " works again");
   commit_failing_ = false;
   dirty_.clear();
   cleared_ = false;

@@ -72,7 +72,8 @@ class Prefs {
 
   void put(std::string_view key, Value v);
   void mark_dirty(std::string_view key);
-  bool open(const std::filesystem::path& file);
+  bool open(const std::filesystem::path& file, std::string& why);
+  void commit(int wait_ms);  // waits up to `wait_ms` for another connection's write lock
   int load(sqlite3* db, std::string& why);  // all rows into values_; an SQLite result code
   void close();
 
