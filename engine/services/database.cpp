@@ -2,8 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <ctime>
 #include <system_error>
+#include <thread>
 
 #include "engine/core/log.hpp"
 #include "engine/core/paths.hpp"
@@ -189,10 +191,16 @@ bool Database::open_file(const std::filesystem::path& file, std::string& why, bo
     }
     sqlite3_finalize(check);
   }
-  if (rc == SQLITE_OK) {
-    rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr,
-                      nullptr);
+  // The switch to WAL upgrades a read lock, which SQLite refuses at once instead of waiting while
+  // another connection reads (two copies opening a new file together): so it is tried again.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (rc == SQLITE_OK) {
+    rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    if ((rc & 0xff) != SQLITE_BUSY || std::chrono::steady_clock::now() >= deadline) break;
+    rc = SQLITE_OK;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) {
     if (why.empty()) why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     damaged = is_damage(rc) || is_damage(db ? sqlite3_extended_errcode(db) : rc);
