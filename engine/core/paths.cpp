@@ -66,7 +66,9 @@ bool make_private_file(const std::filesystem::path& file, std::error_code& ec) {
     return false;
   }
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && (st.st_mode & 077) != 0) ::fchmod(fd, st.st_mode & 07700);
+  // Only a plain file: `--prefs /dev/null` must not take /dev/null away from everyone else.
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077) != 0)
+    ::fchmod(fd, st.st_mode & 07700);
   ::close(fd);
   return true;
 }

@@ -87,6 +87,13 @@ TEST_F(PrivateFiles, FilesAreMadeOrTightenedToTheOwnerOnly) {
   std::error_code ec;
   EXPECT_FALSE(engine::make_private_file(root / "no-such-folder" / "f", ec));
   EXPECT_TRUE(ec);
+  // Something other than a plain file given as the file (`--prefs /dev/null`, a pipe) keeps its
+  // mode; a pipe here stands for the device.
+  const fs::path pipe = root / "pipe";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+  engine::make_private_file(pipe, ec);
+  engine::restrict_to_owner(pipe);
+  EXPECT_EQ(mode_of(pipe), 0644u);
 }
 
 }  // namespace
