@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/audio/mixer.hpp"
+#include "engine/physics/physics.hpp"
 #include "engine/prefs/prefs.hpp"
 #include "engine/services/services.hpp"
 #include "game/common/first_run.hpp"
@@ -56,6 +57,7 @@ class GarageTest : public ::testing::Test {
     engine::prefs_use_memory();
     fakes = engine::services::use_fakes();
     fakes.clock->set({2026, 12, 27, 10, 0, 30});
+    e.add_system(&world);
   }
   void TearDown() override { engine::services::reset(); }
 
@@ -229,9 +231,18 @@ class GarageTest : public ::testing::Test {
   void set_clock(int hour, int minute, int second) {
     fakes.clock->set({2026, 12, 27, hour, minute, second});
   }
+  // The tab of kind 1 to 5.
+  void select(int kind) {
+    void (CustomiseControlDeck::*const tabs[])() = {
+        &CustomiseControlDeck::SelectSpeedUpgrade, &CustomiseControlDeck::SelectAccelUpgrade,
+        &CustomiseControlDeck::SelectBrakeUpgrade, &CustomiseControlDeck::SelectSuspensionUpgrade,
+        &CustomiseControlDeck::SelectWheelSizeUpgrade};
+    (panel->*tabs[kind - 1])();
+  }
   void frames(float seconds) { e.run_for(seconds, 1.0f / 60.0f); }
 
   engine::Engine e;
+  engine::PhysicsWorld world;
   engine::AudioSystem mixer{&e, {engine::AudioBackend::Silent}};
   engine::services::FakeSet fakes;
   RecordingMenu* menu = nullptr;
