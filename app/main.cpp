@@ -16,8 +16,5 @@ int main(int argc, char** argv) {
   }
   engine::SceneRegistry& registry = engine::SceneRegistry::global();
   game::register_scenes(registry);
-  // Until the game's own start-up scene is registered at build index 0, the game opens on the
-  // drive scene.
-  if (options->scene.empty() && !registry.by_index(0)) options->scene = "DriveTest";
   return engine::run(*options, registry, std::cout);
 }

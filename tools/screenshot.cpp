@@ -3,19 +3,23 @@
 // frame to a PNG file.
 //
 //   screenshot --scene NAME --seconds S --out FILE.png [--size WxH] [--input FILE]
-//              [--frame-dt DT] [--seed N] [--window] [--no-physics]
+//              [--frame-dt DT] [--seed N] [--prefs FILE] [--window] [--no-physics]
 //
 // It draws offscreen through SDL's offscreen driver (no X server needed) unless --window is
 // given, which opens a real window on the display instead (under Xvfb, for instance). The engine
 // gets a physics world and an input system as the window does; --no-physics leaves the world
 // out, as a headless run does, so scenes take their physics-free path. Stored
-// preferences are kept in memory, so a screenshot never touches the player's save.
+// preferences are kept in memory, so a screenshot never touches the player's save; --prefs FILE
+// starts from a copy of that save (read as the runner reads it) and never writes to FILE. The
+// platform services are the fakes, so nothing is written to the data folder either.
 #include <SDL.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <string>
+#include <unistd.h>
 
 #include "engine/core/engine.hpp"
 #include "engine/core/random.hpp"
@@ -25,6 +29,7 @@
 #include "engine/render/gl_context.hpp"
 #include "engine/render/gl_device.hpp"
 #include "engine/render/render_system.hpp"
+#include "engine/services/services.hpp"
 #include "game/scenes/registry.hpp"
 
 namespace {
@@ -32,7 +37,7 @@ namespace {
 int usage(const std::string& why) {
   if (!why.empty()) std::cerr << "screenshot: " << why << '\n';
   std::cerr << "usage: screenshot --scene NAME --seconds S --out FILE.png [--size WxH] [--input FILE]\n"
-               "                  [--frame-dt DT] [--seed N] [--window] [--no-physics]\n";
+               "                  [--frame-dt DT] [--seed N] [--prefs FILE] [--window] [--no-physics]\n";
   return 2;
 }
 
@@ -42,10 +47,36 @@ bool parse_number(const std::string& s, double& out) {
   return !s.empty() && end && *end == '\0';
 }
 
+// A private copy of a save (with its write-ahead log) in a new temporary folder, so the run may
+// write to it freely. Empty when the save does not exist (the run then starts from an empty
+// store) or cannot be copied (the reason is in `error`).
+std::filesystem::path copy_save(const std::filesystem::path& save, std::string& error) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (!fs::exists(save, ec)) return {};
+  std::string pattern = (fs::temp_directory_path(ec) / "screenshot-prefs-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) {
+    error = "cannot make a temporary folder for the copy of " + save.string();
+    return {};
+  }
+  const fs::path copy = fs::path(pattern) / save.filename();
+  for (const char* suffix : {"", "-wal"}) {
+    const fs::path from = save.string() + suffix;
+    if (!fs::exists(from, ec)) continue;
+    fs::copy_file(from, copy.string() + suffix, ec);
+    if (ec) {
+      error = "cannot copy " + from.string() + ": " + ec.message();
+      fs::remove_all(pattern, ec);
+      return {};
+    }
+  }
+  return copy;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string scene, out_file, input_file;
+  std::string scene, out_file, input_file, prefs_file;
   double seconds = -1, frame_dt = 1.0 / 60.0;
   int width = 1280, height = 720;
   bool window = false, physics_on = true;
@@ -70,6 +101,8 @@ int main(int argc, char** argv) {
       out_file = v;
     } else if (a == "--input") {
       input_file = v;
+    } else if (a == "--prefs") {
+      prefs_file = v;
     } else if (a == "--seconds") {
       if (!parse_number(v, seconds) || seconds < 0) return usage("--seconds needs a number of seconds");
     } else if (a == "--frame-dt") {
@@ -114,6 +147,20 @@ int main(int argc, char** argv) {
   }
   if (seed >= 0) engine::random::seed(static_cast<std::uint32_t>(seed));
   engine::prefs_use_memory();
+  engine::services::use_fakes();
+  std::filesystem::path prefs_copy;
+  if (!prefs_file.empty()) {
+    std::string why;
+    prefs_copy = copy_save(prefs_file, why);
+    if (!why.empty()) {
+      std::cerr << "screenshot: " << why << '\n';
+      return 2;
+    }
+    if (!prefs_copy.empty() && !engine::prefs_open_file(prefs_copy)) {
+      std::cerr << "screenshot: cannot read the save " << prefs_file << '\n';
+      return 2;
+    }
+  }
 
   int code = 0;
   {
@@ -151,5 +198,10 @@ int main(int argc, char** argv) {
     }
   }
   engine::prefs_close();
+  engine::services::reset();
+  if (!prefs_copy.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(prefs_copy.parent_path(), ec);
+  }
   return code;
 }

@@ -88,6 +88,8 @@ Services& current() {
   return *s;
 }
 
+Services* installed() { return slot().get(); }
+
 FakeSet use_fakes() {
   auto& s = slot();
   s = std::make_unique<Services>();

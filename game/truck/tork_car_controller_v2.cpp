@@ -12,6 +12,7 @@
 #include "game/common/keys.hpp"
 #include "game/common/level_kind.hpp"
 #include "game/common/messages.hpp"
+#include "game/common/quality_look.hpp"
 #include "game/common/scenes.hpp"
 #include "game/truck/drive_rules.hpp"
 #include "game/truck/truck_setup.hpp"
@@ -62,7 +63,7 @@ void TorkCarControllerV2::start() {
   steeringWheelControl = steeringWheelControl || kind.steering_wheel_control();
 
   MyAudio = game_object().get_component<engine::AudioSource>();
-  if (drive::high_quality_device(engine::QualitySettings::get_quality_level(), prefs.get_bool(keys::ForceHiQuality)))
+  if (high_quality_device(engine::QualitySettings::get_quality_level(), prefs.get_bool(keys::ForceHiQuality)))
     HighQualityDevice = true;
 
   engine::log::debug("CurCar in TorkCarController is " + std::to_string(CurCar));

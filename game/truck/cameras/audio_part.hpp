@@ -11,6 +11,7 @@
 
 #include "engine/audio/clip.hpp"
 #include "engine/core/engine.hpp"
+#include "game/common/part_ref.hpp"
 
 namespace engine {
 class AudioSource;
@@ -36,26 +37,6 @@ class AudioPort {
 float clip_length(const engine::AudioClipPtr& clip);
 // A clip's name; "" for none.
 std::string clip_name(const engine::AudioClipPtr& clip);
-
-// A weak link to a part on some object: reads null once the component carrying it is destroyed.
-template <class Part>
-class PartRef {
- public:
-  PartRef() = default;
-  PartRef(Part* part) : ref_(dynamic_cast<engine::Behaviour*>(part)) {}  // NOLINT: implicit on purpose
-  Part* get() const { return dynamic_cast<Part*>(ref_.get()); }
-  Part* operator->() const { return get(); }
-  explicit operator bool() const { return get() != nullptr; }
-
- private:
-  engine::Ref<engine::Behaviour> ref_;
-};
-
-// The part of that type on the object, or null.
-template <class Part>
-Part* find_part(const engine::GameObject* object) {
-  return object ? object->get_component<Part>() : nullptr;
-}
 
 // ---- the engine's audio source as a part
 
