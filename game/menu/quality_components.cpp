@@ -40,9 +40,9 @@ void AutoQuality::detectQuality() {
 
 void QualityManager::on_pre_render() {
   if (!autoChoseQualityOnStart) return;
+  autoChoseQualityOnStart = false;  // once, even before the removal at the frame's end
   engine::QualitySettings::set_quality_level(1);
   engine().destroy(this);
-  autoChoseQualityOnStart = false;  // acts once even before the removal at the frame's end
 }
 
 void QualitySettingsDisableEnable::awake() {
