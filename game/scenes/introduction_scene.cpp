@@ -26,19 +26,19 @@ void build_introduction(engine::Engine& engine) {
   ui::UiRootParts root = ui::make_ui_root(engine);
   engine::Transform& top = root.parent();
 
-  add_label(top, "Title", {{0, 210}, {1000, 130}}, 104, "DUNEBRAWL", kMenuYellow);
+  add_label(top, "Title", {{0, 215}, {1000, 150}}, 104, "DUNEBRAWL", kMenuYellow);
   add_label(top, "Subtitle", {{0, 130}, {1000, 50}}, 30, "Monster trucks. Sand. Crushed cars.");
   // Fixed Arabic texts drawn with their marks (the controller sets the form at creation).
-  ui::Label* fix01 = add_label(top, "LabelsToFix01", {{0, 50}, {1100, 80}}, 46, "أَهْلًا بِكَ فِي دُونْبْرَاوْل");
-  ui::Label* fix02 = add_label(top, "LabelsToFix02", {{0, -20}, {1100, 70}}, 34,
+  ui::Label* fix01 = add_label(top, "LabelsToFix01", {{0, 45}, {1100, 100}}, 46, "أَهْلًا بِكَ فِي دُونْبْرَاوْل");
+  ui::Label* fix02 = add_label(top, "LabelsToFix02", {{0, -30}, {1100, 76}}, 34,
                                "حَطِّمِ السَّيَّارَاتِ وَاقْفِزْ فَوْقَ الْكُثْبَانِ", {1, 0.85f, 0.6f, 1});
 
   ui::Label* progress = add_label(top, "LableError01", {{0, 40}, {900, 44}, Anchor::Bottom}, 28, "");
   ui::Label* question = add_label(top, "LableError02", {{0, -95}, {900, 50}}, 34, "", kMenuYellow);
   ui::Label* loading = add_label(top, "LableError03", {{0, 90}, {900, 44}, Anchor::Bottom}, 28, "");
 
-  ui::Panel* panel = add_panel(top, "LanguagePanel", {{0, -200}, {700, 150}}, {0, 0, 0, 0.55f});
-  add_keyed_label(panel->transform(), "Prompt", {{0, 48}, {660, 40}}, 28, "ChooseLanguage");
+  ui::Panel* panel = add_panel(top, "LanguagePanel", {{0, -200}, {700, 176}}, {0, 0, 0, 0.55f});
+  add_keyed_label(panel->transform(), "Prompt", {{0, 50}, {660, 62}}, 28, "ChooseLanguage");
   ui::Button* english = add_button(panel->transform(), "EnglishButton", {{-160, -22}, {280, 84}}, "English",
                                    atlas, "Blue", 36);
   ui::Button* arabic = add_button(panel->transform(), "ArabicButton", {{160, -22}, {280, 84}}, "Arabic", atlas,

@@ -158,8 +158,8 @@ void settings_panel(engine::Transform& top, DeckControl& deck, const std::shared
   panel->depth = 10;
   engine::Transform& p = panel->transform();
   deck.SettingsPanel = &panel->game_object();
-  add_keyed_label(p, "Title", {{0, 245}, {700, 60}}, 44, "Settings", kMenuYellow);
-  add_keyed_label(p, "GraphicsCaption", {{-250, 160}, {220, 50}}, 30, "Graphics");
+  add_keyed_label(p, "Title", {{0, 236}, {700, 96}}, 44, "Settings", kMenuYellow);
+  add_keyed_label(p, "GraphicsCaption", {{-250, 160}, {220, 66}}, 30, "Graphics");
   ui::Button* high = add_button(p, "HighButton", {{0, 160}, {230, 76}}, "High", atlas, "Blue", 30);
   high->bind(&deck, &DeckControl::ForceHiQuality);
   deck.HiCheckMark = object_of(add_check_mark(*high, atlas));
@@ -169,7 +169,7 @@ void settings_panel(engine::Transform& top, DeckControl& deck, const std::shared
 
   ui::Panel* levels = add_panel(p, "QualityLevels", {});
   deck.QualityLevels = &levels->game_object();
-  add_keyed_label(levels->transform(), "LevelsCaption", {{0, 85}, {700, 44}}, 28, "QualityLevel");
+  add_keyed_label(levels->transform(), "LevelsCaption", {{0, 85}, {700, 62}}, 28, "QualityLevel");
   void (DeckControl::*const buttons[6])() = {&DeckControl::SetQuality01, &DeckControl::SetQuality02,
                                              &DeckControl::SetQuality03, &DeckControl::SetQuality04,
                                              &DeckControl::SetQuality05, &DeckControl::SetQuality06};
@@ -195,7 +195,7 @@ void settings_panel(engine::Transform& top, DeckControl& deck, const std::shared
   ui::Panel* lang = add_panel(top, "LanaguageSelectionPanel", {{0, 0}, {660, 260}}, {0.08f, 0.06f, 0.04f, 0.96f});
   lang->depth = 20;
   deck.LanaguageSelectionPanel = &lang->game_object();
-  add_keyed_label(lang->transform(), "Title", {{0, 75}, {600, 56}}, 38, "Language", kMenuYellow);
+  add_keyed_label(lang->transform(), "Title", {{0, 70}, {600, 84}}, 38, "Language", kMenuYellow);
   ui::Button* en = add_button(lang->transform(), "EnglishButton", {{-150, -35}, {260, 90}}, "English", atlas, "Blue", 36);
   en->bind(&deck, &DeckControl::SetLanguageEnglish);
   ui::Button* ar = add_button(lang->transform(), "ArabicButton", {{150, -35}, {260, 90}}, "Arabic", atlas, "Green", 40);
