@@ -38,15 +38,18 @@ engine::Light* light(engine::Engine& engine, const char* name, engine::LightType
   return l;
 }
 
-// The garage room around the truck: a back wall, two side walls and a ceiling strip.
+// The garage room behind the truck: its own floor (the view hides the showroom's), a back wall
+// with a skirting board and two rows of tool shelves. All of it faces the camera, so the one
+// light of the low look reaches every face.
 engine::MeshPtr garage_room() {
   assets::MeshBuilder b;
-  const Color wall{0.42f, 0.40f, 0.38f, 1}, trim{0.25f, 0.24f, 0.23f, 1};
-  b.box({0, 4, 7}, {20, 8, 0.3f}, wall);
-  b.box({-9, 4, 0}, {0.3f, 8, 14}, wall);
-  b.box({9, 4, 0}, {0.3f, 8, 14}, wall);
-  b.box({0, 0.4f, 6.8f}, {20, 0.8f, 0.2f}, trim);
-  b.box({0, 7.6f, 3}, {20, 0.4f, 8}, trim);
+  const Color floor{0.20f, 0.20f, 0.22f, 1}, wall{0.30f, 0.27f, 0.23f, 1}, trim{0.12f, 0.11f, 0.10f, 1},
+      shelf{0.22f, 0.13f, 0.07f, 1};
+  b.box({0, -0.05f, 2}, {40, 0.1f, 24}, floor);
+  b.box({0, 6, 8}, {40, 12, 0.3f}, wall);
+  b.box({0, 0.4f, 7.8f}, {40, 0.8f, 0.2f}, trim);
+  for (float x : {-7.0f, 7.0f})
+    for (float y : {2.2f, 3.6f}) b.box({x, y, 7.6f}, {4.5f, 0.15f, 0.6f}, shelf);
   return b.build("GarageRoom");
 }
 
@@ -92,7 +95,9 @@ void build_room(engine::Engine& engine, DeckControl& deck) {
   for (const Vec3& at : {Vec3(-4, 3.5f, -2), Vec3(4, 3.5f, -2)}) {
     engine::GameObject* flare = engine.create_object("LightFlare");
     flare->transform().set_position(at);
-    flare->add_component<engine::LensFlare>()->color = warm;
+    auto* glow = flare->add_component<engine::LensFlare>();
+    glow->color = warm;
+    glow->brightness = 0.35f;
     deck.LightFlares.push_back(flare);
   }
 

@@ -185,6 +185,7 @@ void settings_panel(engine::Transform& top, DeckControl& deck, const std::shared
     mark->game_object().set_active(false);
     deck.*marks[i] = object_of(mark);
   }
+  levels->game_object().set_active(false);  // the high look shows the level buttons
 
   ui::Button* language = add_button(p, "LanguageButton", {{-150, -180}, {270, 80}}, "Language", atlas, "Orange", 32);
   language->bind(&deck, &DeckControl::ShowLanguageSelection);

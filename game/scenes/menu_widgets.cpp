@@ -135,8 +135,10 @@ ui::Button* add_button(engine::Transform& parent, std::string name, Place place,
 }
 
 ui::Sprite* add_check_mark(ui::Button& button, const std::shared_ptr<ui::SpriteAtlas>& atlas) {
-  const float s = button.size.y * 0.8f;
-  ui::Sprite* mark = ui::add_widget<ui::Sprite>(button.transform(), "CheckMark", {button.size.x * 0.5f - s * 0.6f, 0});
+  // On the top-right corner, clear of the caption whatever its language.
+  const float s = button.size.y * 0.62f;
+  ui::Sprite* mark = ui::add_widget<ui::Sprite>(button.transform(), "CheckMark",
+                                                {button.size.x * 0.5f - s * 0.3f, button.size.y * 0.5f - s * 0.3f});
   mark->size = {s, s};
   mark->atlas = atlas;
   mark->set_sprite_name("Check");

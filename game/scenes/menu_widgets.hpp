@@ -40,7 +40,7 @@ engine::ui::Label* add_keyed_label(engine::Transform& parent, std::string name, 
 engine::ui::Button* add_button(engine::Transform& parent, std::string name, Place place, std::string_view key,
                                const std::shared_ptr<engine::ui::SpriteAtlas>& atlas, const char* face,
                                float font_size = 32);
-// A tick mark object (a sprite) at the right end of a button.
+// A tick mark object (a sprite) on the top-right corner of a button.
 engine::ui::Sprite* add_check_mark(engine::ui::Button& button, const std::shared_ptr<engine::ui::SpriteAtlas>& atlas);
 
 }  // namespace game::scenes
