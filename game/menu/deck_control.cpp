@@ -100,10 +100,15 @@ void DeckControl::show_message(std::string_view english, std::string_view arabic
   set_shown(internetmessage, true);
 }
 
+void DeckControl::show_message(std::string_view english) {
+  show_message(english, english);
+  if (engine::ui::Label* l = messagelabel.get()) l->arabic_form.reset();
+}
+
 // ---- the video wait's end (its start comes with the offers)
 
 void DeckControl::end_video_wait() {
-  show_message("Transaction Timed Out! Please Try Again...", "Transaction Timed Out! Please Try Again...");
+  show_message("Transaction Timed Out! Please Try Again...");
   for (const Object& o : {play, customise}) set_shown(o, true);
   if (IsOnline)
     for (const Object& o : {leaderboard, achievement, friendrequest, WatchMovieButton}) set_shown(o, true);
@@ -168,14 +173,14 @@ void DeckControl::FreindRequest() {
 }
 
 void DeckControl::ActionConnectionResultReceived(const engine::services::ConnectionResult& result) {
-  if (result.success) show_message("Logged in to Google Play Services", "Logged in to Google Play Services");
+  if (result.success) show_message("Logged in to Google Play Services");
 }
 
-void DeckControl::playerAuthenticated() { show_message("Logged in to GameCenter", "Logged in to GameCenter"); }
+void DeckControl::playerAuthenticated() { show_message("Logged in to GameCenter"); }
 
 void DeckControl::HandleActionAppInvitesSent(bool sent) {
-  if (sent) show_message("Invitation Sent!", "Invitation Sent!");
-  else show_message("Invitation Failed!", "Invitation Failed!");
+  if (sent) show_message("Invitation Sent!");
+  else show_message("Invitation Failed!");
   // One subscription of this handler ends with each result.
   if (!invitation_subs_.empty()) {
     if (engine::services::Services* s = engine::services::installed())
@@ -184,6 +189,6 @@ void DeckControl::HandleActionAppInvitesSent(bool sent) {
   }
 }
 
-void DeckControl::MailProblem() { show_message("Mail did not go through!", "Mail did not go through!"); }
+void DeckControl::MailProblem() { show_message("Mail did not go through!"); }
 
 }  // namespace game

@@ -157,6 +157,8 @@ class DeckControl : public engine::Behaviour, public MenuDeckLink {
 
   // The pop-up: the text of the menu's language for 5 s, replacing any earlier message.
   void show_message(std::string_view english, std::string_view arabic);
+  // A message that has an English form only.
+  void show_message(std::string_view english);
   // The six level check marks in button order.
   std::array<Object, 6> quality_marks() const;
 

@@ -66,7 +66,7 @@ TEST_F(MenuTest, OnlineKeepsTheButtonsAndShowsNoMessage) {
 
 TEST_F(MenuTest, ALaterMessageReplacesTheFirstAndStaysAFullFiveSecondsAndAVideoWaitHoldsIt) {
   load_menu();
-  m.deck->show_message("first", "first");
+  m.deck->show_message("first");
   run(3);
   m.deck->MailProblem();
   EXPECT_EQ(m.message->text(), "Mail did not go through!");
@@ -76,7 +76,7 @@ TEST_F(MenuTest, ALaterMessageReplacesTheFirstAndStaysAFullFiveSecondsAndAVideoW
   EXPECT_FALSE(m.popup->active_self());
 
   // A pending video wait keeps the pop-up up past its 5 s.
-  m.deck->show_message("waiting", "waiting");
+  m.deck->show_message("waiting");
   m.deck->processing = true;
   m.deck->timeout = engine::Time::time() + 30;
   run(10);
@@ -184,8 +184,10 @@ TEST_F(MenuTest, NotificationsShowTheirMessages) {
   EXPECT_FALSE(m.popup->active_self());
   game.connection_result.emit({true, ""});
   EXPECT_EQ(m.message->text(), "Logged in to Google Play Services");
+  m.deck->IsArabic = true;  // texts with an English form only are shown as they are
   fakes.game_center->player_authenticated.emit();
   EXPECT_EQ(m.message->text(), "Logged in to GameCenter");
+  EXPECT_FALSE(m.message->arabic_form.has_value());
 
   game.invitation_outcome = true;
   m.deck->FreindRequest();
