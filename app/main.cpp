@@ -16,5 +16,5 @@ int main(int argc, char** argv) {
   }
   engine::SceneRegistry& registry = engine::SceneRegistry::global();
   game::register_scenes(registry);
-  return engine::run(*options, registry, std::cout);
+  return engine::run(*options, registry, std::cout, std::cerr);
 }

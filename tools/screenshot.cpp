@@ -3,15 +3,16 @@
 // frame to a PNG file.
 //
 //   screenshot --scene NAME --seconds S --out FILE.png [--size WxH] [--input FILE]
-//              [--frame-dt DT] [--seed N] [--prefs FILE] [--window] [--no-physics]
+//              [--frame-dt DT] [--seed N] [--window] [--no-physics] [--prefs FILE]
 //
 // It draws offscreen through SDL's offscreen driver (no X server needed) unless --window is
 // given, which opens a real window on the display instead (under Xvfb, for instance). The engine
 // gets a physics world and an input system as the window does; --no-physics leaves the world
 // out, as a headless run does, so scenes take their physics-free path. Stored
 // preferences are kept in memory, so a screenshot never touches the player's save; --prefs FILE
-// starts from a copy of that save (read as the runner reads it) and never writes to FILE. The
-// platform services are the fakes, so nothing is written to the data folder either.
+// starts from a copy of that save (for example one holding ArabicLanguage = 1 to see the Arabic
+// screens), read as the runner reads it, and never writes to FILE. The platform services are the
+// fakes, so nothing is written to the data folder either.
 #include <SDL.h>
 
 #include <cstdio>
@@ -21,6 +22,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "engine/app/runner.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/random.hpp"
 #include "engine/input/input.hpp"
@@ -37,14 +39,8 @@ namespace {
 int usage(const std::string& why) {
   if (!why.empty()) std::cerr << "screenshot: " << why << '\n';
   std::cerr << "usage: screenshot --scene NAME --seconds S --out FILE.png [--size WxH] [--input FILE]\n"
-               "                  [--frame-dt DT] [--seed N] [--prefs FILE] [--window] [--no-physics]\n";
+               "                  [--frame-dt DT] [--seed N] [--window] [--no-physics] [--prefs FILE]\n";
   return 2;
-}
-
-bool parse_number(const std::string& s, double& out) {
-  char* end = nullptr;
-  out = std::strtod(s.c_str(), &end);
-  return !s.empty() && end && *end == '\0';
 }
 
 // A private copy of a save (with its write-ahead log) in a new temporary folder, so the run may
@@ -94,7 +90,6 @@ int main(int argc, char** argv) {
     }
     const char* v = value();
     if (!v) return usage(a + " needs a value");
-    double d = 0;
     if (a == "--scene") {
       scene = v;
     } else if (a == "--out") {
@@ -104,12 +99,17 @@ int main(int argc, char** argv) {
     } else if (a == "--prefs") {
       prefs_file = v;
     } else if (a == "--seconds") {
-      if (!parse_number(v, seconds) || seconds < 0) return usage("--seconds needs a number of seconds");
+      const auto s = engine::parse_run_seconds(v);
+      if (!s) return usage("--seconds needs a number of seconds from 0 to 86400");
+      seconds = *s;
     } else if (a == "--frame-dt") {
-      if (!parse_number(v, frame_dt) || frame_dt <= 0 || frame_dt > 1) return usage("--frame-dt needs 0 < DT <= 1");
+      const auto dt = engine::parse_frame_dt(v);
+      if (!dt) return usage("--frame-dt needs a frame time from 0.0001 to 1 s");
+      frame_dt = *dt;
     } else if (a == "--seed") {
-      if (!parse_number(v, d) || d < 0 || d > 4294967295.0) return usage("--seed needs a whole number");
-      seed = static_cast<long>(d);
+      const auto s = engine::parse_seed(v);
+      if (!s) return usage("--seed needs a whole number from 0 to 4294967295");
+      seed = static_cast<long>(*s);
     } else if (a == "--size") {
       if (std::sscanf(v, "%dx%d", &width, &height) != 2 || width < 16 || height < 16 || width > 8192 || height > 8192)
         return usage("--size needs WxH, 16 to 8192 each");
@@ -157,7 +157,7 @@ int main(int argc, char** argv) {
       return 2;
     }
     if (!prefs_copy.empty() && !engine::prefs_open_file(prefs_copy)) {
-      std::cerr << "screenshot: cannot read the save " << prefs_file << '\n';
+      std::cerr << "screenshot: cannot use the preferences file " << prefs_file << '\n';
       return 2;
     }
   }

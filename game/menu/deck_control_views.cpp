@@ -46,13 +46,13 @@ engine::Routine DeckControl::ShowGarage() {
   set_shown(TrucksButtons, true);
   set_shown(Sliders, true);
 
-  engine::RenderSettings::fog = false;
+  engine::RenderSettings::set_fog(false);
   set_light(MyDirectionalLight, true);
   set_light(MySpotLight, false);
   if (engine::Renderer* r = GarageRenderer.get()) r->set_enabled(true);
   if (IsHighQuality) {
     set_shown(Ground, false);
-    engine::RenderSettings::ambient_light = engine::Color::white();
+    engine::RenderSettings::set_ambient_light(engine::Color::white());
   } else {
     set_shown(Ground01, false);
     set_intensity(MyDirectionalLight, kGarageLowLight);
@@ -72,7 +72,7 @@ engine::Routine DeckControl::ShowMenu() {
   set_shown(TrucksButtons, false);
   set_shown(Sliders, false);
 
-  engine::RenderSettings::fog = true;
+  engine::RenderSettings::set_fog(true);
   if (IsHighQuality) {
     set_light(MyDirectionalLight, false);
     set_light(MySpotLight, true);
@@ -82,7 +82,7 @@ engine::Routine DeckControl::ShowMenu() {
   if (engine::Renderer* r = GarageRenderer.get()) r->set_enabled(false);
   if (IsHighQuality) {
     set_shown(Ground, true);
-    engine::RenderSettings::ambient_light = engine::Color::black();
+    engine::RenderSettings::set_ambient_light(engine::Color::black());
   } else {
     set_shown(Ground01, true);
   }

@@ -1,10 +1,10 @@
-#include "game/scenes/introduction_scene.hpp"
+#include "game/scenes/detail/introduction_scene.hpp"
 
 #include "engine/render/camera.hpp"
 #include "engine/ui/builder.hpp"
 #include "game/menu/introduction_control_brio.hpp"
 #include "game/menu/quality_components.hpp"
-#include "game/scenes/menu_widgets.hpp"
+#include "game/scenes/detail/menu_widgets.hpp"
 
 namespace game::scenes {
 

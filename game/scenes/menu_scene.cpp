@@ -1,4 +1,4 @@
-#include "game/scenes/menu_scene.hpp"
+#include "game/scenes/detail/menu_scene.hpp"
 
 #include "engine/render/camera.hpp"
 #include "engine/render/light.hpp"
@@ -62,12 +62,12 @@ void build_room(engine::Engine& engine, DeckControl& deck) {
   camera->clear_flags = engine::CameraClearFlags::SolidColor;
   camera->background_color = kDusk;
 
-  engine::RenderSettings::fog = true;
-  engine::RenderSettings::fog_mode = engine::FogMode::Linear;
-  engine::RenderSettings::fog_color = kDusk;
-  engine::RenderSettings::fog_start_distance = 12;
-  engine::RenderSettings::fog_end_distance = 45;
-  engine::RenderSettings::ambient_light = Color::black();
+  engine::RenderSettings::set_fog(true);
+  engine::RenderSettings::set_fog_mode(engine::FogMode::Linear);
+  engine::RenderSettings::set_fog_color(kDusk);
+  engine::RenderSettings::set_fog_start_distance(12);
+  engine::RenderSettings::set_fog_end_distance(45);
+  engine::RenderSettings::set_ambient_light(Color::black());
 
   engine::GameObject* ground = assets::make_ground(engine, 80, 80);  // the high look's sand floor
   deck.Ground = ground;

@@ -5,8 +5,8 @@
 #include "engine/ui/builder.hpp"
 #include "engine/ui/slider.hpp"
 #include "game/menu/deck_control.hpp"
-#include "game/scenes/menu_scene.hpp"
-#include "game/scenes/menu_widgets.hpp"
+#include "game/scenes/detail/menu_scene.hpp"
+#include "game/scenes/detail/menu_widgets.hpp"
 
 namespace game::scenes {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/scenes/menu_widgets.hpp"
+#include "game/scenes/detail/menu_widgets.hpp"
 
 #include <algorithm>
 #include <cmath>

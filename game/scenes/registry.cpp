@@ -3,12 +3,12 @@
 #include <string>
 
 #include "engine/core/log.hpp"
-#include "game/scenes/core_test_scene.hpp"
-#include "game/scenes/demo_scene.hpp"
+#include "game/scenes/detail/core_test_scene.hpp"
+#include "game/scenes/detail/demo_scene.hpp"
+#include "game/scenes/detail/ui_test_scene.hpp"
 #include "game/scenes/drive_test_scene.hpp"
-#include "game/scenes/introduction_scene.hpp"
-#include "game/scenes/menu_scene.hpp"
-#include "game/scenes/ui_test_scene.hpp"
+#include "game/scenes/detail/introduction_scene.hpp"
+#include "game/scenes/detail/menu_scene.hpp"
 
 namespace game {
 

@@ -14,6 +14,7 @@
 #include "game/common/messages.hpp"
 #include "game/common/quality_look.hpp"
 #include "game/common/scenes.hpp"
+#include "game/common/stored_floats.hpp"
 #include "game/truck/drive_rules.hpp"
 #include "game/truck/truck_setup.hpp"
 
@@ -50,7 +51,7 @@ void TorkCarControllerV2::start() {
   CurCar = prefs.has_key(keys::CurCar) ? prefs.get_int(keys::CurCar) : 0;
   SmoothCurCarRotation = CurCarRotation;
   rigid = game_object().get_component<engine::Rigidbody>();
-  MyTransform = &transform();
+  MyTransform = transform();
   targetRot = MyTransform->local_rotation();
 
   DeviceRate = drive::device_rate(Time::target_frame_rate());
@@ -67,14 +68,14 @@ void TorkCarControllerV2::start() {
     HighQualityDevice = true;
 
   engine::log::debug("CurCar in TorkCarController is " + std::to_string(CurCar));
-  MyTransform = &transform();
+  MyTransform = transform();
   targetRot = MyTransform->rotation();
 
   SetupTruckValues();
 
   // Suspension and wheels.
   const drive::StoredTruck stored = drive::floored(
-      {0, 0, 0, prefs.get_float(keys::CarSuspension(CurCar)), prefs.get_float(keys::CarWheelSize(CurCar))});
+      {0, 0, 0, stored_float(prefs, keys::CarSuspension(CurCar)), stored_float(prefs, keys::CarWheelSize(CurCar))});
   const drive::WheelSetup wheels = drive::wheel_setup(stored.suspension, stored.wheel_size);
   for (auto* ref : {&FrontLeftWheelCollider, &FrontRightWheelCollider, &RearLeftWheelCollider, &RearRightWheelCollider}) {
     if (engine::WheelCollider* w = ref->get()) {
@@ -83,7 +84,7 @@ void TorkCarControllerV2::start() {
       w->settings.radius = wheels.radius;
     }
   }
-  for (engine::Transform* t :
+  for (const engine::TransformRef& t :
        {FrontLeftWheelTransform, FrontRightWheelTransform, RearLeftWheelTransform, RearRightWheelTransform})
     if (t) t->set_local_scale(engine::Vec3(wheels.model_scale));
   engine::log::debug("My Suspension is: " + text_of(wheels.suspension_distance));
@@ -101,7 +102,7 @@ void TorkCarControllerV2::start() {
   LoadGroundMaterials();
   for (const char* holder : {"All Audio Sources", "All Contact Particles"}) {
     engine::GameObject* g = engine().create_object(holder);
-    g->transform().set_parent(MyTransform, false);
+    g->transform().set_parent(MyTransform.get(), false);
   }
 
   if (dashBoard) DashboardSetup();
@@ -142,9 +143,9 @@ void TorkCarControllerV2::start() {
 void TorkCarControllerV2::SetupTruckValues() {
   engine::Prefs& prefs = engine::prefs();
   drive::StoredTruck stored;
-  stored.brake = prefs.get_float(keys::CarBrake(CurCar));
-  stored.maxspeed = prefs.get_float(keys::Speed(CurCar));
-  stored.engineTorque = prefs.get_float(keys::CarAccel(CurCar));
+  stored.brake = stored_float(prefs, keys::CarBrake(CurCar));
+  stored.maxspeed = stored_float(prefs, keys::Speed(CurCar));
+  stored.engineTorque = stored_float(prefs, keys::CarAccel(CurCar));
   const drive::StoredTruck f = drive::floored(stored);
   brake = f.brake;
   maxspeed = f.maxspeed;

@@ -97,7 +97,7 @@ struct ViewCase {
 class Views : public MenuTest, public testing::WithParamInterface<ViewCase> {
  protected:
   ViewState state() const {
-    return {engine::RenderSettings::fog,     m.sun->game_object().active_self(), m.spot->game_object().active_self(),
+    return {engine::RenderSettings::fog(),     m.sun->game_object().active_self(), m.spot->game_object().active_self(),
             m.room->enabled(),               m.ground->active_self(),          m.ground01->active_self(),
             m.flares[0]->active_self() && m.flares[1]->active_self(),
             m.main_buttons->active_self(),   m.trucks_buttons->active_self(),  m.sliders->active_self(),
@@ -121,8 +121,8 @@ class Views : public MenuTest, public testing::WithParamInterface<ViewCase> {
 TEST_P(Views, GarageAndBackBehindTheFader) {
   const ViewCase& c = GetParam();
   engine::QualitySettings::set_quality_level(c.high ? 4 : 3);
-  engine::RenderSettings::fog = true;
-  engine::RenderSettings::ambient_light = {0.2f, 0.2f, 0.2f, 1};
+  engine::RenderSettings::set_fog(true);
+  engine::RenderSettings::set_ambient_light({0.2f, 0.2f, 0.2f, 1});
   load_menu();
   ASSERT_EQ(m.deck->IsHighQuality, c.high);
   run(0.6f);  // the entry reveal
@@ -140,14 +140,14 @@ TEST_P(Views, GarageAndBackBehindTheFader) {
   run(0.45f);
   EXPECT_EQ(m.fader->alpha(), 0.0f);
   expect(state(), c.garage);
-  EXPECT_EQ(engine::RenderSettings::ambient_light, c.garage_ambient);
+  EXPECT_EQ(engine::RenderSettings::ambient_light(), c.garage_ambient);
   EXPECT_EQ(m.garage->calls, (std::vector<std::string>{"CheckCurCarPendingUpgrades", "ChangeTruck"}));
 
   m.badge->set_active(true);
   m.deck->LoadMenu();
   run(1.1f);
   expect(state(), c.menu);
-  EXPECT_EQ(engine::RenderSettings::ambient_light, c.menu_ambient);
+  EXPECT_EQ(engine::RenderSettings::ambient_light(), c.menu_ambient);
   EXPECT_FALSE(m.badge->active_self());
   EXPECT_EQ(m.garage->calls.size(), 2u);  // going back calls nothing on the garage
 }
