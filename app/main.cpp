@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/app/runner.hpp"
+#include "game/common/peer_messages.hpp"
 #include "game/scenes/registry.hpp"
 
 int main(int argc, char** argv) {
@@ -16,5 +17,6 @@ int main(int argc, char** argv) {
   }
   engine::SceneRegistry& registry = engine::SceneRegistry::global();
   game::register_scenes(registry);
+  game::allow_peer_messages();
   return engine::run(*options, registry, std::cout, std::cerr);
 }

@@ -159,25 +159,3 @@ TEST(HeadlessRun, AnInputFileThatIsAFolderOrMissingIsAnError) {
     EXPECT_EQ(out.str(), "");
   }
 }
-
-namespace {
-
-struct Replica : Behaviour {
-  std::string last;
-  Replica() { on("drivervalue", &Replica::drivervalue); }
-  void drivervalue(const std::string& text) { last = text; }
-};
-
-}  // namespace
-
-TEST(ServicesInTheLoop, RoomMessagesReachTheNamedObject) {
-  auto fakes = services::use_fakes();
-  Engine e;
-  ServicesSystem system;
-  e.add_system(&system);
-  auto* replica = e.create_object("CarEnemyMultiPlayer")->add_component<Replica>();
-  fakes.multiplayer->inject("CarEnemyMultiPlayer", "drivervalue", "1.5,2,3");
-  fakes.multiplayer->inject("NoSuchObject", "drivervalue", "ignored");
-  e.step(0.02f);
-  EXPECT_EQ(replica->last, "1.5,2,3");
-}

@@ -209,8 +209,8 @@ TEST_F(DriveTestScene, RampJumpLandsWithEveryWheelOnTheSand) {
   seconds(2.5);
   hold(KeyCode::UpArrow, 0, 12);
   input.play(script);
-  engine::Transform* models[4] = {drive->FrontLeftWheelTransform, drive->FrontRightWheelTransform,
-                                  drive->RearLeftWheelTransform, drive->RearRightWheelTransform};
+  engine::Transform* models[4] = {drive->FrontLeftWheelTransform.get(), drive->FrontRightWheelTransform.get(),
+                                  drive->RearLeftWheelTransform.get(), drive->RearRightWheelTransform.get()};
   const float ramp_end = drive_test::kRampZ + drive_test::kRampLength / 2;
   int airborne_frames = 0;
   float lowest = 1e9f;

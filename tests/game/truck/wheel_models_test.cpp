@@ -19,8 +19,8 @@ float model_bottom(const engine::Transform& model) {
 TEST_F(TruckTest, ATwoMetreDropNeverPutsAWheelModelIntoTheGround) {
   load("Scene01");
   seconds(2.5);  // settled on its wheels, engine running
-  engine::Transform* models[4] = {rig.drive->FrontLeftWheelTransform, rig.drive->FrontRightWheelTransform,
-                                  rig.drive->RearLeftWheelTransform, rig.drive->RearRightWheelTransform};
+  engine::Transform* models[4] = {rig.drive->FrontLeftWheelTransform.get(), rig.drive->FrontRightWheelTransform.get(),
+                                  rig.drive->RearLeftWheelTransform.get(), rig.drive->RearRightWheelTransform.get()};
   engine::WheelCollider* colliders[4] = {rig.drive->FrontLeftWheelCollider.get(), rig.drive->FrontRightWheelCollider.get(),
                                          rig.drive->RearLeftWheelCollider.get(), rig.drive->RearRightWheelCollider.get()};
   for (int i = 0; i < 4; ++i) {  // at rest each model is at its collider's pose
