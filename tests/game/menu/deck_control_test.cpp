@@ -267,13 +267,13 @@ TEST_F(MenuTest, FirstFrameWritesEveryBlockOnANewSaveAndFillsTheBarsOfTruckZero)
 TEST_F(MenuTest, ASaveWithTheFirstTwoFlagsGetsOnlyTheLastBlock) {
   prefs().set_int("TrucksInitialValuesSat", 7);  // any value counts as present
   prefs().set_int("TrucksInitialValuesSatAdd", 0);
-  prefs().set_float(keys::Speed(0), 88);
+  prefs().set_float(keys::Speed(0), 62);
   prefs().set_int(keys::MyCash, 4500);
   load_menu();
-  EXPECT_FLOAT_EQ(prefs().get_float(keys::Speed(0)), 88);
+  EXPECT_FLOAT_EQ(prefs().get_float(keys::Speed(0)), 62);
   EXPECT_FALSE(prefs().has_key(keys::Speed(7)));
   for (int n = 8; n <= 12; ++n) EXPECT_TRUE(prefs().has_key(keys::Speed(n))) << n;
-  EXPECT_NEAR(m.bars[0]->value(), 0.88f, 1e-5f);
+  EXPECT_NEAR(m.bars[0]->value(), 0.62f, 1e-5f);
   EXPECT_EQ(m.cash_label->text(), "4500");
 }
 
