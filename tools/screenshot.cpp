@@ -31,6 +31,7 @@
 #include "engine/render/gl_context.hpp"
 #include "engine/render/gl_device.hpp"
 #include "engine/render/render_system.hpp"
+#include "engine/render/screen.hpp"
 #include "engine/services/services.hpp"
 #include "game/scenes/registry.hpp"
 
@@ -165,6 +166,8 @@ int main(int argc, char** argv) {
   int code = 0;
   {
     engine::Engine eng;
+    // The screen size belongs to an engine; the context was made before this one.
+    engine::Screen::set_size(width, height);
     eng.set_scene_registry(&registry);
     engine::GlDevice device;
     engine::RenderSystem renderer(eng, device);

@@ -33,9 +33,9 @@ void build_introduction(engine::Engine& engine) {
   ui::Label* fix02 = add_label(top, "LabelsToFix02", {{0, -30}, {1100, 76}}, 34,
                                "حَطِّمِ السَّيَّارَاتِ وَاقْفِزْ فَوْقَ الْكُثْبَانِ", {1, 0.85f, 0.6f, 1});
 
-  ui::Label* progress = add_label(top, "LableError01", {{0, 40}, {900, 44}, Anchor::Bottom}, 28, "");
+  ui::Label* progress = add_label(top, "LableError01", {{0, 30}, {900, 60}, Anchor::Bottom}, 28, "");
   ui::Label* question = add_label(top, "LableError02", {{0, -95}, {900, 50}}, 34, "", kMenuYellow);
-  ui::Label* loading = add_label(top, "LableError03", {{0, 90}, {900, 44}, Anchor::Bottom}, 28, "");
+  ui::Label* loading = add_label(top, "LableError03", {{0, 90}, {900, 60}, Anchor::Bottom}, 28, "");
 
   ui::Panel* panel = add_panel(top, "LanguagePanel", {{0, -200}, {700, 176}}, {0, 0, 0, 0.55f});
   add_keyed_label(panel->transform(), "Prompt", {{0, 50}, {660, 62}}, 28, "ChooseLanguage");

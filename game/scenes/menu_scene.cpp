@@ -45,9 +45,9 @@ engine::MeshPtr garage_room() {
   assets::MeshBuilder b;
   const Color floor{0.20f, 0.20f, 0.22f, 1}, wall{0.30f, 0.27f, 0.23f, 1}, trim{0.12f, 0.11f, 0.10f, 1},
       shelf{0.22f, 0.13f, 0.07f, 1};
-  b.box({0, -0.05f, 2}, {40, 0.1f, 24}, floor);
-  b.box({0, 6, 8}, {40, 12, 0.3f}, wall);
-  b.box({0, 0.4f, 7.8f}, {40, 0.8f, 0.2f}, trim);
+  b.box({0, -0.05f, 2}, {70, 0.1f, 24}, floor);
+  b.box({0, 6, 8}, {70, 12, 0.3f}, wall);
+  b.box({0, 0.4f, 7.8f}, {70, 0.8f, 0.2f}, trim);
   for (float x : {-7.0f, 7.0f})
     for (float y : {2.2f, 3.6f}) b.box({x, y, 7.6f}, {4.5f, 0.15f, 0.6f}, shelf);
   return b.build("GarageRoom");

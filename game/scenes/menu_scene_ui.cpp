@@ -50,10 +50,10 @@ void menu_texts() {
 engine::Ref<engine::GameObject> object_of(engine::Behaviour* b) { return &b->game_object(); }
 
 void top_bar(engine::Transform& top, DeckControl& deck) {
-  ui::Panel* level = add_panel(top, "LevelBadge", {{150, -48}, {260, 72}, Anchor::TopLeft}, kBacking);
+  ui::Panel* level = add_panel(top, "LevelBadge", {{130, -36}, {260, 72}, Anchor::TopLeft}, kBacking);
   add_keyed_label(level->transform(), "LevelCaption", {{-45, 0}, {150, 60}}, 28, "Level", kMenuYellow);
   deck.PlayerLevelLabel = add_label(level->transform(), "PlayerLevelLabel", {{80, 0}, {90, 60}}, 38, "01");
-  ui::Panel* cash = add_panel(top, "CashBadge", {{0, -48}, {300, 72}, Anchor::Top}, kBacking);
+  ui::Panel* cash = add_panel(top, "CashBadge", {{0, -36}, {300, 72}, Anchor::Top}, kBacking);
   add_label(cash->transform(), "CashSign", {{-110, 0}, {50, 60}}, 36, "$", kMenuYellow);
   deck.MyCashLabel = add_label(cash->transform(), "MyCashLabel", {{20, 0}, {220, 60}}, 36, "0");
 }
@@ -63,10 +63,10 @@ void main_buttons(engine::Transform& top, DeckControl& deck, const std::shared_p
   engine::Transform& g = group->transform();
   deck.MainButtons = &group->game_object();
 
-  ui::Button* play = add_button(g, "Play", {{-190, 85}, {320, 120}, Anchor::BottomRight}, "Play", atlas, "Green", 52);
+  ui::Button* play = add_button(g, "Play", {{-160, 60}, {320, 120}, Anchor::BottomRight}, "Play", atlas, "Green", 52);
   play->bind(&deck, &DeckControl::loadselect);
   deck.play = object_of(play);
-  ui::Button* garage = add_button(g, "Garage", {{190, 85}, {320, 120}, Anchor::BottomLeft}, "Garage", atlas, "Orange", 48);
+  ui::Button* garage = add_button(g, "Garage", {{160, 60}, {320, 120}, Anchor::BottomLeft}, "Garage", atlas, "Orange", 48);
   garage->bind(&deck, &DeckControl::loadcustomise);
   deck.customise = object_of(garage);
   ui::Sprite* badge = ui::add_widget<ui::Sprite>(garage->transform(), "DeliveryReadyIndecator", {140, 48});
@@ -77,7 +77,7 @@ void main_buttons(engine::Transform& top, DeckControl& deck, const std::shared_p
   deck.DeliveryAmountLabel = add_label(badge->transform(), "DeliveryAmountLabel", {{0, 0}, {54, 54}}, 30, "0");
   badge->game_object().set_active(false);
 
-  ui::Button* settings = add_button(g, "SettingsButton", {{-130, -48}, {220, 72}, Anchor::TopRight}, "Settings", atlas, "Grey", 30);
+  ui::Button* settings = add_button(g, "SettingsButton", {{-110, -36}, {220, 72}, Anchor::TopRight}, "Settings", atlas, "Grey", 30);
   settings->bind(&deck, &DeckControl::ShowSettings);
 
   struct Service {
@@ -93,20 +93,20 @@ void main_buttons(engine::Transform& top, DeckControl& deck, const std::shared_p
       {"FriendRequest", "Invite", -85, &DeckControl::FreindRequest, &DeckControl::friendrequest},
   };
   for (const Service& s : services) {
-    ui::Button* b = add_button(g, s.name, {{145, s.y}, {250, 76}, Anchor::Left}, s.key, atlas, "Blue", 28);
+    ui::Button* b = add_button(g, s.name, {{125, s.y}, {250, 76}, Anchor::Left}, s.key, atlas, "Blue", 28);
     b->bind(&deck, s.method);
     deck.*s.field = object_of(b);
   }
 
-  ui::Button* movie = add_button(g, "WatchMovieButton", {{-150, 95}, {260, 76}, Anchor::Right}, "", atlas, "Green");
+  ui::Button* movie = add_button(g, "WatchMovieButton", {{-130, 95}, {260, 76}, Anchor::Right}, "", atlas, "Green");
   movie->bind(&deck, &DeckControl::FreeCoins);
   deck.WatchMovieButton = object_of(movie);
   deck.WatchMovieButtonText = add_keyed_label(movie->transform(), "Caption", {{0, 0}, {250, 70}}, 30, "FreeCoins");
-  ui::Button* ticket = add_button(g, "FreeTickets", {{-150, 5}, {260, 76}, Anchor::Right}, "FreeTicket", atlas, "Green", 30);
+  ui::Button* ticket = add_button(g, "FreeTickets", {{-130, 5}, {260, 76}, Anchor::Right}, "FreeTicket", atlas, "Green", 30);
   ticket->bind(&deck, &DeckControl::FreeTicketWatchAd);
   deck.FreeTickets = object_of(ticket);
   ticket->game_object().set_active(false);
-  ui::Button* buy = add_button(g, "OneTicketTwoGeez", {{-150, -85}, {260, 76}, Anchor::Right}, "TicketForGeez", atlas, "Orange", 26);
+  ui::Button* buy = add_button(g, "OneTicketTwoGeez", {{-130, -85}, {260, 76}, Anchor::Right}, "TicketForGeez", atlas, "Orange", 26);
   buy->bind(&deck, &DeckControl::BuyOneTicket);
   deck.OneTicketTwoGeez = object_of(buy);
   buy->game_object().set_active(false);
@@ -116,21 +116,21 @@ void garage_view(engine::Transform& top, DeckControl& deck, const std::shared_pt
   ui::Panel* trucks = add_panel(top, "TrucksButtons", {});
   engine::Transform& t = trucks->transform();
   deck.TrucksButtons = &trucks->game_object();
-  ui::Button* back = add_button(t, "Back", {{150, 75}, {240, 96}, Anchor::BottomLeft}, "Back", atlas, "Grey", 38);
+  ui::Button* back = add_button(t, "Back", {{120, 48}, {240, 96}, Anchor::BottomLeft}, "Back", atlas, "Grey", 38);
   back->bind(&deck, &DeckControl::LoadMenu);
   deck.GarageButtons.push_back(object_of(back));
   // The browsing arrows and the action button are the garage panel's; they come with its work.
   for (auto [name, caption, x] : {std::tuple{"Prev", "<", -230.0f}, std::tuple{"Next", ">", 230.0f}}) {
-    ui::Button* arrow = add_button(t, name, {{x, 75}, {110, 96}, Anchor::Bottom}, "", atlas, "Blue");
+    ui::Button* arrow = add_button(t, name, {{x, 48}, {110, 96}, Anchor::Bottom}, "", atlas, "Blue");
     add_label(arrow->transform(), "Caption", {{0, 0}, {110, 96}}, 56, caption);
     deck.GarageButtons.push_back(object_of(arrow));
   }
-  ui::Button* set = add_button(t, "Buytruck", {{0, 75}, {280, 96}, Anchor::Bottom}, "Set", atlas, "Green", 40);
+  ui::Button* set = add_button(t, "Buytruck", {{0, 48}, {280, 96}, Anchor::Bottom}, "Set", atlas, "Green", 40);
   deck.GarageButtons.push_back(object_of(set));
-  deck.GarageLable = add_label(t, "GarageLable", {{0, -140}, {800, 50}, Anchor::Top}, 30, "", kMenuYellow);
+  deck.GarageLable = add_label(t, "GarageLable", {{0, -120}, {800, 66}, Anchor::Top}, 30, "", kMenuYellow);
   trucks->game_object().set_active(false);
 
-  ui::Panel* bars = add_panel(top, "Sliders", {{-235, 10}, {430, 360}, Anchor::Right}, kBacking);
+  ui::Panel* bars = add_panel(top, "Sliders", {{-215, 10}, {430, 360}, Anchor::Right}, kBacking);
   deck.Sliders = &bars->game_object();
   const struct {
     const char* key;
@@ -205,7 +205,7 @@ void settings_panel(engine::Transform& top, DeckControl& deck, const std::shared
 }
 
 void popup(engine::Transform& top, DeckControl& deck) {
-  ui::Panel* message = add_panel(top, "internetmessage", {{0, 230}, {820, 84}, Anchor::Bottom}, {0, 0, 0, 0.8f});
+  ui::Panel* message = add_panel(top, "internetmessage", {{0, 190}, {820, 84}, Anchor::Bottom}, {0, 0, 0, 0.8f});
   message->depth = 30;
   deck.internetmessage = &message->game_object();
   deck.messagelabel = add_label(message->transform(), "messagelabel", {{0, 0}, {800, 70}}, 32, "", kMenuYellow);

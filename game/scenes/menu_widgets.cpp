@@ -112,6 +112,11 @@ ui::Label* add_label(engine::Transform& parent, std::string name, Place place, f
   l->anchor = place.anchor;
   l->font_size = font_size;
   l->color = color;
+  // Readable over the showroom, the sand and the button faces alike.
+  l->bold = true;
+  l->effect = ui::TextEffect::Outline;
+  l->effect_color = {0, 0, 0, 0.85f};
+  l->effect_size = 2;
   l->set_text(text);
   return l;
 }

@@ -31,7 +31,7 @@ struct Place {
 
 engine::ui::Panel* add_panel(engine::Transform& parent, std::string name, Place place,
                              engine::Color background = engine::Color::clear());
-// A label; with `key` set it shows that text-table entry.
+// A label, bold with a dark outline; the keyed form shows a text-table entry.
 engine::ui::Label* add_label(engine::Transform& parent, std::string name, Place place, float font_size,
                              std::string_view text, engine::Color color = engine::Color::white());
 engine::ui::Label* add_keyed_label(engine::Transform& parent, std::string name, Place place, float font_size,

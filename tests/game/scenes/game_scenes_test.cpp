@@ -1,7 +1,7 @@
 // The game's own scenes: each registered at its build-list index, "Introduction" opening the
 // game, the menu's objects in their first-run order, and the layout of the start-up screen and
-// both menu views in both languages on three screen shapes: every widget inside the screen and
-// every label's text inside its box.
+// both menu views in both languages on three screen shapes: every widget inside the screen, the
+// anchored ones inside the safe margin, and every label's text inside its box.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -75,6 +75,14 @@ class Screens : public testing::Test {
       EXPECT_GE(r.y, -0.5f) << name;
       EXPECT_LE(r.x + r.width, screen.x + 0.5f) << name;
       EXPECT_LE(r.y + r.height, screen.y + 0.5f) << name;
+      if (w->anchor != engine::ui::Anchor::None) {
+        // Anchored to an edge or corner: clear of the safe margin all round.
+        const float m = w->root()->safe_margin * w->root()->scale(screen) - 0.5f;
+        EXPECT_GE(r.x, m) << name;
+        EXPECT_GE(r.y, m) << name;
+        EXPECT_LE(r.x + r.width, screen.x - m) << name;
+        EXPECT_LE(r.y + r.height, screen.y - m) << name;
+      }
       if (auto* label = dynamic_cast<engine::ui::Label*>(w); label && !label->drawn_text().empty()) {
         const engine::Vec2 text = label->text_size();
         EXPECT_LE(text.x, label->size.x + 1) << name << " \"" << label->drawn_text() << "\"";
