@@ -13,7 +13,7 @@ scripts/deps.sh
 # Tests run headless: no display, no sound card, software OpenGL.
 unset DISPLAY
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-jobs=$(nproc)
+jobs=${DUNEBRAWL_JOBS:-$(nproc)}
 
 run_release() {
   scripts/build.sh build/release -DCMAKE_BUILD_TYPE=Release

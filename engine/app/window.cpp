@@ -97,7 +97,8 @@ int run_windowed(const RunOptions& options, SceneRegistry& registry, std::ostrea
   }
   const SceneInfo* info = first_scene(options, registry);
   if (!info) {
-    err << "dunebrawl: unknown scene \"" << (options.scene.empty() ? options.fallback_scene : options.scene)
+    err << "dunebrawl: unknown scene \""
+        << escape_control(options.scene.empty() ? options.fallback_scene : options.scene)
         << "\"; registered scenes:";
     for (const auto& n : registry.names()) err << ' ' << n;
     err << '\n';
