@@ -14,8 +14,8 @@
 
 namespace game::scenes {
 
-// The game's standard yellow (1, 235/255, 4/255).
-inline constexpr engine::Color kMenuYellow{1, 235 / 255.0f, 4 / 255.0f, 1};
+// The game's standard yellow.
+inline constexpr engine::Color kMenuYellow = engine::Color::yellow();
 
 // Faces "Green", "Orange", "Blue", "Grey", "Dark" (buttons), "Check" (a tick), "Badge" (a disc).
 std::shared_ptr<engine::ui::SpriteAtlas> menu_atlas();
