@@ -24,6 +24,7 @@
 #include "engine/render/light.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/services/service.hpp"
+#include "engine/services/video.hpp"
 #include "engine/ui/label.hpp"
 #include "engine/ui/screen_fader.hpp"
 #include "engine/ui/slider.hpp"
@@ -140,6 +141,7 @@ class DeckControl : public engine::Behaviour, public MenuDeckLink {
 
   // ---- offers (deck_control_offers.cpp)
   void FreeCoins();
+  void HandleShowResult(engine::services::ShowResult result);
   void FreeTicketWatchAd();
   void BuyOneTicket();
   void moviePlaybackCompletedEvent();
@@ -154,6 +156,18 @@ class DeckControl : public engine::Behaviour, public MenuDeckLink {
   void ShowCustomiseWheelsButtons(int SetCurCar) override;
   void SetSavedColors() override;
   void SetCarsCurMatOnFly(int SetTo) override;
+  void CustomiseBodyNext();
+  void CustomiseBodyPrev();
+  void CustomiseWheelsNext();
+  void CustomiseWheelsPrev();
+  void BuyCurBody();
+  void BuyCurWheel();
+  void HideCustomiseBodyButtons();
+  void HideCustomiseWheelsButtons();
+  void ShowCustomiseButtons();
+  void HideCustomiseButtons();
+  void ShowCarsButtons();
+  void HideCarsButtons();
 
   // The pop-up: the text of the menu's language for 5 s, replacing any earlier message.
   void show_message(std::string_view english, std::string_view arabic);

@@ -6,6 +6,7 @@
 namespace game {
 
 void DeckControl::FreeCoins() {}
+void DeckControl::HandleShowResult(engine::services::ShowResult /*result*/) {}
 void DeckControl::FreeTicketWatchAd() {}
 void DeckControl::BuyOneTicket() {}
 void DeckControl::moviePlaybackCompletedEvent() {}
@@ -20,5 +21,18 @@ void DeckControl::ShowCustomiseBodyButtons(int /*SetCurCar*/) {}
 void DeckControl::ShowCustomiseWheelsButtons(int /*SetCurCar*/) {}
 void DeckControl::SetSavedColors() {}
 void DeckControl::SetCarsCurMatOnFly(int SetTo) { CarsCurMat = SetTo; }
+void DeckControl::CustomiseBodyNext() {}
+void DeckControl::CustomiseBodyPrev() {}
+void DeckControl::CustomiseWheelsNext() {}
+void DeckControl::CustomiseWheelsPrev() {}
+void DeckControl::BuyCurBody() {}
+void DeckControl::BuyCurWheel() {}
+void DeckControl::HideCustomiseBodyButtons() {}
+void DeckControl::HideCustomiseWheelsButtons() {}
+// These four do nothing, now or later; their buttons stay bound to them.
+void DeckControl::ShowCustomiseButtons() {}
+void DeckControl::HideCustomiseButtons() {}
+void DeckControl::ShowCarsButtons() {}
+void DeckControl::HideCarsButtons() {}
 
 }  // namespace game
