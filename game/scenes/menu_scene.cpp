@@ -1,5 +1,6 @@
 #include "game/scenes/detail/menu_scene.hpp"
 
+#include "engine/audio/source.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/render_settings.hpp"
@@ -110,7 +111,9 @@ void build_room(engine::Engine& engine, DeckControl& deck) {
 
 void build_menu(engine::Engine& engine) {
   // The menu's controller before the garage panel: the first-run writes follow this order.
-  auto* deck = engine.create_object("DeckControl")->add_component<DeckControl>();
+  engine::GameObject* deck_object = engine.create_object("DeckControl");
+  deck_object->add_component<engine::AudioSource>()->play_on_awake = false;  // the menu's own sounds
+  auto* deck = deck_object->add_component<DeckControl>();
   deck->autoChoseQualityOnStart = true;
   auto* garage = engine.create_object("CustomiseControlDeck")->add_component<CustomiseControlDeck>();
   deck->MyCustomiseController = garage;

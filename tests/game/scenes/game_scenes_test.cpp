@@ -152,6 +152,8 @@ TEST_F(Screens, TheMenusControllerComesBeforeTheGaragePanel) {
   ASSERT_GE(deck, 0);
   EXPECT_LT(deck, garage);
   EXPECT_TRUE(e.find_object_of_type<DeckControl>()->autoChoseQualityOnStart);
+  e.step(1.0f / 60.0f);
+  EXPECT_TRUE(e.find_object_of_type<DeckControl>()->MyAudio);  // its own audio source, found in the first frame
 }
 
 }  // namespace
