@@ -136,6 +136,7 @@ void DeckControl::on_enable() {
     if (DeckControl* d = self.get()) d->playerAuthenticated();
   });
   subscribed_ = true;
+  subscribed_set_ = services.serial;
 }
 
 void DeckControl::on_disable() { unsubscribe_all(); }
@@ -143,9 +144,11 @@ void DeckControl::on_disable() { unsubscribe_all(); }
 void DeckControl::unsubscribe_all() {
   // At shutdown the services may be gone before the scene: then there is nothing to end.
   engine::services::Services* services = engine::services::installed();
-  if (subscribed_ && services) {
-    services->game->connection_result.unsubscribe(connection_sub_);
-    services->game_center->player_authenticated.unsubscribe(authenticated_sub_);
+  if (services && services->serial == subscribed_set_) {
+    if (subscribed_) {
+      services->game->connection_result.unsubscribe(connection_sub_);
+      services->game_center->player_authenticated.unsubscribe(authenticated_sub_);
+    }
     for (auto id : invitation_subs_) services->game->invitation_result.unsubscribe(id);
   }
   invitation_subs_.clear();
@@ -164,7 +167,10 @@ void DeckControl::FreindRequest() {
   invitation.message = "Crush cars and fly over ramps with me in Dunebrawl!";
   invitation.deep_link = "https://play.google.com/store/apps/details?id=com.kestrovane.dunebrawl";
   invitation.call_to_action = "Get It";
-  auto& game = *engine::services::current().game;
+  auto& services = engine::services::current();
+  auto& game = *services.game;
+  if (services.serial != subscribed_set_) invitation_subs_.clear();  // ids of a set that is gone
+  subscribed_set_ = services.serial;
   engine::Ref<DeckControl> self(this);
   invitation_subs_.push_back(game.invitation_result.subscribe([self](bool sent) {
     if (DeckControl* d = self.get()) d->HandleActionAppInvitesSent(sent);
@@ -183,7 +189,7 @@ void DeckControl::HandleActionAppInvitesSent(bool sent) {
   else show_message("Invitation Failed!");
   // One subscription of this handler ends with each result.
   if (!invitation_subs_.empty()) {
-    if (engine::services::Services* s = engine::services::installed())
+    if (engine::services::Services* s = engine::services::installed(); s && s->serial == subscribed_set_)
       s->game->invitation_result.unsubscribe(invitation_subs_.front());
     invitation_subs_.erase(invitation_subs_.begin());
   }

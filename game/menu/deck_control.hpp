@@ -190,6 +190,8 @@ class DeckControl : public engine::Behaviour, public MenuDeckLink {
   engine::services::Event<>::Id authenticated_sub_ = 0;
   std::vector<engine::services::Event<bool>::Id> invitation_subs_;
   bool subscribed_ = false;
+  // The services set the ids belong to: a set made since has ids of its own.
+  std::uint64_t subscribed_set_ = 0;
 };
 
 // Shows or hides an object held by a scene reference; nothing when it is gone.

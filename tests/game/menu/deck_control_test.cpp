@@ -225,6 +225,18 @@ TEST_F(MenuTest, AResultAfterTheMenuIsGoneReachesNothing) {
   e.run_frames(3);
 }
 
+TEST_F(MenuTest, ServicesReplacedWhileTheMenuLivesKeepTheirOwnSubscriptions) {
+  load_menu();
+  fakes = engine::services::use_fakes();
+  // The new set's first subscriptions get the same ids the menu holds for the old set.
+  fakes.game->connection_result.subscribe([](const engine::services::ConnectionResult&) {});
+  fakes.game_center->player_authenticated.subscribe([] {});
+  registry.add("Other", 2, [](engine::Engine& eng) { eng.create_object("Other"); });
+  e.load_scene("Other");
+  EXPECT_EQ(fakes.game->connection_result.size(), 1u);
+  EXPECT_EQ(fakes.game_center->player_authenticated.size(), 1u);
+}
+
 TEST_F(MenuTest, DisablingTheMenuEndsItsSubscriptionsAndEnablingRenewsThem) {
   load_menu();
   m.deck->set_enabled(false);
