@@ -4,6 +4,7 @@
 #include "engine/ui/builder.hpp"
 #include "game/menu/introduction_control_brio.hpp"
 #include "game/menu/quality_components.hpp"
+#include "game/scenes/detail/banner_clearance.hpp"
 #include "game/scenes/detail/menu_widgets.hpp"
 
 namespace game::scenes {
@@ -33,9 +34,11 @@ void build_introduction(engine::Engine& engine) {
   ui::Label* fix02 = add_label(top, "LabelsToFix02", {{0, -30}, {1100, 76}}, 34,
                                "حَطِّمِ السَّيَّارَاتِ وَاقْفِزْ فَوْقَ الْكُثْبَانِ", {1, 0.85f, 0.6f, 1});
 
-  ui::Label* progress = add_label(top, "LableError01", {{0, 30}, {900, 60}, Anchor::Bottom}, 28, "");
+  ui::Panel* bottom = add_panel(top, "BottomRow", {});
+  engine.create_object("BannerClearance")->add_component<BannerClearance>()->lifted.push_back(bottom);
+  ui::Label* progress = add_label(bottom->transform(), "LableError01", {{0, 30}, {900, 60}, Anchor::Bottom}, 28, "");
   ui::Label* question = add_label(top, "LableError02", {{0, -95}, {900, 50}}, 34, "", kMenuYellow);
-  ui::Label* loading = add_label(top, "LableError03", {{0, 90}, {900, 60}, Anchor::Bottom}, 28, "");
+  ui::Label* loading = add_label(bottom->transform(), "LableError03", {{0, 90}, {900, 60}, Anchor::Bottom}, 28, "");
 
   ui::Panel* panel = add_panel(top, "LanguagePanel", {{0, -200}, {700, 176}}, {0, 0, 0, 0.55f});
   add_keyed_label(panel->transform(), "Prompt", {{0, 50}, {660, 62}}, 28, "ChooseLanguage");

@@ -5,6 +5,7 @@
 #include "engine/ui/builder.hpp"
 #include "engine/ui/slider.hpp"
 #include "game/menu/deck_control.hpp"
+#include "game/scenes/detail/banner_clearance.hpp"
 #include "game/scenes/detail/menu_scene.hpp"
 #include "game/scenes/detail/menu_widgets.hpp"
 
@@ -58,15 +59,18 @@ void top_bar(engine::Transform& top, DeckControl& deck) {
   deck.MyCashLabel = add_label(cash->transform(), "MyCashLabel", {{20, 0}, {220, 60}}, 36, "0");
 }
 
-void main_buttons(engine::Transform& top, DeckControl& deck, const std::shared_ptr<ui::SpriteAtlas>& atlas) {
+void main_buttons(engine::Transform& top, DeckControl& deck, const std::shared_ptr<ui::SpriteAtlas>& atlas,
+                  BannerClearance& clearance) {
   ui::Panel* group = add_panel(top, "MainButtons", {});
   engine::Transform& g = group->transform();
   deck.MainButtons = &group->game_object();
+  ui::Panel* bottom = add_panel(g, "BottomRow", {});
+  clearance.lifted.push_back(bottom);
 
-  ui::Button* play = add_button(g, "Play", {{-160, 60}, {320, 120}, Anchor::BottomRight}, "Play", atlas, "Green", 52);
+  ui::Button* play = add_button(bottom->transform(), "Play", {{-160, 60}, {320, 120}, Anchor::BottomRight}, "Play", atlas, "Green", 52);
   play->bind(&deck, &DeckControl::loadselect);
   deck.play = object_of(play);
-  ui::Button* garage = add_button(g, "Garage", {{160, 60}, {320, 120}, Anchor::BottomLeft}, "Garage", atlas, "Orange", 48);
+  ui::Button* garage = add_button(bottom->transform(), "Garage", {{160, 60}, {320, 120}, Anchor::BottomLeft}, "Garage", atlas, "Orange", 48);
   garage->bind(&deck, &DeckControl::loadcustomise);
   deck.customise = object_of(garage);
   ui::Sprite* badge = ui::add_widget<ui::Sprite>(garage->transform(), "DeliveryReadyIndecator", {140, 48});
@@ -112,10 +116,13 @@ void main_buttons(engine::Transform& top, DeckControl& deck, const std::shared_p
   buy->game_object().set_active(false);
 }
 
-void garage_view(engine::Transform& top, DeckControl& deck, const std::shared_ptr<ui::SpriteAtlas>& atlas) {
+void garage_view(engine::Transform& top, DeckControl& deck, const std::shared_ptr<ui::SpriteAtlas>& atlas,
+                 BannerClearance& clearance) {
   ui::Panel* trucks = add_panel(top, "TrucksButtons", {});
-  engine::Transform& t = trucks->transform();
   deck.TrucksButtons = &trucks->game_object();
+  ui::Panel* bottom = add_panel(trucks->transform(), "BottomRow", {});
+  clearance.lifted.push_back(bottom);
+  engine::Transform& t = bottom->transform();
   ui::Button* back = add_button(t, "Back", {{120, 48}, {240, 96}, Anchor::BottomLeft}, "Back", atlas, "Grey", 38);
   back->bind(&deck, &DeckControl::LoadMenu);
   deck.GarageButtons.push_back(object_of(back));
@@ -127,7 +134,7 @@ void garage_view(engine::Transform& top, DeckControl& deck, const std::shared_pt
   }
   ui::Button* set = add_button(t, "Buytruck", {{0, 48}, {280, 96}, Anchor::Bottom}, "Set", atlas, "Green", 40);
   deck.GarageButtons.push_back(object_of(set));
-  deck.GarageLable = add_label(t, "GarageLable", {{0, -120}, {800, 66}, Anchor::Top}, 30, "", kMenuYellow);
+  deck.GarageLable = add_label(trucks->transform(), "GarageLable", {{0, -120}, {800, 66}, Anchor::Top}, 30, "", kMenuYellow);
   trucks->game_object().set_active(false);
 
   ui::Panel* bars = add_panel(top, "Sliders", {{-215, 10}, {430, 360}, Anchor::Right}, kBacking);
@@ -218,9 +225,10 @@ void build_menu_ui(engine::Engine& engine, DeckControl& deck) {
   const auto atlas = menu_atlas();
   ui::UiRootParts root = ui::make_ui_root(engine);
   engine::Transform& top = root.parent();
+  auto* clearance = engine.create_object("BannerClearance")->add_component<BannerClearance>();
   top_bar(top, deck);
-  main_buttons(top, deck, atlas);
-  garage_view(top, deck, atlas);
+  main_buttons(top, deck, atlas, *clearance);
+  garage_view(top, deck, atlas, *clearance);
   settings_panel(top, deck, atlas);
   popup(top, deck);
 

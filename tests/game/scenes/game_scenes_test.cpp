@@ -50,7 +50,7 @@ class Screens : public testing::Test {
   void SetUp() override {
     ASSERT_TRUE(engine::text::TextService::shared().fonts_ready());
     engine::prefs_use_memory();
-    engine::services::use_fakes();
+    fakes = engine::services::use_fakes();
     register_scenes(registry);
     e.set_scene_registry(&registry);
   }
@@ -60,11 +60,14 @@ class Screens : public testing::Test {
     engine::services::reset();
   }
 
-  // Every widget on screen lies inside it, and every label's text fits its box.
+  // Every widget on screen lies inside it (and above the banner ad when there is one), and every
+  // label's text fits its box.
   void expect_inside(const std::string& what) {
     const engine::Vec2 screen{static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())};
     engine::ui::UICamera* camera = engine::ui::UICamera::find();
     ASSERT_NE(camera, nullptr);
+    const float banner = static_cast<float>(
+        fakes.banner->banner_view(static_cast<int>(screen.x), static_cast<int>(screen.y)).height);
     int widgets = 0;
     for (engine::ui::Widget* w : camera->ordered_widgets()) {
       const engine::ui::Rect r = w->screen_rect(screen);
@@ -72,7 +75,7 @@ class Screens : public testing::Test {
       ++widgets;
       const std::string name = what + ": " + w->game_object().name;
       EXPECT_GE(r.x, -0.5f) << name;
-      EXPECT_GE(r.y, -0.5f) << name;
+      EXPECT_GE(r.y, banner - 0.5f) << name;
       EXPECT_LE(r.x + r.width, screen.x + 0.5f) << name;
       EXPECT_LE(r.y + r.height, screen.y + 0.5f) << name;
       if (w->anchor != engine::ui::Anchor::None) {
@@ -92,8 +95,15 @@ class Screens : public testing::Test {
     EXPECT_GT(widgets, 5) << what;
   }
 
+  // The banner ad of the third and later launches, along the bottom of every scene.
+  void banner(bool on) {
+    fakes = engine::services::use_fakes();
+    if (on) fakes.banner->create_bottom_banner("test-unit");
+  }
+
   engine::SceneRegistry registry;
   engine::Engine e;
+  engine::services::FakeSet fakes;
 };
 
 struct Shape {
@@ -104,7 +114,10 @@ const Shape kShapes[] = {{800, 480}, {1280, 720}, {2400, 1080}};
 TEST_F(Screens, IntroductionWithItsLanguagePanel) {
   for (bool arabic : {false, true}) {
     for (const Shape& s : kShapes) {
-      const std::string what = std::to_string(s.w) + "x" + std::to_string(s.h) + (arabic ? " ar" : " en");
+      const bool with_banner = arabic;  // a later launch
+      banner(with_banner);
+      const std::string what = std::to_string(s.w) + "x" + std::to_string(s.h) + (arabic ? " ar" : " en") +
+                               (with_banner ? " banner" : "");
       engine::Screen::set_size(s.w, s.h);
       engine::ui::TextTable::shared().set_language(arabic ? "Arabic" : "English");
       e.load_scene("Introduction");
@@ -118,7 +131,10 @@ TEST_F(Screens, IntroductionWithItsLanguagePanel) {
 TEST_F(Screens, BothMenuViewsAndTheSettings) {
   for (bool arabic : {false, true}) {
     for (const Shape& s : kShapes) {
-      const std::string what = std::to_string(s.w) + "x" + std::to_string(s.h) + (arabic ? " ar" : " en");
+     for (bool with_banner : {false, true}) {
+      banner(with_banner);
+      const std::string what = std::to_string(s.w) + "x" + std::to_string(s.h) + (arabic ? " ar" : " en") +
+                               (with_banner ? " banner" : "");
       engine::prefs_use_memory();
       engine::prefs().set_int(keys::ArabicLanguage, arabic ? 1 : 0);
       engine::Screen::set_size(s.w, s.h);
@@ -137,6 +153,7 @@ TEST_F(Screens, BothMenuViewsAndTheSettings) {
       deck->loadcustomise();
       e.run_for(1.1, 1.0f / 60.0f);
       expect_inside(what + " garage");
+     }
     }
   }
 }
