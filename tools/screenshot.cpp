@@ -23,6 +23,8 @@
 #include <unistd.h>
 
 #include "engine/app/runner.hpp"
+#include "engine/app/services_screens.hpp"
+#include "engine/app/services_system.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/random.hpp"
 #include "engine/input/input.hpp"
@@ -173,6 +175,10 @@ int main(int argc, char** argv) {
     engine::RenderSystem renderer(eng, device);
     engine::PhysicsWorld physics;
     if (physics_on) eng.add_system(&physics);
+    // The services' screens as the window draws them: the banner ad, the video overlay, the lists.
+    engine::ServicesSystem services_system;
+    eng.add_system(&services_system);
+    engine::ServicesScreens services_screens(eng);
     engine::InputSystem input(&eng);
     if (script) input.play(*script);
     std::cout << "screenshot: " << context->driver() << ", " << device.renderer_name() << ", " << width << "x" << height
