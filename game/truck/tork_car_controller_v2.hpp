@@ -149,7 +149,14 @@ class TorkCarControllerV2 : public engine::Behaviour {
   GroundMaterial _groundMaterial = GroundMaterial::Asphalt;
   // Visual spin of the wheel models, degrees: the four main wheels and each extra rear wheel.
   float _rotationValueFL = 0, _rotationValueFR = 0, _rotationValueRL = 0, _rotationValueRR = 0;
-  std::vector<float> extraWheelRotationValues;
+  std::vector<float> rotationValueExtra;
+  // Crush check: the earliest game time of the next check, the car under the wheel now and the
+  // one whose dents CarDeformCounter counts (high-quality path), the last sphere overlap.
+  float DeformingTimer = 0;
+  engine::Ref<engine::GameObject> CurHitGO;
+  engine::Ref<engine::GameObject> PreHitGO;
+  int CarDeformCounter = 0;
+  std::vector<engine::Ref<engine::Collider>> AllCol;
 
   // ---- Input state
   bool MadeFlameSound = false;
@@ -236,6 +243,7 @@ class TorkCarControllerV2 : public engine::Behaviour {
   // models (the wheel-up test of each wheel before its spin), then judges wheelies.
   void WheelAlign();
   void CrushCheck();
+  void SoftBodyDent(engine::GameObject& under, const engine::WheelHit& hit, const engine::Vec3& v);
   void WheelUpTest(int wheel);
   void WheelieJudging();
   // Stunt judging and the dashboard.
