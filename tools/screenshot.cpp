@@ -3,7 +3,7 @@
 // frame to a PNG file.
 //
 //   screenshot --scene NAME --seconds S --out FILE.png [--size WxH] [--input FILE]
-//              [--frame-dt DT] [--seed N] [--window] [--no-physics]
+//              [--frame-dt DT] [--seed N] [--window] [--no-physics] [--pref KEY=N]...
 //
 // It draws offscreen through SDL's offscreen driver (no X server needed) unless --window is
 // given, which opens a real window on the display instead (under Xvfb, for instance). The engine
@@ -17,6 +17,7 @@
 #include <iostream>
 #include <string>
 
+#include "engine/app/runner.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/random.hpp"
 #include "engine/input/input.hpp"
@@ -32,7 +33,7 @@ namespace {
 int usage(const std::string& why) {
   if (!why.empty()) std::cerr << "screenshot: " << why << '\n';
   std::cerr << "usage: screenshot --scene NAME --seconds S --out FILE.png [--size WxH] [--input FILE]\n"
-               "                  [--frame-dt DT] [--seed N] [--window] [--no-physics]\n";
+               "                  [--frame-dt DT] [--seed N] [--window] [--no-physics] [--pref KEY=N]...\n";
   return 2;
 }
 
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
   int width = 1280, height = 720;
   bool window = false, physics_on = true;
   long seed = -1;
+  std::vector<std::pair<std::string, int>> prefs;  // stored before the scene loads
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -77,6 +79,10 @@ int main(int argc, char** argv) {
     } else if (a == "--seed") {
       if (!parse_number(v, d) || d < 0 || d > 4294967295.0) return usage("--seed needs a whole number");
       seed = static_cast<long>(d);
+    } else if (a == "--pref") {
+      auto pref = engine::parse_pref_argument(v);
+      if (!pref) return usage("--pref needs KEY=N with a whole number");
+      prefs.push_back(std::move(*pref));
     } else if (a == "--size") {
       if (std::sscanf(v, "%dx%d", &width, &height) != 2 || width < 16 || height < 16 || width > 8192 || height > 8192)
         return usage("--size needs WxH, 16 to 8192 each");
@@ -114,6 +120,7 @@ int main(int argc, char** argv) {
   }
   if (seed >= 0) engine::random::seed(static_cast<std::uint32_t>(seed));
   engine::prefs_use_memory();
+  engine::store_prefs(prefs);
 
   int code = 0;
   {
