@@ -202,6 +202,10 @@ class TorkCarControllerV2 : public engine::Behaviour {
   void ResetBoost();
   // Jump judging: a "JumpingRamp" trigger was entered.
   void JumpingRamp();
+  // The crush check for one wheel's ground hit, with the truck's velocity `v`: what the object
+  // under the wheel is told or how it is dented. CrushCheck calls it for each main wheel at most
+  // every 0.05 s; tests and the benchmark call it directly.
+  void CrushUnderWheel(const engine::WheelHit& hit, const engine::Vec3& v);
 
  protected:
   // ---- The frame and physics-step work, in their order

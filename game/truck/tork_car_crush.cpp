@@ -36,39 +36,43 @@ void TorkCarControllerV2::CrushCheck() {
   DeformingTimer = now + crush::kCrushCheckInterval;
 
   const engine::Vec3 v = rigid ? rigid->velocity() : engine::Vec3(0);
-  const float v_len = glm::length(v);
-  engine::AudioSource* metal = MetalBendingSource.get();
-  auto lower_metal = [&] {
-    if (metal) metal->set_volume(metal->volume() - 1.25f * engine::Time::delta_time());
-  };
   // The main wheels come first in allWheelColliders; a truck with fewer than four (an error at
   // set-up) is checked on those it has.
   const std::size_t wheels = std::min<std::size_t>(4, allWheelColliders.size());
   for (std::size_t i = 0; i < wheels; ++i) {
     const engine::WheelCollider* w = allWheelColliders[i];
     engine::WheelHit hit;
-    if (!w || !w->get_ground_hit(hit) || !hit.collider) continue;
-    engine::GameObject& under = hit.collider->game_object();
-    if (IsRacing || IsArena) {
-      if (!under.compare_tag(tag::Cars)) continue;
-      if (metal) metal->set_volume(v_len);
-      under.send(msg::Damage, crush::race_damage(v_len, speed));
-      continue;
-    }
-    if (under.compare_tag(tag::Cars01) || under.compare_tag(tag::Cars03) || under.compare_tag(tag::Cars04)) {
-      if (metal) metal->set_volume(v_len);
-      if (HighQualityDevice) {
-        SoftBodyDent(under, hit, v);
-      } else {
-        under.send(msg::Val01, hit.point);
-        under.send(msg::Val02, v);
-      }
-    } else if (under.compare_tag(tag::Glass)) {
-      lower_metal();
-      under.send(msg::DamagGlass, v_len);
+    if (w && w->get_ground_hit(hit) && hit.collider) CrushUnderWheel(hit, v);
+  }
+}
+
+void TorkCarControllerV2::CrushUnderWheel(const engine::WheelHit& hit, const engine::Vec3& v) {
+  if (!hit.collider) return;
+  engine::GameObject& under = hit.collider->game_object();
+  const float v_len = glm::length(v);
+  engine::AudioSource* metal = MetalBendingSource.get();
+  auto lower_metal = [&] {
+    if (metal) metal->set_volume(metal->volume() - 1.25f * engine::Time::delta_time());
+  };
+  if (IsRacing || IsArena) {
+    if (!under.compare_tag(tag::Cars)) return;
+    if (metal) metal->set_volume(v_len);
+    under.send(msg::Damage, crush::race_damage(v_len, speed));
+    return;
+  }
+  if (under.compare_tag(tag::Cars01) || under.compare_tag(tag::Cars03) || under.compare_tag(tag::Cars04)) {
+    if (metal) metal->set_volume(v_len);
+    if (HighQualityDevice) {
+      SoftBodyDent(under, hit, v);
     } else {
-      lower_metal();
+      under.send(msg::Val01, hit.point);
+      under.send(msg::Val02, v);
     }
+  } else if (under.compare_tag(tag::Glass)) {
+    lower_metal();
+    under.send(msg::DamagGlass, v_len);
+  } else {
+    lower_metal();
   }
 }
 
