@@ -77,6 +77,11 @@ class Crumplable final : public engine::Behaviour {
   float StructuralDamage();
   float AverageStructuralDamage();
 
+  // Applies a pending change now; the end-of-frame routine then finds nothing left to do.
+  void ApplyPendingChange() {
+    if (pending_) ApplyChange(false);
+  }
+
   // For tests and the benchmark: the cache entry in use and the changes applied so far.
   const std::shared_ptr<const crush::UndentedMesh>& undented() const { return undented_; }
   int applied_changes() const { return applied_; }

@@ -149,7 +149,13 @@ void MolloBody::ColliderCheck() {
   if (dynamicMeshCollision) GiveColliderWorkingMesh();
 }
 
-void MolloBody::GiveColliderWorkingMesh() {
+void MolloBody::GiveColliderWorkingMesh() { collider_stale_ = true; }
+
+void MolloBody::fixed_update() { RefreshCollider(); }
+
+void MolloBody::RefreshCollider() {
+  if (!collider_stale_) return;
+  collider_stale_ = false;
   engine::MeshCollider* collider = mC.get();
   engine::MeshFilter* filter = mF.get();
   if (collider && filter) collider->set_shared_mesh(crush::collision_mesh(*filter->mesh()));

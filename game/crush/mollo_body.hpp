@@ -48,6 +48,7 @@ class MolloBody final : public engine::Behaviour {
   std::vector<engine::Vec3> softVerts;
 
   void awake() override;
+  void fixed_update() override;  // before each physics step: the collider takes the dents
   void on_collision_enter(const engine::Collision& c) override;
   void on_collision_stay(const engine::Collision& c) override;
 
@@ -60,6 +61,11 @@ class MolloBody final : public engine::Behaviour {
   void ReduceSound() {}
 
   bool inert() const { return inert_; }
+  // Gives the collider the dented mesh now when a change asked for it. Dents only mark the
+  // collider stale, so that several dents in one frame cost one rebuild; the physics step always
+  // sees the new shape, as this runs in fixed_update before it.
+  void RefreshCollider();
+  bool collider_stale() const { return collider_stale_; }
 
  private:
   void CollisionDent(const engine::Collision& c, bool starting);
@@ -69,6 +75,7 @@ class MolloBody final : public engine::Behaviour {
   void GiveColliderWorkingMesh();
 
   bool inert_ = false;  // a skinned mesh: the component does nothing
+  bool collider_stale_ = false;
 };
 
 }  // namespace game

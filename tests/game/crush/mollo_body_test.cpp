@@ -83,6 +83,10 @@ TEST_F(MolloBodyTest, CrushDentsByRadius) {
     s.soft->DeformAtPoint(kTop, kUp, c.force, c.scale, false, 0);
     EXPECT_EQ(s.spy->calls, c.calls);
     EXPECT_EQ(s.soft->DeformingCounter, c.counter);
+    // The collider is marked for the dented mesh, and takes it before the next physics step.
+    EXPECT_EQ(s.soft->collider_stale(), c.refreshed);
+    EXPECT_EQ(collider->shared_mesh(), old_shape);
+    s.soft->RefreshCollider();
     EXPECT_EQ(collider->shared_mesh() != old_shape, c.refreshed);
     const float r = std::min(c.force * c.scale * c.scale / 40, 2.0f);
     const std::vector<Vec3> after = vertices(s);
@@ -210,6 +214,9 @@ TEST_F(MolloBodyTest, DynamicCollisionSwapsTheCollidersForOneThatFollowsTheDents
   EXPECT_EQ(s.soft->mC.get(), collider);
   const auto before = collider->shared_mesh();
   s.soft->DeformAtPoint(kTop, kUp, 3, 2, false, 0);  // count 1: refreshed all the same
+  s.soft->DeformAtPoint(kTop, kUp, 3, 2, false, 0);  // two dents of one frame, one rebuild
+  EXPECT_EQ(collider->shared_mesh(), before);
+  eng.step(0.02f);  // the physics step sees the dented shape
   EXPECT_NE(collider->shared_mesh(), before);
   EXPECT_EQ(collider->shared_mesh()->vertices, vertices(s));
 
