@@ -32,9 +32,9 @@ constexpr int kFrames = 300;
 
 void build_scene(Engine& eng) {
   RenderSettings::reset();
-  RenderSettings::fog = true;
-  RenderSettings::fog_density = 0.004f;
-  RenderSettings::ambient_light = Color(0.4f, 0.4f, 0.45f);
+  RenderSettings::set_fog(true);
+  RenderSettings::set_fog_density(0.004f);
+  RenderSettings::set_ambient_light(Color(0.4f, 0.4f, 0.45f));
   GameObject* sun = eng.create_object("Sun");
   sun->transform().set_euler_angles({50, -30, 0});
   sun->add_component<Light>();

@@ -3,13 +3,15 @@
 // frame to a PNG file.
 //
 //   screenshot --scene NAME --seconds S --out FILE.png [--size WxH] [--input FILE]
-//              [--frame-dt DT] [--seed N] [--window] [--no-physics] [--pref KEY=N]...
+//              [--frame-dt DT] [--seed N] [--window] [--no-physics] [--prefs FILE] [--pref KEY=N]...
 //
 // It draws offscreen through SDL's offscreen driver (no X server needed) unless --window is
 // given, which opens a real window on the display instead (under Xvfb, for instance). The engine
 // gets a physics world and an input system as the window does; --no-physics leaves the world
 // out, as a headless run does, so scenes take their physics-free path. Stored
-// preferences are kept in memory, so a screenshot never touches the player's save.
+// preferences are kept in memory, so a screenshot never touches the player's save, unless
+// --prefs names a preferences file (for example one holding ArabicLanguage = 1 to see the Arabic
+// screens); the run may write to that file as the game would.
 #include <SDL.h>
 
 #include <cstdio>
@@ -33,20 +35,15 @@ namespace {
 int usage(const std::string& why) {
   if (!why.empty()) std::cerr << "screenshot: " << why << '\n';
   std::cerr << "usage: screenshot --scene NAME --seconds S --out FILE.png [--size WxH] [--input FILE]\n"
-               "                  [--frame-dt DT] [--seed N] [--window] [--no-physics] [--pref KEY=N]...\n";
+               "                  [--frame-dt DT] [--seed N] [--window] [--no-physics] [--prefs FILE]\n"
+               "                  [--pref KEY=N]...\n";
   return 2;
-}
-
-bool parse_number(const std::string& s, double& out) {
-  char* end = nullptr;
-  out = std::strtod(s.c_str(), &end);
-  return !s.empty() && end && *end == '\0';
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string scene, out_file, input_file;
+  std::string scene, out_file, input_file, prefs_file;
   double seconds = -1, frame_dt = 1.0 / 60.0;
   int width = 1280, height = 720;
   bool window = false, physics_on = true;
@@ -65,20 +62,26 @@ int main(int argc, char** argv) {
     }
     const char* v = value();
     if (!v) return usage(a + " needs a value");
-    double d = 0;
     if (a == "--scene") {
       scene = v;
     } else if (a == "--out") {
       out_file = v;
     } else if (a == "--input") {
       input_file = v;
+    } else if (a == "--prefs") {
+      prefs_file = v;
     } else if (a == "--seconds") {
-      if (!parse_number(v, seconds) || seconds < 0) return usage("--seconds needs a number of seconds");
+      const auto s = engine::parse_run_seconds(v);
+      if (!s) return usage("--seconds needs a number of seconds from 0 to 86400");
+      seconds = *s;
     } else if (a == "--frame-dt") {
-      if (!parse_number(v, frame_dt) || frame_dt <= 0 || frame_dt > 1) return usage("--frame-dt needs 0 < DT <= 1");
+      const auto dt = engine::parse_frame_dt(v);
+      if (!dt) return usage("--frame-dt needs a frame time from 0.0001 to 1 s");
+      frame_dt = *dt;
     } else if (a == "--seed") {
-      if (!parse_number(v, d) || d < 0 || d > 4294967295.0) return usage("--seed needs a whole number");
-      seed = static_cast<long>(d);
+      const auto s = engine::parse_seed(v);
+      if (!s) return usage("--seed needs a whole number from 0 to 4294967295");
+      seed = static_cast<long>(*s);
     } else if (a == "--pref") {
       auto pref = engine::parse_pref_argument(v);
       if (!pref) return usage("--pref needs KEY=N with a whole number");
@@ -119,7 +122,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (seed >= 0) engine::random::seed(static_cast<std::uint32_t>(seed));
-  engine::prefs_use_memory();
+  if (prefs_file.empty()) {
+    engine::prefs_use_memory();
+  } else if (!engine::prefs_open_file(prefs_file)) {
+    std::cerr << "screenshot: cannot use the preferences file " << prefs_file << '\n';
+    return 2;
+  }
   engine::store_prefs(prefs);
 
   int code = 0;

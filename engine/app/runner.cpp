@@ -1,14 +1,16 @@
 #include "engine/app/runner.hpp"
 
+#include <cctype>
 #include <charconv>
+#include <cmath>
 #include <memory>
 #include <cstdio>
 #include <cstdlib>
 #include <ostream>
 
+#include "engine/app/detail/window.hpp"
 #include "engine/app/services_screens.hpp"
 #include "engine/app/services_system.hpp"
-#include "engine/app/window.hpp"
 #include "engine/audio/mixer.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
@@ -61,10 +63,14 @@ class PrefsCommitSystem final : public EngineSystem {
   void frame_end() override { prefs().commit(); }
 };
 
-bool parse_double(const std::string& s, double& out) {
+// The whole text as a finite number: no blanks around it, nothing after it; "nan", "inf" and
+// numbers too large for a double are refused here, so each option only checks its range.
+std::optional<double> parse_number(const std::string& s) {
+  if (s.empty() || std::isspace(static_cast<unsigned char>(s.front()))) return std::nullopt;
   char* end = nullptr;
-  out = std::strtod(s.c_str(), &end);
-  return end && *end == '\0' && !s.empty();
+  const double v = std::strtod(s.c_str(), &end);
+  if (!end || *end != '\0' || !std::isfinite(v)) return std::nullopt;
+  return v;
 }
 
 const char* level_name(log::Level l) {
@@ -77,6 +83,29 @@ const char* level_name(log::Level l) {
 }
 
 }  // namespace
+
+std::optional<double> parse_run_seconds(const std::string& text) {
+  const std::optional<double> s = parse_number(text);
+  if (!s || *s < 0 || *s > kMaxRunSeconds) return std::nullopt;
+  return *s + 0.0;  // -0 and a negative number too small for a double are 0
+}
+
+std::optional<float> parse_frame_dt(const std::string& text) {
+  // The range holds for the float the engine steps with: 1e-45 is a double above 0 but the float
+  // 0, and a frame time of 0 never moves game time.
+  const std::optional<double> d = parse_number(text);
+  if (!d) return std::nullopt;
+  const auto dt = static_cast<float>(*d);
+  if (!(dt >= kMinFrameDt && dt <= kMaxFrameDt)) return std::nullopt;
+  return dt;
+}
+
+std::optional<std::uint32_t> parse_seed(const std::string& text) {
+  std::uint32_t s = 0;
+  const auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), s);
+  if (text.empty() || ec != std::errc() || p != text.data() + text.size()) return std::nullopt;
+  return s;
+}
 
 std::string usage() {
   return "usage: dunebrawl [--headless --scene NAME --seconds S] [--prefs FILE] [--frame-dt DT] [--seed N]\n"
@@ -121,19 +150,21 @@ std::optional<RunOptions> parse_arguments(const std::vector<std::string>& args, 
     } else if (a == "--seconds") {
       const std::string* v = value("a number of seconds");
       if (!v) return std::nullopt;
-      if (!parse_double(*v, o.seconds) || o.seconds < 0) {
-        error = "--seconds needs a number of seconds, not \"" + *v + "\"";
+      const std::optional<double> s = parse_run_seconds(*v);
+      if (!s) {
+        error = "--seconds needs a number of seconds from 0 to 86400 (one day of game time), not \"" + escape_control(*v) + "\"";
         return std::nullopt;
       }
+      o.seconds = *s;
     } else if (a == "--frame-dt") {
       const std::string* v = value("a frame time in seconds");
       if (!v) return std::nullopt;
-      double dt = 0;
-      if (!parse_double(*v, dt) || dt <= 0 || dt > 1) {
-        error = "--frame-dt needs a frame time between 0 and 1 s, not \"" + *v + "\"";
+      const std::optional<float> dt = parse_frame_dt(*v);
+      if (!dt) {
+        error = "--frame-dt needs a frame time from 0.0001 to 1 s, not \"" + escape_control(*v) + "\"";
         return std::nullopt;
       }
-      o.frame_dt = static_cast<float>(dt);
+      o.frame_dt = *dt;
     } else if (a == "--prefs") {
       const std::string* v = value("a file");
       if (!v) return std::nullopt;
@@ -154,22 +185,28 @@ std::optional<RunOptions> parse_arguments(const std::vector<std::string>& args, 
     } else if (a == "--seed") {
       const std::string* v = value("a number");
       if (!v) return std::nullopt;
-      std::uint32_t s = 0;
-      auto [p, ec] = std::from_chars(v->data(), v->data() + v->size(), s);
-      if (ec != std::errc() || p != v->data() + v->size()) {
-        error = "--seed needs a whole number, not \"" + *v + "\"";
+      const std::optional<std::uint32_t> s = parse_seed(*v);
+      if (!s) {
+        error = "--seed needs a whole number from 0 to 4294967295, not \"" + escape_control(*v) + "\"";
         return std::nullopt;
       }
-      o.seed = s;
+      o.seed = *s;
     } else {
-      error = "unknown argument \"" + a + "\"";
+      error = "unknown argument \"" + escape_control(a) + "\"";
       return std::nullopt;
     }
   }
   return o;
 }
 
-int run(const RunOptions& options, SceneRegistry& registry, std::ostream& out) {
+const SceneInfo* first_scene(const RunOptions& options, const SceneRegistry& registry) {
+  if (!options.scene.empty()) return registry.by_name(options.scene);
+  if (const SceneInfo* s = registry.by_index(0)) return s;
+  if (!options.fallback_scene.empty()) return registry.by_name(options.fallback_scene);
+  return nullptr;
+}
+
+int run(const RunOptions& options, SceneRegistry& registry, std::ostream& out, std::ostream& err) {
   if (options.help) {
     out << usage();
     return 0;
@@ -180,7 +217,7 @@ int run(const RunOptions& options, SceneRegistry& registry, std::ostream& out) {
       std::string why;
       window_script = InputScript::load(options.input_script, &why);
       if (!window_script) {
-        out << "dunebrawl: cannot read the input file \"" << options.input_script << "\": " << why << '\n';
+        err << "dunebrawl: cannot read the input file \"" << escape_control(options.input_script) << "\": " << why << '\n';
         return 2;
       }
     }
@@ -189,15 +226,17 @@ int run(const RunOptions& options, SceneRegistry& registry, std::ostream& out) {
     if (window_script) systems.script = std::move(window_script);
     systems.prefs = options.prefs;
     add_window_listener(&systems);
-    const int code = run_windowed(options, registry, out);
+    const int code = run_windowed(options, registry, out, err);
     remove_window_listener(&systems);
     return code;
   }
-  const SceneInfo* info = options.scene.empty() ? registry.by_index(0) : registry.by_name(options.scene);
+  const SceneInfo* info = first_scene(options, registry);
   if (!info) {
-    out << "dunebrawl: unknown scene \"" << options.scene << "\"; registered scenes:";
-    for (const auto& n : registry.names()) out << ' ' << n;
-    out << '\n';
+    err << "dunebrawl: unknown scene \""
+        << escape_control(options.scene.empty() ? options.fallback_scene : options.scene)
+        << "\"; registered scenes:";
+    for (const auto& n : registry.names()) err << ' ' << n;
+    err << '\n';
     return 2;
   }
 
@@ -206,7 +245,7 @@ int run(const RunOptions& options, SceneRegistry& registry, std::ostream& out) {
     std::string why;
     script = InputScript::load(options.input_script, &why);
     if (!script) {
-      out << "dunebrawl: cannot read the input file \"" << options.input_script << "\": " << why << '\n';
+      err << "dunebrawl: cannot read the input file \"" << escape_control(options.input_script) << "\": " << why << '\n';
       return 2;
     }
   }

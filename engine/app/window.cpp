@@ -1,4 +1,4 @@
-#include "engine/app/window.hpp"
+#include "engine/app/detail/window.hpp"
 
 #include <SDL.h>
 
@@ -55,15 +55,8 @@ bool has_env(const char* name) {
   return v && *v;
 }
 
-const SceneInfo* first_scene(const RunOptions& options, SceneRegistry& registry) {
-  if (!options.scene.empty()) return registry.by_name(options.scene);
-  if (const SceneInfo* s = registry.by_index(0)) return s;
-  // Until the game's start-up scene exists, the demo scene stands in for it.
-  return registry.by_name("Demo");
-}
-
 void apply_vsync() {
-  if (QualitySettings::vsync_count <= 0) {
+  if (QualitySettings::vsync_count() <= 0) {
     SDL_GL_SetSwapInterval(0);
     return;
   }
@@ -94,23 +87,25 @@ void remove_window_event_hook(int token) {
   h.erase(std::remove_if(h.begin(), h.end(), [token](const Hook& x) { return x.token == token; }), h.end());
 }
 
-int run_windowed(const RunOptions& options, SceneRegistry& registry, std::ostream& out) {
+int run_windowed(const RunOptions& options, SceneRegistry& registry, std::ostream& out, std::ostream& err) {
   // SDL's offscreen driver has no window a person could close: it runs the options' seconds of
   // game time and stops, which lets tests drive this very loop.
   const bool offscreen = env_is("SDL_VIDEODRIVER", "offscreen");
   if (!offscreen && !has_env("DISPLAY") && !has_env("WAYLAND_DISPLAY")) {
-    out << "dunebrawl: no display to open the window on (DISPLAY is not set); run with --headless --scene NAME\n";
+    err << "dunebrawl: no display to open the window on (DISPLAY is not set); run with --headless --scene NAME\n";
     return 2;
   }
   const SceneInfo* info = first_scene(options, registry);
   if (!info) {
-    out << "dunebrawl: unknown scene \"" << options.scene << "\"; registered scenes:";
-    for (const auto& n : registry.names()) out << ' ' << n;
-    out << '\n';
+    err << "dunebrawl: unknown scene \""
+        << escape_control(options.scene.empty() ? options.fallback_scene : options.scene)
+        << "\"; registered scenes:";
+    for (const auto& n : registry.names()) err << ' ' << n;
+    err << '\n';
     return 2;
   }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    out << "dunebrawl: no display to open the window on (" << SDL_GetError() << "); run with --headless --scene NAME\n";
+    err << "dunebrawl: no display to open the window on (" << SDL_GetError() << "); run with --headless --scene NAME\n";
     return 2;
   }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -134,29 +129,29 @@ int run_windowed(const RunOptions& options, SceneRegistry& registry, std::ostrea
   }
   SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
   if (!context) {
-    out << "dunebrawl: cannot open an OpenGL 3.3 window (" << SDL_GetError() << "); run with --headless --scene NAME\n";
+    err << "dunebrawl: cannot open an OpenGL 3.3 window (" << SDL_GetError() << "); run with --headless --scene NAME\n";
     if (window) SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return 2;
   }
   SDL_GL_MakeCurrent(window, context);
   apply_vsync();
-  int vsync_applied = QualitySettings::vsync_count;
-  {
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(window, &w, &h);
-    Screen::set_size(w, h);
-    float ddpi = 0;
-    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window), &ddpi, nullptr, nullptr) == 0 && ddpi > 0) Screen::set_dpi(ddpi);
-  }
+  int vsync_applied = QualitySettings::vsync_count();
   bool fullscreen = false;
-  Screen::set_fullscreen(false);
 
   if (options.prefs_file.empty()) prefs_open_default();
   else prefs_open_file(options.prefs_file);
 
   {
     Engine engine;
+    {
+      // The screen belongs to the engine: it learns the window's size once it exists.
+      int w = 0, h = 0;
+      SDL_GL_GetDrawableSize(window, &w, &h);
+      Screen::set_size(w, h);
+      float ddpi = 0;
+      if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window), &ddpi, nullptr, nullptr) == 0 && ddpi > 0) Screen::set_dpi(ddpi);
+    }
     engine.set_scene_registry(&registry);
     GlDevice device;
     RenderSystem renderer(engine, device);
@@ -196,8 +191,8 @@ int run_windowed(const RunOptions& options, SceneRegistry& registry, std::ostrea
         SDL_GL_GetDrawableSize(window, &w, &h);
         Screen::set_size(w, h);
       }
-      if (QualitySettings::vsync_count != vsync_applied) {
-        vsync_applied = QualitySettings::vsync_count;
+      if (QualitySettings::vsync_count() != vsync_applied) {
+        vsync_applied = QualitySettings::vsync_count();
         apply_vsync();
       }
       if (Screen::sleep_timeout() == Screen::kNeverSleep) SDL_DisableScreenSaver();

@@ -87,6 +87,29 @@ void AudioSystem::register_source(AudioSource& s) {
   sources_.push_back({Ref<AudioSource>(&s), id, 0, s.stop_serial_, s.seek_serial_});
 }
 
+void AudioSystem::note_play(const AudioSource& s, const AudioClip& clip, bool one_shot, float volume_scale) {
+  if (backend_ != AudioBackend::Silent) return;
+  if (played_.size() >= kMaxPlayRecords)
+    played_.erase(played_.begin(), played_.begin() + static_cast<std::ptrdiff_t>(kMaxPlayRecords / 2));
+  PlayRecord r;
+  r.object = s.game_object().name;
+  r.source = s.ref();
+  r.clip = clip.name();
+  r.one_shot = one_shot;
+  r.loop = !one_shot && s.loop_;
+  r.volume = s.volume_ * volume_scale;
+  r.pitch = s.pitch_;
+  r.frame = s.engine().time().frame_count;
+  played_.push_back(std::move(r));
+}
+
+std::vector<PlayRecord> AudioSystem::played_by(const AudioSource& source) const {
+  std::vector<PlayRecord> out;
+  for (const PlayRecord& r : played_)
+    if (r.source == source.ref()) out.push_back(r);
+  return out;
+}
+
 void AudioSystem::forget_source(const AudioSource& s) {
   const ObjectRef id = s.ref();
   LockGuard g(device_);

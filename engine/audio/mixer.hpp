@@ -8,6 +8,8 @@
 //   so in one warning.
 // - Silent: no device; the mix advances with the engine's unscaled frame time (auto_advance), or
 //   only when mix(frames) is called, and the last mix can be read, which is how tests listen.
+//   It also writes down every play() and play_one_shot() of its sources (played()), the way the
+//   null render device records draws, so tests read what was played without listening.
 //
 // The game thread hands its sources' state to the mix once a frame (frame_end) and whenever
 // mix() is called; the callback never allocates or frees.
@@ -26,6 +28,18 @@
 namespace engine {
 
 enum class AudioBackend { Silent, Sdl };
+
+// One play() or play_one_shot() of a source, as the silent backend records it.
+struct PlayRecord {
+  std::string object;      // the source's object name
+  ObjectRef source;        // the AudioSource
+  std::string clip;        // the clip's name
+  bool one_shot = false;   // play_one_shot(); else play() of the source's own clip
+  bool loop = false;       // play(): the source's loop flag at the call; false for one-shots
+  float volume = 1;        // the source's volume, times the one-shot's scale
+  float pitch = 1;         // the source's pitch at the call
+  std::uint64_t frame = 0;  // the engine's frame count at the call
+};
 
 struct AudioSettings {
   AudioBackend backend = AudioBackend::Sdl;
@@ -62,6 +76,13 @@ class AudioSystem final : public EngineSystem {
   std::uint64_t frames_mixed() const { return frames_mixed_.load(); }
   int voice_count() const;  // voices playing or paused
 
+  // Silent backend: every play, oldest first (the oldest half is dropped past kMaxPlayRecords, so
+  // a long headless run stays small). Empty with a device.
+  static constexpr std::size_t kMaxPlayRecords = 4096;
+  const std::vector<PlayRecord>& played() const { return played_; }
+  std::vector<PlayRecord> played_by(const AudioSource& source) const;
+  void clear_played() { played_.clear(); }
+
   // Hands the sources' state to the mix and reads back what finished. Runs at frame_end.
   void sync();
 
@@ -95,6 +116,7 @@ class AudioSystem final : public EngineSystem {
   };
 
   void register_source(AudioSource& s);
+  void note_play(const AudioSource& s, const AudioClip& clip, bool one_shot, float volume_scale);
   void forget_source(const AudioSource& s);
   void readback();
   void apply();
@@ -114,6 +136,7 @@ class AudioSystem final : public EngineSystem {
   std::vector<Registered> sources_;
   Ref<AudioListener> listener_;  // the last one found active
   std::vector<float> last_mix_;
+  std::vector<PlayRecord> played_;
   double advance_carry_ = 0;
   std::atomic<std::uint64_t> frames_mixed_{0};
   bool warned_no_listener_ = false;

@@ -38,7 +38,10 @@ void AudioSource::play() {
   time_ = std::min(start_time_, clip_->length());
   start_time_ = 0;
   ++play_serial_;
-  if (AudioSystem* s = system()) s->register_source(*this);
+  if (AudioSystem* s = system()) {
+    s->register_source(*this);
+    s->note_play(*this, *clip_, false, 1.0f);
+  }
 }
 
 void AudioSource::stop() {
@@ -61,6 +64,7 @@ void AudioSource::play_one_shot(const AudioClipPtr& clip, float volume_scale) {
   if (!s) return;
   one_shots_.push_back({clip, std::clamp(volume_scale, 0.0f, 1.0f)});
   s->register_source(*this);
+  s->note_play(*this, *clip, true, one_shots_.back().volume_scale);
 }
 
 void AudioSource::set_time(float seconds) {

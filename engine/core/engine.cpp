@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/engine_records.hpp"
+#include "engine/core/detail/engine_records.hpp"
 #include "engine/core/guarded.hpp"
 #include "engine/core/log.hpp"
 
 namespace engine {
 namespace {
 Engine* g_current = nullptr;
+std::uint64_t g_last_serial = 0;
 }  // namespace
 
 // ---------------------------------------------------------------- Time
@@ -31,7 +32,9 @@ void Time::set_target_frame_rate(int fps) { Engine::current().time().target_fram
 
 // ---------------------------------------------------------------- life
 
-Engine::Engine() : previous_(g_current), registry_(&SceneRegistry::global()) { g_current = this; }
+Engine::Engine() : previous_(g_current), serial_(++g_last_serial), registry_(&SceneRegistry::global()) {
+  g_current = this;
+}
 
 Engine::~Engine() {
   for (auto& o : objects_)
@@ -42,6 +45,7 @@ Engine::~Engine() {
   routines_.clear();
   for (EngineSystem* s : systems_) s->attached_ = nullptr;
   systems_.clear();
+  states_.clear();
   if (g_current == this) g_current = previous_;
 }
 

@@ -18,6 +18,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/core/object.hpp"
@@ -49,6 +52,15 @@ class EngineSystem {
  private:
   friend class Engine;
   Engine* attached_ = nullptr;
+};
+
+// State of a module above the core that belongs to one engine, as Time does (the render
+// settings, the screen, the GUI's 2D list): made on first use by Engine::state<T>(), dropped with
+// the engine. scene_loading() runs when a scene is about to be built.
+class EngineState {
+ public:
+  virtual ~EngineState() = default;
+  virtual void scene_loading() {}
 };
 
 struct TimeState {
@@ -140,6 +152,12 @@ class Engine {
 
   TimeState& time() { return time_; }
   const TimeState& time() const { return time_; }
+  // A number no other engine of this process has (addresses may be reused; this is not).
+  std::uint64_t serial() const { return serial_; }
+
+  // This engine's state of type T (an EngineState with a default constructor), made on first use.
+  template <class T>
+  T& state();
 
   void add_system(EngineSystem* s);
   void remove_system(EngineSystem* s);
@@ -195,6 +213,7 @@ class Engine {
   void for_each_live(F&& f);
 
   Engine* previous_ = nullptr;
+  std::uint64_t serial_ = 0;
   SceneRegistry* registry_ = nullptr;
   TimeState time_;
   std::vector<std::unique_ptr<GameObject>> objects_;
@@ -207,6 +226,7 @@ class Engine {
   std::vector<std::unique_ptr<InvokeRecord>> invokes_;
   std::vector<DelayedDestroy> delayed_destroys_;
   std::vector<EngineSystem*> systems_;
+  std::vector<std::pair<std::type_index, std::unique_ptr<EngineState>>> states_;
   std::vector<Ref<GameObject>> kept_;
   std::string scene_name_;
   int scene_index_ = -1;
@@ -236,6 +256,16 @@ std::vector<T*> find_objects_of_type(bool include_inactive = false) {
 void destroy(GameObject* object, float delay = 0);
 void destroy(Behaviour* component, float delay = 0);
 GameObject* instantiate(const Template& t, const Vec3& position, const Quat& rotation, Transform* parent = nullptr);
+
+template <class T>
+T& Engine::state() {
+  static_assert(std::is_base_of_v<EngineState, T>);
+  const std::type_index key(typeid(T));
+  for (auto& [type, s] : states_)
+    if (type == key) return static_cast<T&>(*s);
+  states_.emplace_back(key, std::make_unique<T>());
+  return static_cast<T&>(*states_.back().second);
+}
 
 template <class T>
 T* Engine::find_object_of_type(bool include_inactive) const {

@@ -1,8 +1,8 @@
 // Engine: scene loading, synchronous and asynchronous.
 #include <algorithm>
 
+#include "engine/core/detail/engine_records.hpp"
 #include "engine/core/engine.hpp"
-#include "engine/core/engine_records.hpp"
 #include "engine/core/guarded.hpp"
 #include "engine/core/log.hpp"
 
@@ -13,7 +13,8 @@ namespace engine {
 bool Engine::load_scene(std::string_view name) {
   const SceneInfo* info = scene_registry().by_name(name);
   if (!info) {
-    log::error("Scene '" + std::string(name) + "' couldn't be loaded: no scene of that name is registered");
+    log::error("Scene '" + escape_control(name) +
+               "' couldn't be loaded: no scene of that name is registered");
     return false;
   }
   if (in_frame_) {
@@ -36,7 +37,8 @@ bool Engine::load_scene(int index) {
 std::shared_ptr<AsyncOperation> Engine::load_scene_async(std::string_view name) {
   const SceneInfo* info = scene_registry().by_name(name);
   if (!info) {
-    log::error("Scene '" + std::string(name) + "' couldn't be loaded: no scene of that name is registered");
+    log::error("Scene '" + escape_control(name) +
+               "' couldn't be loaded: no scene of that name is registered");
     return nullptr;
   }
   async_op_ = std::make_shared<AsyncOperation>();
@@ -59,6 +61,9 @@ void Engine::activate_scene(const SceneInfo& info) {
   kept_.erase(std::remove_if(kept_.begin(), kept_.end(), [](const Ref<GameObject>& k) { return !k; }), kept_.end());
   scene_name_ = chosen.name;
   scene_index_ = chosen.build_index;
+  // A scene starts from the defaults, never from what the previous one set.
+  // By index: a state's reset may ask for another state, which grows the list.
+  for (std::size_t i = 0; i < states_.size(); ++i) states_[i].second->scene_loading();
   build([&] {
     if (chosen.builder) chosen.builder(*this);
   });

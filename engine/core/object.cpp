@@ -56,6 +56,15 @@ Object* detail::resolve(ObjectRef ref) {
   return s.generation == ref.generation ? s.ptr : nullptr;
 }
 
+// ---------------------------------------------------------------- TransformRef
+
+TransformRef::TransformRef(Transform* t) : object_(t ? &t->game_object() : nullptr) {}
+
+Transform* TransformRef::get() const {
+  GameObject* g = object_.get();
+  return g ? &g->transform() : nullptr;
+}
+
 // ---------------------------------------------------------------- Transform
 
 Transform& Transform::root() {

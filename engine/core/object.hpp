@@ -142,6 +142,26 @@ class Transform {
   Vec3 local_scale_{1};
 };
 
+// A weak reference to a transform, held through its object's handle and generation: it reads
+// empty once the object is gone (a transform is no Object of its own), where a Transform* would
+// dangle. Components keep references to other objects' transforms in these.
+class TransformRef {
+ public:
+  TransformRef() = default;
+  TransformRef(Transform* t);  // NOLINT: implicit, like Ref<T>
+  TransformRef(Transform& t) : TransformRef(&t) {}  // NOLINT
+
+  Transform* get() const;
+  Transform* operator->() const { return get(); }
+  Transform& operator*() const { return *get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  void reset() { object_.reset(); }
+  bool operator==(const TransformRef& o) const { return object_ == o.object_; }
+
+ private:
+  Ref<GameObject> object_;
+};
+
 class Behaviour : public Object {
  public:
   Behaviour();

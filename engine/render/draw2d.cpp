@@ -21,8 +21,11 @@ Vec2 apply(const Mat2D& m, Vec2 p) {
 
 }  // namespace
 
-Draw2DList& Draw2DList::gui() {
-  static Draw2DList list;
+Draw2DList& Draw2DList::gui() { return gui(Engine::current()); }
+
+Draw2DList& Draw2DList::gui(Engine& engine) {
+  Draw2DList& list = engine.state<Draw2DList>();
+  list.owner_ = &engine;
   return list;
 }
 
@@ -93,17 +96,17 @@ void Draw2DList::clear() {
   matrix_ = Mat2D(1.0f);
 }
 
-void Draw2DList::begin_frame(std::uint64_t frame) {
+void Draw2DList::begin_frame(const Engine& engine) {
   clear();
-  frame_ = frame;
-  frame_known_ = true;
+  engine_serial_ = engine.serial();
+  frame_ = engine.time().frame_count;
 }
 
 void Draw2DList::new_frame_check() {
-  const Engine* e = Engine::current_or_null();
+  // An engine's own list follows that engine's frames; one made apart, the current engine's.
+  const Engine* e = owner_ ? owner_ : Engine::current_or_null();
   if (!e) return;
-  const std::uint64_t f = e->time().frame_count;
-  if (!frame_known_ || f != frame_) begin_frame(f);
+  if (e->serial() != engine_serial_ || e->time().frame_count != frame_) begin_frame(*e);
 }
 
 }  // namespace engine

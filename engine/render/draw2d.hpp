@@ -4,15 +4,18 @@
 // GUI, lens flares, the fader) adds quads during the frame's GUI pass; the GL device draws the
 // list over the 3D cameras' picture in the order the quads came, and the null device records it.
 //
-// The list belongs to the frame: the renderer clears it at the start of each GUI pass, and with
-// no renderer a frame's first add() clears what the previous frame left, so a headless run never
-// piles quads up.
+// Each engine has its own GUI list (as it has its own Time), and the list belongs to the frame:
+// the renderer clears it at the start of each GUI pass, and with no renderer a frame's first add()
+// clears what the previous frame left, so a headless run never piles quads up. A frame is known
+// by its engine and number together, so two engines in one process never share quads, even when
+// their frame counts agree.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/engine.hpp"
 #include "engine/core/math.hpp"
 
 namespace engine {
@@ -53,10 +56,11 @@ struct Draw2DQuad {
 // A 2D affine map of GUI pixels, p' = m * (x, y, 1) with column vectors.
 using Mat2D = glm::mat3;
 
-class Draw2DList {
+class Draw2DList final : public EngineState {
  public:
-  // The list of the GUI pass.
+  // The list of the GUI pass: the current engine's, or `engine`'s.
   static Draw2DList& gui();
+  static Draw2DList& gui(Engine& engine);
 
   // Turns about `pivot` (screen pixels, y down) by `degrees`, clockwise on the screen.
   static Mat2D rotation_about(float degrees, Vec2 pivot);
@@ -81,8 +85,8 @@ class Draw2DList {
   bool empty() const { return quads_.empty(); }
   // Empties the list and resets the matrix and clips.
   void clear();
-  // The renderer calls this at the start of the GUI pass of frame `frame`.
-  void begin_frame(std::uint64_t frame);
+  // The renderer calls this at the start of its engine's GUI pass.
+  void begin_frame(const Engine& engine);
 
  private:
   void add_rect(const ScreenRect& r, const UvRect& uv, Color c, Draw2DQuad::Fill fill, const Texture* t);
@@ -90,8 +94,9 @@ class Draw2DList {
   std::vector<Draw2DQuad> quads_;
   std::vector<ScreenRect> clips_;
   Mat2D matrix_{1.0f};
+  const Engine* owner_ = nullptr;     // the engine whose GUI list this is; null: a list made apart
+  std::uint64_t engine_serial_ = 0;  // the frame of the quads: 0 before the first
   std::uint64_t frame_ = 0;
-  bool frame_known_ = false;
 };
 
 }  // namespace engine

@@ -4,17 +4,17 @@
 #include <cmath>
 
 #include "engine/core/engine.hpp"
-#include "engine/render/registry.hpp"
+#include "engine/core/random.hpp"
+#include "engine/render/detail/registry.hpp"
 #include "engine/render/render_settings.hpp"
 
 namespace engine {
-namespace {
-std::uint32_t g_seed_counter = 0x9e3779b9u;
-}
 
 // ---- base
 
-ParticleEmitterBase::ParticleEmitterBase() : rng_(g_seed_counter += 0x6d2b79f5u) {
+// The seed is one draw of the seeded generator, so a seeded run makes the same emitters with the
+// same seeds; xorshift32 must never start at 0.
+ParticleEmitterBase::ParticleEmitterBase() : rng_(random::next_u32() | 1u) {
   detail::Registry<ParticleEmitterBase>::add(this);
   quads_.name = "particles";
   quads_.mark_dynamic();

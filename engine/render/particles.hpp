@@ -7,8 +7,10 @@
 // - ParticleSystem: emission enabled and rate, play / stop / is_playing, start lifetime, speed,
 //   size and colour, gravity, a cone of directions around the object's +z.
 //
-// Both simulate in update() with the frame's game time, so a paused game holds them. Their own
-// random generator is seeded per emitter, so particles never change the game's random draws.
+// Both simulate in update() with the frame's game time, so a paused game holds them. Each emitter
+// has a random generator of its own, seeded when it is made with one draw of the engine's seeded
+// generator (engine/core/random.hpp): a seeded run repeats its particles, and the particles
+// themselves never take the game's random draws.
 // The count is capped by max_particles and by QualitySettings::max_particles().
 #pragma once
 

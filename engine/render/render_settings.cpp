@@ -5,25 +5,9 @@
 
 namespace engine {
 
-bool RenderSettings::fog = false;
-FogMode RenderSettings::fog_mode = FogMode::ExponentialSquared;
-Color RenderSettings::fog_color{0.5f, 0.5f, 0.5f, 1.0f};
-float RenderSettings::fog_density = 0.01f;
-float RenderSettings::fog_start_distance = 0.0f;
-float RenderSettings::fog_end_distance = 300.0f;
-Color RenderSettings::ambient_light{0.2f, 0.2f, 0.2f, 1.0f};
+RenderSettingsState& RenderSettings::current() { return Engine::current().state<RenderSettingsState>(); }
 
-void RenderSettings::reset() {
-  fog = false;
-  fog_mode = FogMode::ExponentialSquared;
-  fog_color = {0.5f, 0.5f, 0.5f, 1.0f};
-  fog_density = 0.01f;
-  fog_start_distance = 0.0f;
-  fog_end_distance = 300.0f;
-  ambient_light = {0.2f, 0.2f, 0.2f, 1.0f};
-}
-
-float RenderSettings::fog_factor(float distance) {
+float RenderSettingsState::fog_factor(float distance) const {
   if (!fog) return 0.0f;
   distance = std::max(0.0f, distance);
   switch (fog_mode) {
@@ -42,31 +26,32 @@ float RenderSettings::fog_factor(float distance) {
 }
 
 namespace {
-int g_level = 3;
-}
+QualityState& quality() { return Engine::current().state<QualityState>(); }
+int level() { return quality().level; }
+}  // namespace
 
-int QualitySettings::vsync_count = 1;
-
-int QualitySettings::get_quality_level() { return g_level; }
-void QualitySettings::set_quality_level(int level, bool) { g_level = std::clamp(level, 0, 5); }
+int QualitySettings::get_quality_level() { return level(); }
+void QualitySettings::set_quality_level(int l, bool) { quality().level = std::clamp(l, 0, 5); }
 const std::vector<std::string>& QualitySettings::names() {
   static const std::vector<std::string> n{"Fastest", "Fast", "Simple", "Good", "Beautiful", "Fantastic"};
   return n;
 }
-void QualitySettings::increase_level() { set_quality_level(g_level + 1); }
-void QualitySettings::decrease_level() { set_quality_level(g_level - 1); }
+void QualitySettings::increase_level() { set_quality_level(level() + 1); }
+void QualitySettings::decrease_level() { set_quality_level(level() - 1); }
 int QualitySettings::pixel_light_count() {
   static constexpr int kLights[6] = {1, 2, 2, 4, 4, 4};
-  return kLights[g_level];
+  return kLights[level()];
 }
 int QualitySettings::anti_aliasing() {
   static constexpr int kSamples[6] = {0, 0, 0, 2, 4, 4};
-  return kSamples[g_level];
+  return kSamples[level()];
 }
 int QualitySettings::max_particles() {
   static constexpr int kMax[6] = {250, 500, 1000, 2000, 4000, 8000};
-  return kMax[g_level];
+  return kMax[level()];
 }
-bool QualitySettings::shadows() { return g_level >= 3; }
+bool QualitySettings::shadows() { return level() >= 3; }
+int QualitySettings::vsync_count() { return quality().vsync_count; }
+void QualitySettings::set_vsync_count(int count) { quality().vsync_count = count; }
 
 }  // namespace engine

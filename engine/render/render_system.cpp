@@ -8,10 +8,10 @@
 #include "engine/core/guarded.hpp"
 #include "engine/core/log.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/detail/registry.hpp"
 #include "engine/render/graphics.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/particles.hpp"
-#include "engine/render/registry.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/screen.hpp"
 
@@ -84,13 +84,14 @@ RenderSystem* RenderSystem::current() {
 
 SceneLighting RenderSystem::gather_lighting() const {
   SceneLighting l;
-  l.ambient = RenderSettings::ambient_light;
-  l.fog = RenderSettings::fog;
-  l.fog_mode = RenderSettings::fog_mode;
-  l.fog_color = RenderSettings::fog_color;
-  l.fog_density = RenderSettings::fog_density;
-  l.fog_start = RenderSettings::fog_start_distance;
-  l.fog_end = RenderSettings::fog_end_distance;
+  const RenderSettingsState& rs = engine_->state<RenderSettingsState>();
+  l.ambient = rs.ambient_light;
+  l.fog = rs.fog;
+  l.fog_mode = rs.fog_mode;
+  l.fog_color = rs.fog_color;
+  l.fog_density = rs.fog_density;
+  l.fog_start = rs.fog_start_distance;
+  l.fog_end = rs.fog_end_distance;
   std::vector<const Light*> lights;
   for (const Light* light : detail::Registry<Light>::all())
     if (mine(*light) && light->is_active_and_enabled() && light->intensity > 0) lights.push_back(light);
@@ -107,7 +108,8 @@ SceneLighting RenderSystem::gather_lighting() const {
 
 void RenderSystem::render() {
   stats_ = {};
-  const int w = Screen::width(), h = Screen::height();
+  const ScreenState& screen = engine_->state<ScreenState>();
+  const int w = screen.width, h = screen.height;
   device_.begin_frame(w, h);
   frame_open_ = true;
   device_.set_target(nullptr);
@@ -356,12 +358,14 @@ void RenderSystem::draw_flares(const SceneLighting&) {
   }
 }
 
-void RenderSystem::gui_begin() { Draw2DList::gui().begin_frame(engine_->time().frame_count); }
+void RenderSystem::gui_begin() { Draw2DList::gui(*engine_).begin_frame(*engine_); }
 
 void RenderSystem::gui_end() {
-  if (!frame_open_ || Draw2DList::gui().empty()) return;
+  Draw2DList& gui = Draw2DList::gui(*engine_);
+  if (!frame_open_ || gui.empty()) return;
   device_.set_target(nullptr);
-  device_.draw_2d(Draw2DList::gui(), Screen::width(), Screen::height());
+  const ScreenState& screen = engine_->state<ScreenState>();
+  device_.draw_2d(gui, screen.width, screen.height);
 }
 
 void RenderSystem::frame_end() {
@@ -370,7 +374,7 @@ void RenderSystem::frame_end() {
     Image img;
     if (device_.read_pixels(nullptr, img)) {
       for (const auto& file : captures_)
-        if (!img.save_png(file)) log::error("screen capture: could not write " + file.string());
+        if (!img.save_png(file)) log::error("screen capture: could not write " + escape_control(file.string()));
       if (on_frame_captured) guarded("frame capture", [&] { on_frame_captured(img); });
     }
     captures_.clear();
@@ -387,7 +391,7 @@ void RenderSystem::scene_unloading() { RenderTexture::release_unused_temporaries
 
 bool RenderSystem::request_capture(const std::filesystem::path& file) {
   if (device_.is_null()) {
-    log::warning("screen capture of " + file.string() + " dropped: nothing is drawn on this device");
+    log::warning("screen capture of " + escape_control(file.string()) + " dropped: nothing is drawn on this device");
     return false;
   }
   captures_.push_back(file);
@@ -399,7 +403,7 @@ bool RenderSystem::read_screen(Image& out) { return device_.read_pixels(nullptr,
 bool ScreenCapture::capture_screenshot(const std::filesystem::path& file) {
   RenderSystem* rs = RenderSystem::current();
   if (!rs) {
-    log::warning("screen capture of " + file.string() + " dropped: no renderer");
+    log::warning("screen capture of " + escape_control(file.string()) + " dropped: no renderer");
     return false;
   }
   return rs->request_capture(file);

@@ -12,7 +12,7 @@
 #include <unordered_map>
 
 #include "engine/core/log.hpp"
-#include "engine/render/resource.hpp"
+#include "engine/render/detail/resource.hpp"
 
 namespace engine {
 namespace {
@@ -29,13 +29,15 @@ float from_byte(std::uint8_t b) { return static_cast<float>(b) / 255.0f; }
 // allocating gigabytes on a bad number.
 constexpr int kMaxSide = 16384;
 int sane_side(int v) { return std::clamp(v, 1, kMaxSide); }
+// Largest picture a PNG may decode to (64 MiB of RGBA); a side may still be up to kMaxSide.
+constexpr std::int64_t kMaxDecodedPixels = std::int64_t{4096} * 4096;
 
 // Writes PNG bytes from an RGBA top-down buffer through stb into a file.
 bool write_png(const std::filesystem::path& file, int w, int h, const std::uint8_t* rgba) {
   if (w <= 0 || h <= 0) return false;
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   if (!out) {
-    log::error("cannot write " + file.string());
+    log::error("cannot write " + escape_control(file.string()));
     return false;
   }
   auto sink = [](void* ctx, void* data, int size) {
@@ -44,7 +46,7 @@ bool write_png(const std::filesystem::path& file, int w, int h, const std::uint8
   const int ok = stbi_write_png_to_func(sink, &out, w, h, 4, rgba, w * 4);
   out.close();
   if (!ok || !out) {
-    log::error("writing " + file.string() + " failed");
+    log::error("writing " + escape_control(file.string()) + " failed");
     return false;
   }
   return true;
@@ -177,9 +179,18 @@ std::shared_ptr<Texture2D> Texture2D::from_png_bytes(const std::uint8_t* data, s
     if (error) *error = "no data";
     return nullptr;
   }
+  // The size comes from the header, before anything is decoded: a small file can claim a picture
+  // of gigabytes (16384 x 16384 compresses to about a megabyte).
   int w = 0, h = 0, channels = 0;
-  if (!stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &channels) || w > kMaxSide || h > kMaxSide) {
-    if (error) *error = w > kMaxSide || h > kMaxSide ? "picture too large" : stbi_failure_reason();
+  if (!stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &channels)) {
+    if (error) *error = stbi_failure_reason();
+    return nullptr;
+  }
+  if (w > kMaxSide || h > kMaxSide || static_cast<std::int64_t>(w) * h > kMaxDecodedPixels) {
+    if (error)
+      *error = "picture too large: " + std::to_string(w) + " x " + std::to_string(h) + " pixels (at most " +
+               std::to_string(kMaxDecodedPixels) + " pixels, 4096 x 4096, and " + std::to_string(kMaxSide) +
+               " on a side)";
     return nullptr;
   }
   unsigned char* px = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);

@@ -91,7 +91,9 @@ class Texture2D final : public Texture {
   void apply() { ++version_; }
   Image to_image() const;  // RGBA, top row first
 
-  // A PNG file or PNG bytes as an RGBA32 texture; null (and `error` says why) when unreadable.
+  // A PNG file or PNG bytes as an RGBA32 texture; null (and `error` says why) when unreadable, or
+  // when its header gives a side above 16384 or more than 4096 x 4096 pixels (refused before
+  // decoding).
   static std::shared_ptr<Texture2D> load_png(const std::filesystem::path& file, std::string* error = nullptr);
   static std::shared_ptr<Texture2D> from_png_bytes(const std::uint8_t* data, std::size_t size,
                                                    std::string* error = nullptr);

@@ -1,6 +1,7 @@
-// Screen capture into a file of the persistent data folder: the game asks during a frame, and
-// the file is written at the end of that frame, after drawing, so whatever the game hid first is
-// not in the picture.
+// Screen capture into a file of its own folder (captures/ in the data folder, apart from the save
+// files): the game asks during a frame, and the file is written at the end of that frame, after
+// drawing, so whatever the game hid first is not in the picture. Only names ending in ".png" are
+// written, through a temporary file created new (never through a planted link).
 //
 // The renderer plugs in as the frame grabber (a read-back of the drawn frame as RGB, top row
 // first); the host calls end_of_frame() after the frame is drawn. Without a grabber (headless
@@ -23,10 +24,14 @@ using FrameGrabber = std::function<std::optional<RgbImage>()>;
 
 // A plain file name: no folders, not "." or "..", no control characters.
 bool is_plain_file_name(std::string_view name);
+// Why a capture may not be written under `name`, or empty when it may: a plain file name ending
+// in ".png", short enough that its temporary name (the name + ".part-" + the process id) still
+// fits a file name.
+std::string capture_name_refusal(std::string_view name);
 
 class ScreenCapture : public Service {
  public:
-  // False (logged) when the name is not a plain file name.
+  // False (logged) when capture_name_refusal() refuses the name.
   virtual bool request_capture(std::string_view file_name) = 0;
   virtual void end_of_frame() = 0;
 };

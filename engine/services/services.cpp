@@ -35,8 +35,7 @@ Services Services::local(ServiceSettings settings) {
   s.game = std::make_unique<LocalGameServices>(*s.scores, *s.outbox);
   s.game_center = std::make_unique<LocalGameCenter>(*s.scores, *s.outbox);
   s.sharing = std::make_unique<LocalSharing>(s.outbox->folder());
-  s.capture = std::make_unique<LocalScreenCapture>(
-      settings.captures.empty() ? data_folder() : settings.captures);
+  s.capture = std::make_unique<LocalScreenCapture>(folder_or(settings.captures, "captures"));
   s.accounts = std::make_unique<LocalAccounts>(*s.database, settings.password_cost);
   s.multiplayer = std::make_unique<LocalMultiplayer>(s.hub);
   s.attribution = std::make_unique<LocalAttribution>(*s.database);

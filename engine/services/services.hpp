@@ -13,7 +13,7 @@
 //   sign-in, achievements, boards, invitation  game           services database, outbox
 //   second platform's screens, friend request  game_center    services database, outbox
 //   posts, opening a link                      sharing        outbox, xdg-open
-//   screen capture into the data folder        capture        PNG written after drawing
+//   screen capture into captures/              capture        PNG written after drawing
 //   create account, log in                     accounts       services database, Argon2id
 //   rooms and messages                         multiplayer    loopback room in the process
 //   attribution start-up                       attribution    install recorded in the database

@@ -34,7 +34,8 @@ struct ServiceSettings {
   std::filesystem::path database;
   // Where shared posts and sent invitations are written; empty: data_folder()/"outbox".
   std::filesystem::path outbox;
-  // Where screen captures are written and image posts read them; empty: data_folder().
+  // Where screen captures are written and image posts read them; empty: data_folder()/"captures",
+  // a folder of their own, so no capture name can land on a save file.
   std::filesystem::path captures;
   PasswordCost password_cost = PasswordCost::interactive();
   double video_seconds = 5.0;  // length of the desktop video overlay

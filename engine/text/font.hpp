@@ -1,6 +1,7 @@
 // The game's fonts: Noto Sans for Latin text, Noto Sans Arabic for Arabic and DejaVu Sans as the
-// fallback that covers both (and the Arabic presentation forms), loaded from Debian's font folders
-// by file name. One FreeType face per file rasterises glyphs; one HarfBuzz font per file shapes.
+// fallback that covers both (and the Arabic presentation forms), each in a regular and a bold
+// face (bold for text that must read over any background: the HUD), loaded from Debian's font
+// folders by file name. One FreeType face per file rasterises glyphs; one HarfBuzz font per file shapes.
 //
 // A missing font is not fatal to the game (a label then draws nothing) but it is reported once,
 // with the file names and folders searched, so a machine without fonts-noto-core or
@@ -18,9 +19,16 @@ struct FT_FaceRec_;
 
 namespace engine::text {
 
-// Index of a face in the FontSet, in its fixed fallback order.
-enum class FaceId : std::uint8_t { Latin = 0, Arabic = 1, Fallback = 2 };
-inline constexpr int kFaceCount = 3;
+// Index of a face in the FontSet: the three regular faces in their fixed fallback order, then
+// their bold faces in the same order.
+enum class FaceId : std::uint8_t { Latin = 0, Arabic = 1, Fallback = 2, LatinBold = 3, ArabicBold = 4, FallbackBold = 5 };
+inline constexpr int kFaceCount = 6;
+inline constexpr int kRegularFaceCount = 3;
+// The bold face of a regular one (a bold face stays itself).
+constexpr FaceId bold_face(FaceId f) {
+  const int i = static_cast<int>(f);
+  return static_cast<FaceId>(i < kRegularFaceCount ? i + kRegularFaceCount : i);
+}
 
 // Vertical metrics of a face, in pixels per pixel of font size (multiply by the size).
 struct FaceMetrics {
@@ -42,7 +50,7 @@ class FontSet {
   FontSet(const FontSet&) = delete;
   FontSet& operator=(const FontSet&) = delete;
 
-  // Loads the three faces from `folders`. Returns false, with every missing file named in
+  // Loads the six faces from `folders`. Returns false, with every missing file named in
   // error(), when a face cannot be found or opened; the faces that did load stay usable.
   bool load(const std::vector<std::filesystem::path>& folders = default_font_folders());
 
@@ -68,7 +76,7 @@ class FontSet {
   std::string error_;
 };
 
-// The file names of the three faces, in FaceId order.
+// The file names of the six faces, in FaceId order.
 const std::vector<std::string>& font_file_names();
 
 }  // namespace engine::text

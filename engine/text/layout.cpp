@@ -30,17 +30,23 @@ bool is_neutral_script(hb_script_t s) {
 
 // The face that draws `c`: Arabic letters from Noto Sans Arabic, the rest from Noto Sans, DejaVu
 // for whatever those lack. Marks and neutral characters (spaces, digits, punctuation) stay in the
-// face of the text before them when it has them, so a run is not cut at every space.
-FaceId choose_face(const FontSet& fonts, char32_t c, hb_unicode_funcs_t* uf, const FaceId* prev) {
+// face of the text before them when it has them, so a run is not cut at every space. Bold text
+// tries the three bold faces in that order first, then the regular ones.
+FaceId choose_face(const FontSet& fonts, char32_t c, hb_unicode_funcs_t* uf, const FaceId* prev, bool bold) {
   if (prev && fonts.glyph_index(*prev, c) != 0) {
     if (is_mark(hb_unicode_general_category(uf, c)) || is_neutral_script(hb_unicode_script(uf, c))) return *prev;
   }
   static constexpr FaceId arabic_order[] = {FaceId::Arabic, FaceId::Fallback, FaceId::Latin};
   static constexpr FaceId latin_order[] = {FaceId::Latin, FaceId::Fallback, FaceId::Arabic};
-  const FaceId* order = in_arabic_blocks(c) ? arabic_order : latin_order;
-  for (int i = 0; i < kFaceCount; ++i)
+  const FaceId* regular = in_arabic_blocks(c) ? arabic_order : latin_order;
+  FaceId order[kFaceCount];
+  int count = 0;
+  if (bold)
+    for (int i = 0; i < kRegularFaceCount; ++i) order[count++] = bold_face(regular[i]);
+  for (int i = 0; i < kRegularFaceCount; ++i) order[count++] = regular[i];
+  for (int i = 0; i < count; ++i)
     if (fonts.glyph_index(order[i], c) != 0) return order[i];
-  for (int i = 0; i < kFaceCount; ++i)
+  for (int i = 0; i < count; ++i)
     if (fonts.has(order[i])) return order[i];  // draws the face's missing-glyph box
   return order[0];
 }
@@ -180,7 +186,7 @@ void reorder_pieces(std::vector<Run*>& pieces) {
 
 struct ParagraphResult {
   std::vector<LayoutLine> lines;
-  bool used[kFaceCount] = {false, false, false};
+  bool used[kFaceCount] = {};
 };
 
 ParagraphResult layout_paragraph(const FontSet& fonts, std::u32string_view para, const LayoutOptions& opt,
@@ -213,7 +219,7 @@ ParagraphResult layout_paragraph(const FontSet& fonts, std::u32string_view para,
   std::vector<Run> runs;
   for (std::size_t i = 0; i < n; ++i) {
     const FaceId* prev = runs.empty() ? nullptr : &runs.back().face;
-    const FaceId face = choose_face(fonts, para[i], uf, prev);
+    const FaceId face = choose_face(fonts, para[i], uf, prev, opt.bold);
     if (!fonts.has(face)) complete = false;
     if (!runs.empty() && runs.back().level == levels[i] && runs.back().face == face &&
         runs.back().script == scripts[i]) {
@@ -297,7 +303,7 @@ TextLayout layout_text(const FontSet& fonts, std::string_view utf8, const Layout
   out.display_form = is_display_form(text);
   if (text.empty()) return out;
 
-  bool used[kFaceCount] = {false, false, false};
+  bool used[kFaceCount] = {};
   std::uint32_t paragraph = 0;
   std::size_t start = 0;
   while (start <= text.size()) {
@@ -327,7 +333,7 @@ TextLayout layout_text(const FontSet& fonts, std::string_view utf8, const Layout
     m.line_gap = std::max(m.line_gap, fm.line_gap);
     any = true;
   }
-  if (!any) m = fonts.metrics(FaceId::Latin);
+  if (!any) m = fonts.metrics(options.bold ? FaceId::LatinBold : FaceId::Latin);
   const float size = options.size;
   out.ascent = m.ascender * size;
   out.line_height = (m.ascender + m.descender + m.line_gap) * size * options.line_spacing;

@@ -50,6 +50,7 @@ struct LayoutOptions {
   float size = 24;         // font size in pixels (the em)
   float max_width = 0;     // wrap lines longer than this (pixels); 0: no wrapping
   float line_spacing = 1;  // multiple of the natural line height
+  bool bold = false;       // the bold faces (each falls back to its regular face for a missing glyph)
 };
 
 struct TextLayout {

@@ -23,9 +23,10 @@ void TextService::clear_cache() {
 }
 
 std::shared_ptr<const TextLayout> TextService::layout(std::string_view text, float size, float max_width,
-                                                      float line_spacing) {
+                                                      float line_spacing, bool bold) {
   std::string key;
-  key.reserve(text.size() + 3 * sizeof(float));
+  key.reserve(text.size() + 3 * sizeof(float) + 1);
+  key.push_back(bold ? 'b' : 'r');
   key.append(reinterpret_cast<const char*>(&size), sizeof size);
   key.append(reinterpret_cast<const char*>(&max_width), sizeof max_width);
   key.append(reinterpret_cast<const char*>(&line_spacing), sizeof line_spacing);
@@ -38,6 +39,7 @@ std::shared_ptr<const TextLayout> TextService::layout(std::string_view text, flo
   opt.size = size;
   opt.max_width = max_width;
   opt.line_spacing = line_spacing;
+  opt.bold = bold;
   auto made = std::make_shared<const TextLayout>(layout_text(fonts_, text, opt));
   ++layouts_made_;
   while (cache_.size() >= kCacheLimit && !ages_.empty()) {

@@ -1,5 +1,5 @@
 // The text service of a run: the fonts (loaded once, on first use), the glyph atlas and a cache of
-// layouts keyed by text, size and wrap width. Labels ask it for a layout only when they are drawn,
+// layouts keyed by text, size, wrap width, spacing and weight. Labels ask it for a layout only when they are drawn,
 // so a text set every frame but unchanged is shaped once, and a text never drawn is never shaped.
 #pragma once
 
@@ -37,9 +37,10 @@ class TextService {
   bool fonts_ready() const { return fonts_.complete(); }
   GlyphAtlas& atlas() { return atlas_; }
 
-  // The layout of `text` at `size` pixels, wrapped at `max_width` (0: no wrap); made on first use.
+  // The layout of `text` at `size` pixels, wrapped at `max_width` (0: no wrap), in the bold faces
+  // when `bold`; made on first use.
   std::shared_ptr<const TextLayout> layout(std::string_view text, float size, float max_width = 0,
-                                           float line_spacing = 1);
+                                           float line_spacing = 1, bool bold = false);
 
   // The quads of a layout whose glyphs are rasterised at `pixel_size` (the drawn size in screen
   // pixels) while its positions are scaled by `scale` (drawn size / layout size). The x of each

@@ -14,6 +14,13 @@ UiRootParts make_ui_root(Engine& engine, Vec2 virtual_size, ScaleMode mode) {
   return parts;
 }
 
+Panel* add_anchor_group(Transform& parent, std::string name, Anchor a, Vec2 reference) {
+  Panel* group = add_widget<Panel>(parent, std::move(name), -anchor_offset(a, reference, 0));
+  group->anchor = a;
+  group->raycast_target = false;  // a frame only: the widgets in it take the pointer
+  return group;
+}
+
 ScreenFader* make_screen_fader(Engine& engine, bool start_covered) {
   ScreenFader* f = engine.create_object("ScreenFader")->add_component<ScreenFader>();
   f->start_covered = start_covered;

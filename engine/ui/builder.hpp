@@ -18,7 +18,7 @@ struct UiRootParts {
 };
 
 // "UI Root" with a child "Camera" carrying the UICamera.
-UiRootParts make_ui_root(Engine& engine, Vec2 virtual_size = {1280, 720}, ScaleMode mode = ScaleMode::FitHeight);
+UiRootParts make_ui_root(Engine& engine, Vec2 virtual_size = kReferenceCanvas, ScaleMode mode = ScaleMode::Fit);
 
 // A new object under `parent` at `local_position` (virtual pixels) carrying a T.
 template <class T>
@@ -28,6 +28,12 @@ T* add_widget(Transform& parent, std::string name, Vec2 local_position = {0, 0})
   g->transform().set_local_position({local_position.x, local_position.y, 0});
   return g->add_component<T>();
 }
+
+// An empty panel anchored to `a` whose origin sits where the centre of the reference canvas would
+// be: its children keep the centre-based coordinates of a 1280x720 layout (and land exactly there
+// on a 1280x720 screen, the safe margin in) while the group follows its corner or edge on any
+// other shape. For clusters such as the pedals, laid out together in one corner.
+Panel* add_anchor_group(Transform& parent, std::string name, Anchor a, Vec2 reference = kReferenceCanvas);
 
 // An object "ScreenFader" with the fader; start_covered as the fader's field says.
 ScreenFader* make_screen_fader(Engine& engine, bool start_covered = true);

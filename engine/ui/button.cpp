@@ -44,7 +44,15 @@ void Button::draw(const DrawContext& ctx) {
   const Color c = multiply(final_color(), state);
   const Rect* region = atlas ? atlas->find(sprite_name) : nullptr;
   if (atlas && !region) return;
-  Sprite::draw_region(ctx.canvas, atlas.get(), region, gui_rect(ctx), c, FillMethod::None, 1, false);
+  Rect r = gui_rect(ctx);
+  if (pressed_ && interactable && pressed_scale != 1) {
+    const Vec2 centre = r.center();
+    r.width *= pressed_scale;
+    r.height *= pressed_scale;
+    r.x = centre.x - r.width * 0.5f;
+    r.y = centre.y - r.height * 0.5f;
+  }
+  Sprite::draw_region(ctx.canvas, atlas.get(), region, r, c, FillMethod::None, 1, false);
 }
 
 }  // namespace engine::ui

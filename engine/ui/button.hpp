@@ -21,6 +21,9 @@ class Button : public Widget {
   Color normal_color = Color::white();
   Color pressed_color{0.78f, 0.78f, 0.78f, 1};
   Color disabled_color{0.5f, 0.5f, 0.5f, 1};
+  // While pressed the face is drawn at this fraction of its size about its centre (the area that
+  // takes the pointer keeps its size), so a thumb sees the press even where it covers the colour.
+  float pressed_scale = 1;
   // The picture behind the caption; without an atlas the button is a plain fill of its colour.
   std::shared_ptr<SpriteAtlas> atlas;
   std::string sprite_name;

@@ -7,6 +7,10 @@
 // With an Arabic form set, the label draws the Arabic display form of its text (engine/text/
 // arabic.hpp: marks dropped or kept, Arabic-Indic digits) instead of the text itself; a label
 // showing an Arabic entry of the text table uses the default form unless it names another.
+//
+// Readable on any background: a label can be bold, can draw an outline or a drop shadow in its
+// effect colour under the text, and can sit on a backing, a filled box behind the drawn text (its
+// padding in from the label's aligned side, so the box stays inside the label's rectangle).
 #pragma once
 
 #include <optional>
@@ -20,6 +24,9 @@ namespace engine::ui {
 
 // Natural: the side a line starts on: left for left-to-right text, right for right-to-left.
 enum class TextAlign { Left, Center, Right, Natural };
+// Outline: the text's shape grown by `effect_size` all round; Shadow: a copy `effect_size` down
+// and to the right.
+enum class TextEffect { None, Outline, Shadow };
 // 0, 0.5, 1, or -1 for Natural (as TextService::quads takes it).
 float align_factor(TextAlign a);
 
@@ -30,6 +37,12 @@ class Label : public Widget {
   bool wrap = false;  // wrap lines at the widget's width
   float line_spacing = 1;
   std::optional<text::ArabicForm> arabic_form;
+  bool bold = false;
+  TextEffect effect = TextEffect::None;
+  Color effect_color{0, 0, 0, 0.9f};  // its alpha times the label's final alpha
+  float effect_size = 2;              // virtual pixels
+  Color backing = Color::clear();     // the box behind the text; clear: none
+  Vec2 backing_padding{12, 4};        // virtual pixels between the text and the box's sides
 
   Label() { size = {200, 40}; }
 
@@ -49,6 +62,7 @@ class Label : public Widget {
 
  private:
   std::optional<text::ArabicForm> form_in_use() const;
+  void draw_backing(const DrawContext& ctx, const Rect& r, float text_width, float align) const;
   std::string text_;
   std::string key_;
   mutable text::ShapedText shaped_;

@@ -22,9 +22,18 @@ void TouchStick::set_enabled(bool on) {
   enabled_ = on;
 }
 
+Vec2 TouchStick::rest_center_pixels(Vec2 screen) const {
+  if (anchor == Anchor::None) return {center.x * screen.x, center.y * screen.y};
+  return screen_anchor(anchor, screen) + center * fit_scale(screen);
+}
+
 Vec2 TouchStick::center_pixels(Vec2 screen) const {
   if (dynamic && pressed()) return origin_;
-  return {center.x * screen.x, center.y * screen.y};
+  return rest_center_pixels(screen);
+}
+
+float TouchStick::radius_pixels(Vec2 screen) const {
+  return anchor == Anchor::None ? radius * screen.y : radius * fit_scale(screen);
 }
 
 Vec2 TouchStick::thumb_pixels(Vec2 screen) const { return center_pixels(screen) + vector_ * radius_pixels(screen); }
@@ -40,7 +49,7 @@ void TouchStick::set_vector(Vec2 position, Vec2 screen) {
 
 bool TouchStick::begin(int finger, Vec2 position, Vec2 screen) {
   if (!enabled_ || pressed()) return false;
-  const Vec2 c{center.x * screen.x, center.y * screen.y};
+  const Vec2 c = rest_center_pixels(screen);
   const float half = radius_pixels(screen) * capture_radii;
   if (std::abs(position.x - c.x) > half || std::abs(position.y - c.y) > half) return false;
   finger_ = finger;
@@ -78,7 +87,10 @@ void TouchZone::set_enabled(bool on) {
 }
 
 Rect TouchZone::area_pixels(Vec2 screen) const {
-  return {area.x * screen.x, area.y * screen.y, area.width * screen.x, area.height * screen.y};
+  if (anchor == Anchor::None) return {area.x * screen.x, area.y * screen.y, area.width * screen.x, area.height * screen.y};
+  const float k = fit_scale(screen);
+  const Vec2 at = screen_anchor(anchor, screen) + Vec2(area.x, area.y) * k;
+  return {at.x, at.y, area.width * k, area.height * k};
 }
 
 bool TouchZone::begin(int finger, Vec2 position, Vec2 screen) {

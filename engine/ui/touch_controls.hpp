@@ -3,8 +3,11 @@
 // (the mouse is finger 0) and draws them in the GUI pass.
 //
 // Layout is in fractions of the screen (x of the width, y of the height, bottom-left origin; a
-// stick's radius is a fraction of the screen height) and turned into pixels for the current
-// screen size on every event, so the controls follow the window.
+// stick's radius is a fraction of the screen height), or, for a control with an anchor, in
+// virtual pixels of the reference canvas from that anchor's point of the screen, the safe margin
+// in, scaled as the widget kit scales (engine/ui/anchor.hpp): a stick anchored BottomLeft at
+// (150, 150) with radius 110 sits in the bottom-left corner on any phone shape. Either is turned
+// into pixels for the current screen size on every event, so the controls follow the window.
 //
 // A finger belongs to the first control (sticks first, then zones, each in the order added) whose
 // area it comes down in, and stays with it until it is lifted, wherever it moves; a control holds
@@ -17,6 +20,7 @@
 #include <vector>
 
 #include "engine/core/object.hpp"
+#include "engine/ui/anchor.hpp"
 #include "engine/ui/pointer.hpp"
 
 namespace engine::ui {
@@ -25,9 +29,11 @@ class Canvas;
 
 class TouchStick {
  public:
-  // Where the stick sits and how far the thumb travels, as fractions of the screen.
+  // Where the stick sits and how far the thumb travels: fractions of the screen, or with an
+  // anchor virtual pixels from the anchor point (see the header comment).
   Vec2 center{0.15f, 0.25f};
   float radius = 0.12f;
+  Anchor anchor = Anchor::None;
   // The area a finger must come down in to take the stick: a square of this many radii each
   // side of the centre.
   float capture_radii = 1.5f;
@@ -53,7 +59,7 @@ class TouchStick {
 
   // Pixel geometry for a screen of this size.
   Vec2 center_pixels(Vec2 screen) const;
-  float radius_pixels(Vec2 screen) const { return radius * screen.y; }
+  float radius_pixels(Vec2 screen) const;
   Vec2 thumb_pixels(Vec2 screen) const;
 
   // Event handling; each returns true when it took the event.
@@ -65,6 +71,7 @@ class TouchStick {
 
  private:
   void set_vector(Vec2 position, Vec2 screen);
+  Vec2 rest_center_pixels(Vec2 screen) const;  // where it sits when not held
   int finger_ = -1;
   Vec2 origin_{0};  // pixels, where a dynamic stick was taken
   Vec2 vector_{0};
@@ -74,7 +81,11 @@ class TouchStick {
 
 class TouchZone {
  public:
-  Rect area{0.8f, 0.1f, 0.15f, 0.2f};  // fractions of the screen, bottom-left origin
+  // Fractions of the screen, bottom-left origin; with an anchor, virtual pixels with x, y the
+  // lower-left corner's offset from the anchor point (BottomRight: {-130, 0, 130, 130} is a
+  // 130-pixel square in the corner).
+  Rect area{0.8f, 0.1f, 0.15f, 0.2f};
+  Anchor anchor = Anchor::None;
   std::string name;
 
   bool pressed() const { return finger_ >= 0; }

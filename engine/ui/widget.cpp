@@ -54,6 +54,12 @@ void Widget::set_local_position(Vec2 p) {
   transform().set_local_position({p.x, p.y, old.z});
 }
 
+void Widget::anchor_to(Anchor a, Vec2 offset) {
+  anchor = a;
+  pivot = anchor_fraction(a);
+  set_local_position(offset);
+}
+
 UIRoot* Widget::root() const { return game_object().get_component_in_parent<UIRoot>(true); }
 
 Rect Widget::screen_rect(Vec2 screen) const {
@@ -84,17 +90,15 @@ void Panel::draw(const DrawContext& ctx) {
 // ---- UIRoot
 
 float UIRoot::scale(Vec2 screen) const {
-  const float sx = virtual_size.x > 0 ? screen.x / virtual_size.x : 1;
-  const float sy = virtual_size.y > 0 ? screen.y / virtual_size.y : 1;
   switch (scale_mode) {
     case ScaleMode::FitWidth:
-      return sx;
-    case ScaleMode::Fit:
-      return std::min(sx, sy);
+      return virtual_size.x > 0 ? screen.x / virtual_size.x : 1;
     case ScaleMode::FitHeight:
+      return virtual_size.y > 0 ? screen.y / virtual_size.y : 1;
+    case ScaleMode::Fit:
       break;
   }
-  return sy;
+  return fit_scale(screen, virtual_size);
 }
 
 Vec2 UIRoot::visible_size(Vec2 screen) const {
@@ -103,29 +107,7 @@ Vec2 UIRoot::visible_size(Vec2 screen) const {
 }
 
 Vec2 UIRoot::anchor_point(Anchor a, Vec2 screen) const {
-  const Vec2 h = visible_size(screen) * 0.5f;
-  switch (a) {
-    case Anchor::TopLeft:
-      return {-h.x, h.y};
-    case Anchor::Top:
-      return {0, h.y};
-    case Anchor::TopRight:
-      return {h.x, h.y};
-    case Anchor::Left:
-      return {-h.x, 0};
-    case Anchor::Right:
-      return {h.x, 0};
-    case Anchor::BottomLeft:
-      return {-h.x, -h.y};
-    case Anchor::Bottom:
-      return {0, -h.y};
-    case Anchor::BottomRight:
-      return {h.x, -h.y};
-    case Anchor::Center:
-    case Anchor::None:
-      break;
-  }
-  return {0, 0};
+  return anchor_offset(a, visible_size(screen), safe_margin);
 }
 
 Vec2 UIRoot::to_screen(Vec2 ui, Vec2 screen) const { return screen * 0.5f + ui * scale(screen); }

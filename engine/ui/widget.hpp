@@ -3,9 +3,10 @@
 // widgets and hands them pointer events.
 //
 // Space: a widget's local position (its Transform's, in virtual pixels, y up) is relative to its
-// parent; the UI root sits at the centre of the screen. The root's virtual height (or width, or
-// both, by its scale mode) fills the window, so the same layout fits any window; an anchored
-// widget is placed relative to an edge or corner of the area the window shows instead.
+// parent; the UI root sits at the centre of the screen. By default the whole virtual area fits in
+// the window (the smaller of the two ratios, engine/ui/anchor.hpp), so a layout around the centre
+// is never cut off; an anchored widget is placed relative to an edge or corner of the area the
+// window shows instead, the root's safe margin in from it, so it sits in its corner on any shape.
 //
 // Order: widgets draw by depth, a panel's children above the panel and grouped with it (so a
 // panel with a higher depth covers all of a lower panel), ties in hierarchy order. The pointer
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "engine/core/object.hpp"
+#include "engine/ui/anchor.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/pointer.hpp"
 
@@ -30,8 +32,6 @@ namespace engine::ui {
 
 class UIRoot;
 class UICamera;
-
-enum class Anchor { None, TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
 
 // A pointer event as a widget gets it; positions in bottom-left screen pixels.
 struct PointerInfo {
@@ -65,6 +65,10 @@ class Widget : public Behaviour {
   float inherited_alpha() const;
   Vec2 local_position() const;
   void set_local_position(Vec2 p);
+  // Anchors the widget with the anchor's own point as its pivot, `offset` (virtual pixels) from
+  // the anchor point: anchor_to(Anchor::TopRight) puts its top-right corner in the screen's,
+  // the safe margin in; a negative x offset then moves it left, away from the edge.
+  void anchor_to(Anchor a, Vec2 offset = {0, 0});
 
   // The root this widget lives under (its nearest UIRoot ancestor), or null.
   UIRoot* root() const;
@@ -114,19 +118,21 @@ class HitBox : public Widget {
 };
 
 enum class ScaleMode {
+  Fit,        // the whole virtual area fits inside the window (the smaller ratio)
   FitHeight,  // the virtual height fills the window's height
   FitWidth,   // the virtual width fills the window's width
-  Fit,        // the whole virtual area fits inside the window
 };
 
 class UIRoot final : public Behaviour {
  public:
-  Vec2 virtual_size{1280, 720};
-  ScaleMode scale_mode = ScaleMode::FitHeight;
+  Vec2 virtual_size = kReferenceCanvas;
+  ScaleMode scale_mode = ScaleMode::Fit;
+  float safe_margin = kSafeMargin;  // virtual pixels between an anchored edge and the screen's
 
   float scale(Vec2 screen) const;                  // screen pixels per virtual pixel
   Vec2 visible_size(Vec2 screen) const;            // the virtual area the window shows
-  Vec2 anchor_point(Anchor a, Vec2 screen) const;  // in virtual pixels from the centre
+  // In virtual pixels from the centre, the safe margin in from the edges the anchor names.
+  Vec2 anchor_point(Anchor a, Vec2 screen) const;
   // Virtual pixels (from the centre, y up) to bottom-left screen pixels, and back.
   Vec2 to_screen(Vec2 ui, Vec2 screen) const;
   Vec2 to_ui(Vec2 screen_point, Vec2 screen) const;

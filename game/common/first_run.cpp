@@ -6,6 +6,8 @@
 #include "engine/core/log.hpp"
 #include "engine/prefs/prefs.hpp"
 #include "game/common/keys.hpp"
+#include "game/common/stored_floats.hpp"
+#include "game/common/trucks.hpp"
 
 namespace game {
 namespace {
@@ -55,7 +57,7 @@ constexpr Block Blocks[] = {
 
 std::optional<float> bar(const engine::Prefs& prefs, const std::string& key, float full_scale) {
   if (!prefs.has_key(key)) return std::nullopt;
-  return prefs.get_float(key) / full_scale;
+  return stored_float(prefs, key) / full_scale;
 }
 
 }  // namespace
@@ -79,6 +81,20 @@ void write_truck_block(engine::Prefs& prefs, int block) {
     prefs.set_int(keys::CurWheelSizeUpgrade(i), 1);
   }
   prefs.set_int(b.marker, 0);
+}
+
+float first_run_value(int truck, UpgradeKind kind) {
+  const int t = safe_truck_index(truck);
+  const int block = t <= 5 ? 1 : t <= 7 ? 2 : 3;
+  const TruckValues v = block_values(block, t);
+  switch (kind) {
+    case UpgradeKind::Speed: return v.speed;
+    case UpgradeKind::Acceleration: return v.accel;
+    case UpgradeKind::Brake: return v.brake;
+    case UpgradeKind::Suspension: return v.suspension;
+    case UpgradeKind::WheelSize: return v.wheel_size;
+  }
+  return v.speed;
 }
 
 void write_first_run_truck_values(engine::Prefs& prefs, int last_block) {

@@ -13,6 +13,8 @@ class Prefs;
 
 namespace game {
 
+enum class UpgradeKind;
+
 // Writes block 1, 2 or 3 when its marker key is absent: for each truck of the block, a debug line,
 // then Speed, CarAccel, CarBrake, CarSuspension, CarWheelSize (floats) and the five upgrade levels
 // = 1, in that order; then the marker, stored as 0 (only its presence counts). A present marker,
@@ -21,6 +23,9 @@ void write_truck_block(engine::Prefs& prefs, int block);
 
 // Blocks 1 to `last_block` in order (3 for the main menu, 2 for the level controller).
 void write_first_run_truck_values(engine::Prefs& prefs, int last_block);
+
+// The value its block writes for truck 0 to 12 (another index is truck 0).
+float first_run_value(int truck, UpgradeKind kind);
 
 // The stat bars show a stored value divided by these (bar value 0 to 1).
 inline constexpr float SpeedFullScale = 100.0f;

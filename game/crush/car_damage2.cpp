@@ -27,7 +27,7 @@ CarDamage2::CarDamage2() {
 }
 
 void CarDamage2::awake() {
-  myTransform = &transform();
+  myTransform = transform();
   if (IsNewCar) MyMainContainer = transform().parent();
   // Every awake() of a scene runs after the whole scene is built, so the truck is there.
   Car = engine().find_with_tag(tag::Player);

@@ -48,7 +48,7 @@ class CarDamage2 : public engine::Behaviour {
   engine::Ref<engine::GameObject> myWheels02;
   engine::Ref<engine::GameObject> myWheelsBroken01;
   engine::Ref<engine::GameObject> myWheelsBroken02;
-  engine::Transform* myTransform = nullptr;  // own transform, taken at awake()
+  engine::TransformRef myTransform;  // own transform, taken at awake()
   engine::AudioClipPtr GlassBreak;
   std::vector<engine::Ref<engine::Renderer>> GlassToBreak;          // intact panes
   std::vector<engine::Ref<engine::MeshCollider>> GlassMeshCollider;  // parallel to GlassToBreak
@@ -61,7 +61,7 @@ class CarDamage2 : public engine::Behaviour {
   bool BrokeExtraGlass = false;
   std::vector<engine::Ref<engine::GameObject>> FrontTaileLights;
   bool BrokeFrontTailLights = false;
-  engine::Transform* MyMainContainer = nullptr;  // parent of the car, taken at awake() when IsNewCar
+  engine::TransformRef MyMainContainer;  // parent of the car, taken at awake() when IsNewCar
   bool IsNewCar = false;
 
   void awake() override;

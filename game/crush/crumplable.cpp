@@ -104,11 +104,12 @@ void Crumplable::awake() {
 bool Crumplable::PrepareMesh() {
   engine::MeshFilter* filter = MeshFilter.get();
   if (!filter) return false;
-  if (filter == prepared_ && working_) return true;
+  if (filter == prepared_.get() && working_) return true;
   const engine::MeshPtr shared = filter->shared_mesh();
   if (!shared) return false;
   undented_ = crush::undented_of(shared);
-  working_ = filter->mesh();
+  filter->mesh();  // the filter's own copy, from now on its shared mesh
+  working_ = filter->shared_mesh();
   working_->mark_dynamic();
   vertices_ = working_->vertices();
   normals_ = working_->normals();

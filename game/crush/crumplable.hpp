@@ -93,9 +93,9 @@ class Crumplable final : public engine::Behaviour {
   void ApplyChange(bool repair);
   engine::Routine ApplyAtEndOfFrame();
 
-  engine::MeshFilter* prepared_ = nullptr;  // the filter last prepared
+  engine::Ref<engine::MeshFilter> prepared_;  // the filter last prepared
   std::shared_ptr<const crush::UndentedMesh> undented_;
-  engine::Mesh* working_ = nullptr;
+  engine::MeshPtr working_;  // held, so a filter that goes cannot leave it dangling
   std::vector<engine::Vec3> vertices_, normals_;
   engine::Ref<engine::MeshCollider> collider_;
   std::vector<int> moved_;

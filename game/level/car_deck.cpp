@@ -94,11 +94,11 @@ void CarDeck::awake() {
   engine::Prefs& prefs = engine::prefs();
   write_first_run_truck_values(prefs, 2);
 
-  MyAudio = parts::find_part<parts::AudioPort>(&game_object());
+  MyAudio = game_object().get_component<engine::AudioSource>();
   if (engine::GameObject* p = Player.get()) PlayerTransform = &p->transform();
 
-  CurrentState = SellectControlDeck::CurrentState;
-  CurrentClass = SelectClass::Class;
+  CurrentState = handoff::SellectControlDeck::CurrentState;
+  CurrentClass = handoff::SelectClass::Class;
 
   const level::SceneSets sets = level::scene_sets(engine().scene_name());
   if (sets.IsRacing) {
@@ -109,7 +109,7 @@ void CarDeck::awake() {
   if (sets.IsArena) {
     IsArena = true;
     if (sets.race_arena()) {
-      CoinControl = parts::find_part<level::CoinChain>(&game_object());
+      CoinControl = game_object().get_component<level::CoinChain>();
       // The opponent's waypoint driver on `AICarPos` comes with the race work.
       AIPos = AICarPos;
     } else {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/source.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/anim/animator.hpp"
 #include "engine/render/light.hpp"
@@ -20,8 +21,8 @@
 #include "engine/ui/screen_fader.hpp"
 #include "engine/ui/sprite.hpp"
 #include "game/level/banner_queue.hpp"
+#include "game/level/part_ref.hpp"
 #include "game/level/stunt_tally.hpp"
-#include "game/truck/cameras/audio_part.hpp"
 
 namespace engine {
 class WheelCollider;
@@ -47,7 +48,7 @@ class CarDeck : public engine::Behaviour {
   using Sprite = engine::Ref<engine::ui::Sprite>;
   using Object = engine::Ref<engine::GameObject>;
   using Animator = engine::Ref<engine::Animator>;
-  using Audio = parts::PartRef<parts::AudioPort>;
+  using Audio = engine::Ref<engine::AudioSource>;
   using Clip = engine::AudioClipPtr;
 
   CarDeck();
@@ -140,7 +141,7 @@ class CarDeck : public engine::Behaviour {
   int RacingCarsDifference = 1;
   engine::Vec3 AiLastPos{0};
   bool IsArena = false;  // from the scene name
-  parts::PartRef<level::CoinChain> CoinControl;
+  level::PartRef<level::CoinChain> CoinControl;
   int GatesNumber = 0;  // gates still to pass in a race arena
   std::string GatesInArabic;
   std::vector<Object> Gates;

@@ -31,7 +31,7 @@ void CarDeck::score_points(int k) {
   Points = level::add_saturating(Points, k);
   set_label(Cash, std::to_string(Points) + "/" + std::to_string(RequiredPoints));
   if (engine::Animator* a = PointsAnimator.get()) a->play("EarnPopUp");
-  if (parts::AudioPort* audio = MyAudio.get()) audio->play_one_shot(PointsSound);
+  if (engine::AudioSource* audio = MyAudio.get()) audio->play_one_shot(PointsSound);
 }
 
 void CarDeck::update() {
@@ -172,7 +172,7 @@ void CarDeck::PassedGate() {
     const long long at = static_cast<long long>(Gates.size()) - g + 1;
     if (at >= 0 && at < static_cast<long long>(Gates.size())) show(Gates[static_cast<std::size_t>(at)], true);
   }
-  if (parts::AudioPort* audio = MyAudio.get()) {
+  if (engine::AudioSource* audio = MyAudio.get()) {
     if (g >= 1) {
       audio->play_one_shot(PassedGateSound);
     } else {

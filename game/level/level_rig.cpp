@@ -12,7 +12,7 @@
 #include "engine/ui/sprite.hpp"
 #include "engine/ui/widget.hpp"
 #include "game/level/car_deck.hpp"
-#include "game/level/truck_links.hpp"
+#include "game/level/detail/truck_links.hpp"
 #include "game/truck/cameras/spring_follow_camera.hpp"
 
 namespace game {
@@ -27,13 +27,31 @@ constexpr float kCameraDistance = 14;
 constexpr float kCameraHeight = 2;
 constexpr engine::Vec3 kCameraAngles{8, -90, 0};  // pitched down a little, turned to face -x
 
+// The display's text reads over sky and sand alike: bold with a dark outline.
+constexpr engine::Color kOutline{0, 0, 0, 0.85f};
+// The box behind the corner figures, which sit over the sky.
+constexpr engine::Color kBacking{0.05f, 0.06f, 0.09f, 0.55f};
+
+// A display label with its pivot at its anchor's own point, `offset` in from the safe corner.
 engine::ui::Label* hud_label(engine::Transform& parent, const char* name, Anchor anchor, Vec2 offset, float font_size,
                              bool shown = true) {
-  auto* l = engine::ui::add_widget<engine::ui::Label>(parent, name, offset);
-  l->anchor = anchor;
+  auto* l = engine::ui::add_widget<engine::ui::Label>(parent, name);
+  l->anchor_to(anchor, offset);
   l->font_size = font_size;
-  l->size = {360, font_size * 1.6f};
+  l->size = {320, font_size * 1.5f};
+  l->bold = true;
+  l->effect = engine::ui::TextEffect::Outline;
+  l->effect_color = kOutline;
+  l->effect_size = 2;
+  const engine::Vec2 f = engine::ui::anchor_fraction(anchor);
+  l->alignment = f.x == 0 ? engine::ui::TextAlign::Left : f.x == 1 ? engine::ui::TextAlign::Right
+                                                                    : engine::ui::TextAlign::Center;
   l->game_object().set_active(shown);
+  return l;
+}
+
+engine::ui::Label* backed(engine::ui::Label* l) {
+  l->backing = kBacking;
   return l;
 }
 
@@ -72,7 +90,6 @@ engine::GameObject* make_camera(engine::Engine& engine, engine::GameObject* truc
   body->set_is_kinematic(true);
   body->set_use_gravity(false);
   camera->add_component<engine::AudioSource>()->play_on_awake = false;
-  camera->add_component<parts::SourceAudio>();
   follow = camera->add_component<SpringFollowCamera>();
   follow->target = truck;
   follow->distance = kCameraDistance;
@@ -101,28 +118,30 @@ LevelRig add_level_rig(engine::Engine& engine, engine::GameObject* truck) {
     rig.hud = &ui.root->game_object();
     engine::Transform& hud = ui.parent();
 
-    if (!truck->get_component<parts::AudioPort>()) {
-      if (!truck->get_component<engine::AudioSource>())
-        truck->add_component<engine::AudioSource>()->play_on_awake = false;
-      truck->add_component<parts::SourceAudio>();
-    }
+    if (!truck->get_component<engine::AudioSource>())
+      truck->add_component<engine::AudioSource>()->play_on_awake = false;
     CarDeck* deck = truck->add_component<CarDeck>();
     rig.deck = deck;
     deck->Player = truck;
     deck->Camera = rig.camera;
     link_truck(*truck, *rig.camera, *deck);
 
-    deck->CurTime = hud_label(hud, "CurTime", Anchor::TopLeft, {190, -40}, 34, false);
+    // Top left: the difficulty word behind its colour tab, under it the clock; top right: the
+    // prize and under it the points; the gates counter at the top middle. What every level shows
+    // sits in the corners.
+    constexpr float kRow = -58;  // the second row, below the first and a small gap
+    deck->CurTime = backed(hud_label(hud, "CurTime", Anchor::TopLeft, {0, kRow}, 34, false));
     // Switched on by the clock when time runs short.
     animate(deck->CurTime->game_object(), "CurTimeWarning", pulse_clip("CurTimeWarning"))->set_enabled(false);
-    deck->Cash = hud_label(hud, "Cash", Anchor::TopRight, {-190, -40}, 34, false);
+    deck->Cash = backed(hud_label(hud, "Cash", Anchor::TopRight, {0, kRow}, 34, false));
     animate(deck->Cash->game_object(), "EarnPopUp", pop_clip("EarnPopUp", 0.3f, 1, 1.3f));
-    deck->CarsLeftLabel = hud_label(hud, "CarsLeftLabel", Anchor::Top, {0, -40}, 28);
-    deck->PrizeLabel = hud_label(hud, "PrizeLabel", Anchor::TopRight, {-190, -90}, 28);
-    deck->RequirementLevel = hud_label(hud, "RequirementLevel", Anchor::TopLeft, {190, -90}, 24);
-    auto* sprite = engine::ui::add_widget<engine::ui::Sprite>(hud, "RequirementColor", {20, -90});
-    sprite->anchor = Anchor::TopLeft;
-    sprite->size = {12, 28};
+    deck->CarsLeftLabel = hud_label(hud, "CarsLeftLabel", Anchor::Top, {0, 0}, 28);
+    deck->PrizeLabel = backed(hud_label(hud, "PrizeLabel", Anchor::TopRight, {0, 0}, 32));
+    constexpr float kTab = 10;  // the difficulty colour's width
+    deck->RequirementLevel = backed(hud_label(hud, "RequirementLevel", Anchor::TopLeft, {kTab, 0}, 32));
+    auto* sprite = engine::ui::add_widget<engine::ui::Sprite>(hud, "RequirementColor");
+    sprite->anchor_to(Anchor::TopLeft);
+    sprite->size = {kTab, deck->RequirementLevel->size.y};
     deck->RequirementColor = sprite;
 
     // The stunt banner: a band across the upper middle with one line of text, down until needed.

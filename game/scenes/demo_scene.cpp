@@ -1,4 +1,4 @@
-#include "game/scenes/demo_scene.hpp"
+#include "game/scenes/detail/demo_scene.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -174,12 +174,11 @@ void build_demo(engine::Engine& engine) {
   const bool physics = engine.get_system<engine::PhysicsWorld>() != nullptr;
 
   // A hazy desert afternoon.
-  engine::RenderSettings::reset();
-  engine::RenderSettings::ambient_light = Color(0.42f, 0.42f, 0.46f);
-  engine::RenderSettings::fog = true;
-  engine::RenderSettings::fog_mode = engine::FogMode::ExponentialSquared;
-  engine::RenderSettings::fog_density = 0.006f;
-  engine::RenderSettings::fog_color = Color(0.7f, 0.79f, 0.9f);
+  engine::RenderSettings::set_ambient_light(Color(0.42f, 0.42f, 0.46f));
+  engine::RenderSettings::set_fog(true);
+  engine::RenderSettings::set_fog_mode(engine::FogMode::ExponentialSquared);
+  engine::RenderSettings::set_fog_density(0.006f);
+  engine::RenderSettings::set_fog_color(Color(0.7f, 0.79f, 0.9f));
 
   engine::GameObject* sun = engine.create_object("Sun");
   sun->transform().set_euler_angles({48, -35, 0});

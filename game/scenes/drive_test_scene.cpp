@@ -166,15 +166,22 @@ class DriveTestHud final : public engine::Behaviour {
   }
 };
 
+// A pedal: its colour dimmed and see-through at rest, full and opaque, a little smaller, while a
+// thumb holds it, so the press shows around the thumb. The caption is bold with an outline.
 engine::ui::Button* pedal_button(engine::Transform& parent, const char* name, const char* caption,
                                  engine::Vec2 position, engine::Vec2 size, Color color) {
   auto* b = engine::ui::add_widget<engine::ui::Button>(parent, name, position);
   b->size = size;
-  b->normal_color = b->color = color;
-  b->pressed_color = Color::lerp(color, Color::white(), 0.4f);
+  b->color = color;
+  b->normal_color = Color(0.75f, 0.75f, 0.75f, 0.8f);
+  b->pressed_color = Color::white();
+  b->pressed_scale = 0.92f;
   auto* caption_label = engine::ui::add_widget<engine::ui::Label>(b->transform(), std::string(name) + " Caption");
   caption_label->set_text(caption);
   caption_label->font_size = 26;
+  caption_label->bold = true;
+  caption_label->effect = engine::ui::TextEffect::Outline;
+  caption_label->effect_color = Color(0, 0, 0, 0.7f);
   caption_label->size = size;
   caption_label->depth = 1;
   return b;
@@ -184,8 +191,7 @@ engine::ui::Button* pedal_button(engine::Transform& parent, const char* name, co
 
 void build_drive_test(engine::Engine& e) {
   namespace dt = drive_test;
-  engine::RenderSettings::reset();
-  engine::RenderSettings::ambient_light = Color(0.45f, 0.45f, 0.5f);
+  engine::RenderSettings::set_ambient_light(Color(0.45f, 0.45f, 0.5f));
 
   // Ground, ramp and distance markers. The ground is laid in 100 m tiles: the wheels' rays
   // against one box hundreds of metres long are off far from its centre, and a resting truck
@@ -219,36 +225,47 @@ void build_drive_test(engine::Engine& e) {
   // The input switch comes before the truck, so it acts on it in the same frame.
   auto* input_switch = e.create_object("Input Switch")->add_component<DriveInputSwitch>();
 
-  // On-screen pedals: the buttons carry the pedals the controller finds through the holder.
+  // On-screen pedals: the buttons carry the pedals the controller finds through the holder. They
+  // sit in two groups that follow the bottom corners, laid out in the 1280x720 canvas's own
+  // coordinates (the brake's place is the holder's, (-291, -320)); the outer ones touch the safe
+  // margin of their corner.
   engine::ui::UiRootParts ui = engine::ui::make_ui_root(e);
+  engine::Transform& left_pedals = engine::ui::add_anchor_group(ui.parent(), "LeftPedals", engine::ui::Anchor::BottomLeft)->transform();
+  engine::Transform& right_pedals =
+      engine::ui::add_anchor_group(ui.parent(), "RightPedals", engine::ui::Anchor::BottomRight)->transform();
   auto* buttons = e.create_object("TorkMobileButtons")->add_component<TorkMobileButtons>();
   struct PedalLayout {
     const char* name;
     const char* caption;
+    engine::Transform* group;
     engine::Vec2 position, size;
     Color color;
     engine::Ref<engine::GameObject>* slot;
   };
   const PedalLayout pedals_layout[] = {
-      {"Left", "<", {-560, -290}, {110, 110}, Color(0.2f, 0.2f, 0.25f, 0.75f), &buttons->leftButton},
-      {"Right", ">", {-430, -290}, {110, 110}, Color(0.2f, 0.2f, 0.25f, 0.75f), &buttons->rightButton},
-      {"Brake", "BRAKE", {-291, -320}, {120, 80}, Color(0.7f, 0.15f, 0.1f, 0.8f), &buttons->brakeButton},
-      {"Handbrake", "HAND", {400, -300}, {120, 80}, Color(0.5f, 0.4f, 0.1f, 0.8f), &buttons->handbrakeButton},
-      {"Gas", "GAS", {545, -285}, {140, 140}, Color(0.1f, 0.55f, 0.15f, 0.8f), &buttons->gasButton},
+      {"Left", "<", &left_pedals, {-580, -300}, {120, 120}, Color(0.25f, 0.27f, 0.33f, 1), &buttons->leftButton},
+      {"Right", ">", &left_pedals, {-440, -300}, {120, 120}, Color(0.25f, 0.27f, 0.33f, 1), &buttons->rightButton},
+      {"Brake", "BRAKE", &left_pedals, {-291, -320}, {120, 80}, Color(0.8f, 0.16f, 0.1f, 1), &buttons->brakeButton},
+      {"Handbrake", "HAND", &right_pedals, {420, -320}, {120, 80}, Color(0.7f, 0.55f, 0.1f, 1),
+       &buttons->handbrakeButton},
+      {"Gas", "GAS", &right_pedals, {570, -290}, {140, 140}, Color(0.12f, 0.65f, 0.18f, 1), &buttons->gasButton},
   };
   for (const PedalLayout& s : pedals_layout) {
-    engine::ui::Button* b = pedal_button(ui.parent(), s.name, s.caption, s.position, s.size, s.color);
+    engine::ui::Button* b = pedal_button(*s.group, s.name, s.caption, s.position, s.size, s.color);
     auto* pedal = b->game_object().add_component<TorkDeckController>();
     pedal->IsGas = std::string_view(s.name) == "Gas";
     pedal->IsBrake = std::string_view(s.name) == "Brake";
     *s.slot = &b->game_object();
     input_switch->pedals.push_back(pedal);
   }
-  auto* hud_label = engine::ui::add_widget<engine::ui::Label>(ui.parent(), "Hud", {-170, 320});
-  hud_label->size = {900, 40};
-  hud_label->font_size = 24;
-  hud_label->alignment = engine::ui::TextAlign::Left;
-  hud_label->color = Color(0.1f, 0.1f, 0.15f);
+  // The figures line at the top middle, under the level display's gates counter and between its
+  // corner figures; wide enough for the crush tally at its end.
+  auto* hud_label = engine::ui::add_widget<engine::ui::Label>(ui.parent(), "Hud");
+  hud_label->anchor_to(engine::ui::Anchor::Top, {0, -48});
+  hud_label->size = {760, 36};
+  hud_label->font_size = 22;
+  hud_label->effect = engine::ui::TextEffect::Outline;
+  hud_label->effect_size = 1.5f;
 
   // The truck, with its body drawn over its collider and a tyre on each wheel model.
   PlayerTruckOptions options;
@@ -266,8 +283,8 @@ void build_drive_test(engine::Engine& e) {
   // The set-up scales the wheel models by the wheel size + 0.54; this tyre fits that scale.
   const engine::MeshPtr tyre = wheel_mesh(pt::kWheelModelRadius, pt::kWheelModelWidth, 24);
   const engine::MeshPtr hub = box_mesh({0.04f, 0.3f, 0.3f});
-  for (engine::Transform* w : {drive->FrontLeftWheelTransform, drive->FrontRightWheelTransform,
-                               drive->RearLeftWheelTransform, drive->RearRightWheelTransform}) {
+  for (engine::Transform* w : {drive->FrontLeftWheelTransform.get(), drive->FrontRightWheelTransform.get(),
+                               drive->RearLeftWheelTransform.get(), drive->RearRightWheelTransform.get()}) {
     draw_with(&w->game_object(), tyre, Color(0.12f, 0.12f, 0.12f));
     // An off-centre plate on the outer side, so the wheel's turning shows.
     const float outside = w->local_position().x < 0 ? -1.0f : 1.0f;

@@ -1,4 +1,4 @@
-#include "game/scenes/ui_test_scene.hpp"
+#include "game/scenes/detail/ui_test_scene.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -25,8 +25,7 @@ using engine::Image;
 using engine::Vec2;
 namespace ui = engine::ui;
 
-// The game's standard yellow.
-constexpr Color kYellow{1, 235 / 255.0f, 4 / 255.0f, 1};
+constexpr Color kYellow = Color::yellow();
 
 void put(Image& img, int x, int y, Color c) {
   std::uint8_t* p = &img.rgba[(static_cast<std::size_t>(y) * img.width + x) * 4];
@@ -140,8 +139,8 @@ void build_ui_test(engine::Engine& engine) {
       {"Wheel", ring(96, 14, kYellow)},
   });
 
-  // Fit: the whole test screen stays in view on any window shape.
-  ui::UiRootParts root = ui::make_ui_root(engine, {1280, 720}, ui::ScaleMode::Fit);
+  // The whole test screen stays in view on any window shape; the corner pieces follow the corners.
+  ui::UiRootParts root = ui::make_ui_root(engine);
   engine::Transform& top = root.parent();
 
   ui::Panel* panel = ui::add_widget<ui::Panel>(top, "Panel", {0, 0});
@@ -193,6 +192,30 @@ void build_ui_test(engine::Engine& engine) {
 
   ui::Label* status = add_label(p, "Status", {0, -210}, "Press a button", 26);
 
+  // Readable over anything: bold with an outline, bold with a shadow, on a backing, in the corners.
+  ui::Button* back = add_button(top, "BackButton", {0, 0}, "Back", atlas, "ButtonOrange");
+  back->anchor_to(ui::Anchor::TopLeft);
+  back->size = {160, 64};
+  back->pressed_scale = 0.92f;
+  // The caption sits at the button's pivot, its corner now: it takes the same pivot to cover it.
+  ui::Label* back_caption = back->transform().find("Caption")->game_object().get_component<ui::Label>();
+  back_caption->size = back->size;
+  back_caption->pivot = back->pivot;
+  ui::Label* corner_cash = add_label(top, "CornerCash", {0, 0}, "$1250", 40, kYellow);
+  corner_cash->anchor_to(ui::Anchor::TopRight);
+  corner_cash->size = {260, 60};
+  corner_cash->alignment = ui::TextAlign::Right;
+  corner_cash->bold = true;
+  corner_cash->effect = ui::TextEffect::Outline;
+  corner_cash->backing = {0.05f, 0.06f, 0.09f, 0.55f};
+  ui::Label* shadow = add_label(top, "CornerShadow", {0, 0}, "صعب", 36);
+  shadow->anchor_to(ui::Anchor::BottomRight, {-150, 0});
+  shadow->size = {200, 56};
+  shadow->alignment = ui::TextAlign::Right;
+  shadow->arabic_form = engine::text::ArabicForm::Default;
+  shadow->bold = true;
+  shadow->effect = ui::TextEffect::Shadow;
+
   screen->slider = slider;
   screen->bar = bar;
   screen->wheel = wheel;
@@ -200,10 +223,12 @@ void build_ui_test(engine::Engine& engine) {
 
   auto* touch = engine.create_object("TouchController")->add_component<ui::TouchController>();
   ui::TouchStick& stick = touch->controls().add_stick();
-  stick.center = {0.12f, 0.2f};
-  stick.radius = 0.1f;
+  stick.anchor = ui::Anchor::BottomLeft;
+  stick.center = {90, 90};
+  stick.radius = 80;
   ui::TouchZone& zone = touch->controls().add_zone("Boost");
-  zone.area = {0.86f, 0.06f, 0.1f, 0.16f};
+  zone.anchor = ui::Anchor::BottomRight;
+  zone.area = {-120, 0, 120, 120};
 
   engine::GameObject* cash = engine.create_object("CashLabel");
   cash->transform().set_position({3.4f, -2.1f, 6});  // in front of the main camera, lower right

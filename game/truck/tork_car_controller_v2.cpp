@@ -13,6 +13,7 @@
 #include "game/common/level_kind.hpp"
 #include "game/common/messages.hpp"
 #include "game/common/scenes.hpp"
+#include "game/common/stored_floats.hpp"
 #include "game/truck/drive_rules.hpp"
 #include "game/truck/truck_setup.hpp"
 
@@ -49,7 +50,7 @@ void TorkCarControllerV2::start() {
   CurCar = prefs.has_key(keys::CurCar) ? prefs.get_int(keys::CurCar) : 0;
   SmoothCurCarRotation = CurCarRotation;
   rigid = game_object().get_component<engine::Rigidbody>();
-  MyTransform = &transform();
+  MyTransform = transform();
   targetRot = MyTransform->local_rotation();
 
   DeviceRate = drive::device_rate(Time::target_frame_rate());
@@ -66,14 +67,14 @@ void TorkCarControllerV2::start() {
     HighQualityDevice = true;
 
   engine::log::debug("CurCar in TorkCarController is " + std::to_string(CurCar));
-  MyTransform = &transform();
+  MyTransform = transform();
   targetRot = MyTransform->rotation();
 
   SetupTruckValues();
 
   // Suspension and wheels.
   const drive::StoredTruck stored = drive::floored(
-      {0, 0, 0, prefs.get_float(keys::CarSuspension(CurCar)), prefs.get_float(keys::CarWheelSize(CurCar))});
+      {0, 0, 0, stored_float(prefs, keys::CarSuspension(CurCar)), stored_float(prefs, keys::CarWheelSize(CurCar))});
   const drive::WheelSetup wheels = drive::wheel_setup(stored.suspension, stored.wheel_size);
   for (auto* ref : {&FrontLeftWheelCollider, &FrontRightWheelCollider, &RearLeftWheelCollider, &RearRightWheelCollider}) {
     if (engine::WheelCollider* w = ref->get()) {
@@ -82,7 +83,7 @@ void TorkCarControllerV2::start() {
       w->settings.radius = wheels.radius;
     }
   }
-  for (engine::Transform* t :
+  for (const engine::TransformRef& t :
        {FrontLeftWheelTransform, FrontRightWheelTransform, RearLeftWheelTransform, RearRightWheelTransform})
     if (t) t->set_local_scale(engine::Vec3(wheels.model_scale));
   engine::log::debug("My Suspension is: " + text_of(wheels.suspension_distance));
@@ -94,7 +95,9 @@ void TorkCarControllerV2::start() {
   Time::set_fixed_delta_time(0.02f);
   if (!IsArena && rigid) rigid->set_max_angular_velocity(1000);
 
-  allWheelColliders = game_object().get_components_in_children<engine::WheelCollider>();
+  allWheelColliders.clear();
+  for (engine::WheelCollider* w : game_object().get_components_in_children<engine::WheelCollider>())
+    allWheelColliders.emplace_back(w);
   if (allWheelColliders.size() < 4)
     engine::log::error("TorkCarControllerV2: " + std::to_string(allWheelColliders.size()) +
                        " wheel colliders; the crush check needs the four main wheels first");
@@ -103,7 +106,7 @@ void TorkCarControllerV2::start() {
   LoadGroundMaterials();
   for (const char* holder : {"All Audio Sources", "All Contact Particles"}) {
     engine::GameObject* g = engine().create_object(holder);
-    g->transform().set_parent(MyTransform, false);
+    g->transform().set_parent(MyTransform.get(), false);
   }
 
   if (dashBoard) DashboardSetup();
@@ -144,9 +147,9 @@ void TorkCarControllerV2::start() {
 void TorkCarControllerV2::SetupTruckValues() {
   engine::Prefs& prefs = engine::prefs();
   drive::StoredTruck stored;
-  stored.brake = prefs.get_float(keys::CarBrake(CurCar));
-  stored.maxspeed = prefs.get_float(keys::Speed(CurCar));
-  stored.engineTorque = prefs.get_float(keys::CarAccel(CurCar));
+  stored.brake = stored_float(prefs, keys::CarBrake(CurCar));
+  stored.maxspeed = stored_float(prefs, keys::Speed(CurCar));
+  stored.engineTorque = stored_float(prefs, keys::CarAccel(CurCar));
   const drive::StoredTruck f = drive::floored(stored);
   brake = f.brake;
   maxspeed = f.maxspeed;

@@ -44,23 +44,24 @@ class TorkCarControllerV2 : public engine::Behaviour {
 
   // ---- References and parts of the truck ("scene" values are set by the scene builder)
   engine::Ref<engine::Rigidbody> rigid;      // found on the truck at set-up
-  engine::Transform* MyTransform = nullptr;  // the truck's own transform, taken at set-up
-  // scene: the visible wheels (children of the truck, so they live as long as it)
-  engine::Transform* FrontLeftWheelTransform = nullptr;
-  engine::Transform* FrontRightWheelTransform = nullptr;
-  engine::Transform* RearLeftWheelTransform = nullptr;
-  engine::Transform* RearRightWheelTransform = nullptr;
+  engine::TransformRef MyTransform;  // the truck's own transform, taken at set-up
+  // scene: the visible wheels (children of the truck; a torn-off one reads empty)
+  engine::TransformRef FrontLeftWheelTransform;
+  engine::TransformRef FrontRightWheelTransform;
+  engine::TransformRef RearLeftWheelTransform;
+  engine::TransformRef RearRightWheelTransform;
   // scene: the four driven and steered wheels every drive rule uses
   engine::Ref<engine::WheelCollider> FrontLeftWheelCollider, FrontRightWheelCollider, RearLeftWheelCollider,
       RearRightWheelCollider;
-  std::vector<engine::WheelCollider*> allWheelColliders;  // every wheel under the truck, at set-up
-  std::vector<engine::Transform*> ExtraRearWheelsTransform;                // scene, may be empty
+  // Every wheel under the truck, at set-up; a wheel destroyed later reads empty.
+  std::vector<engine::Ref<engine::WheelCollider>> allWheelColliders;
+  std::vector<engine::TransformRef> ExtraRearWheelsTransform;              // scene, may be empty
   std::vector<engine::Ref<engine::WheelCollider>> ExtraRearWheelsCollider;  // scene, may be empty
   bool applyEngineTorqueToExtraRearWheelColliders = true;
   std::vector<engine::Ref<engine::GameObject>> Suspensions;  // scene: the animated struts ("MMax")
   engine::Ref<engine::GameObject> chassis;                   // scene, may be absent
-  engine::Transform* COM = nullptr;                          // scene
-  engine::Transform* SteeringWheel = nullptr;                // scene
+  engine::TransformRef COM;                                  // scene
+  engine::TransformRef SteeringWheel;                        // scene
   engine::Ref<engine::GameObject> MyCamera;                  // scene: gets "Forward" and "Backward"
   // Pedals of the widget kit, and the same for the other UI system; the boost ones may be absent.
   engine::Ref<TorkDeckController> gasPedal, brakePedal, leftArrow, rightArrow, handbrakeGui, boostGui;
@@ -72,8 +73,8 @@ class TorkCarControllerV2 : public engine::Behaviour {
   // Dashboard: the scene's dashboard inputs (found at set-up when `dashBoard` is set) and the
   // needles it hands over.
   TorkDashboardInputs* UIInputs = nullptr;
-  engine::Transform* RPMNeedle = nullptr;
-  engine::Transform* KMHNeedle = nullptr;
+  engine::TransformRef RPMNeedle;
+  engine::TransformRef KMHNeedle;
   engine::Ref<engine::GameObject> RPMNeedleDeck, KMHNeedleDeck;
   std::vector<engine::Ref<engine::Light>> headLights, brakeLights, reverseLights;  // scene
   bool headLightsOn = false;

@@ -1,8 +1,9 @@
 // `WheelAlign`, called every frame while the truck is not wrecked, after the gearbox and before
 // the ground material: the crush check of what lies under each main wheel (at most every 0.05 s),
-// then the wheel models, turned by their spin and steer, with the wheel-up test of the stunt part
-// before each wheel's spin, then the wheelie judging. The wheel-up test and the wheelie judging
-// are hooks that do nothing until the stunt part is built.
+// then the wheel models, placed where the collider's tyre meets the ground and turned by their
+// spin and steer, with the wheel-up test of the stunt part before each wheel's spin, then the
+// wheelie judging. The wheel-up test and the wheelie judging are hooks that do nothing until the
+// stunt part is built.
 //
 // The crush check tells the object under a wheel what the truck does to it: in career and plain
 // event levels "Val01"/"Val02" to a car on a device not rated high quality, a soft-body dent on
@@ -40,7 +41,7 @@ void TorkCarControllerV2::CrushCheck() {
   // set-up) is checked on those it has.
   const std::size_t wheels = std::min<std::size_t>(4, allWheelColliders.size());
   for (std::size_t i = 0; i < wheels; ++i) {
-    const engine::WheelCollider* w = allWheelColliders[i];
+    const engine::WheelCollider* w = allWheelColliders[i].get();
     engine::WheelHit hit;
     if (w && w->get_ground_hit(hit) && hit.collider) CrushUnderWheel(hit, v);
   }
@@ -111,24 +112,31 @@ void TorkCarControllerV2::WheelAlign() {
     float* spin;
   };
   const Main wheels[4] = {
-      {FrontLeftWheelCollider.get(), FrontLeftWheelTransform, &_rotationValueFL},
-      {FrontRightWheelCollider.get(), FrontRightWheelTransform, &_rotationValueFR},
-      {RearLeftWheelCollider.get(), RearLeftWheelTransform, &_rotationValueRL},
-      {RearRightWheelCollider.get(), RearRightWheelTransform, &_rotationValueRR},
+      {FrontLeftWheelCollider.get(), FrontLeftWheelTransform.get(), &_rotationValueFL},
+      {FrontRightWheelCollider.get(), FrontRightWheelTransform.get(), &_rotationValueFR},
+      {RearLeftWheelCollider.get(), RearLeftWheelTransform.get(), &_rotationValueRL},
+      {RearRightWheelCollider.get(), RearRightWheelTransform.get(), &_rotationValueRR},
   };
   for (int i = 0; i < 4; ++i) {
     WheelUpTest(i);
     const Main& w = wheels[i];
     if (!w.collider) continue;
     *w.spin = math::repeat(*w.spin + w.collider->rpm() * 6.0f * dt, 360.0f);
-    if (w.model) w.model->set_rotation(wheel_model_rotation(*w.collider, *w.spin, w.collider->steer_angle));
+    if (!w.model) continue;
+    // At the collider's pose: a model left at its rest place would sink into the ground by as
+    // much as the suspension compresses on a landing.
+    engine::Vec3 at;
+    engine::Quat pose;
+    w.collider->get_world_pose(at, pose);
+    w.model->set_position(at);
+    w.model->set_rotation(wheel_model_rotation(*w.collider, *w.spin, w.collider->steer_angle));
   }
   WheelieJudging();
 
   const float vertical_scale = MyTransform ? MyTransform->lossy_scale().y : 1.0f;
   for (std::size_t i = 0; i < ExtraRearWheelsCollider.size(); ++i) {
     engine::WheelCollider* c = ExtraRearWheelsCollider[i].get();
-    engine::Transform* model = i < ExtraRearWheelsTransform.size() ? ExtraRearWheelsTransform[i] : nullptr;
+    engine::Transform* model = i < ExtraRearWheelsTransform.size() ? ExtraRearWheelsTransform[i].get() : nullptr;
     if (!c || !model) continue;
     const engine::Transform& t = c->transform();
     const float radius = c->settings.radius;

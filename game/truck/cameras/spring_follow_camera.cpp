@@ -22,9 +22,9 @@ SpringFollowCamera::SpringFollowCamera() {
 
 void SpringFollowCamera::start() {
   camerazoom = 1;
-  MyAudio = parts::find_part<parts::AudioPort>(&game_object());
+  MyAudio = game_object().get_component<engine::AudioSource>();
   MyRig = game_object().get_component<engine::Rigidbody>();
-  MyTransform = &transform();
+  MyTransform = transform();
   const int width = engine::Screen::width();
   BackwardPos = camera::backward_pos(width);
   iPadAdjustment = camera::ipad_adjustment(width);
@@ -82,15 +82,15 @@ void SpringFollowCamera::Backward() {
 }
 
 void SpringFollowCamera::Zoom() {
-  if (parts::AudioPort* audio = MyAudio.get()) audio->play_one_shot(camerasound);
+  if (engine::AudioSource* audio = MyAudio.get()) audio->play_one_shot(camerasound);
 }
 
 void SpringFollowCamera::StopAudio() {
-  if (parts::AudioPort* audio = MyAudio.get()) audio->stop();
+  if (engine::AudioSource* audio = MyAudio.get()) audio->stop();
 }
 
 void SpringFollowCamera::ResumeAudio() {
-  if (parts::AudioPort* audio = MyAudio.get()) audio->play();
+  if (engine::AudioSource* audio = MyAudio.get()) audio->play();
 }
 
 void SpringFollowCamera::LookAtMe(engine::GameObject* what) {
@@ -109,7 +109,7 @@ void SpringFollowCamera::PlayRaceEndSound() { start_routine("PlayRaceEndSound", 
 
 engine::Routine SpringFollowCamera::WreckEnd() {
   camerazoom = 1;
-  if (parts::AudioPort* audio = MyAudio.get()) {
+  if (engine::AudioSource* audio = MyAudio.get()) {
     audio->stop();
     audio->set_clip(EndMusic);
     audio->set_loop(false);
@@ -122,7 +122,7 @@ engine::Routine SpringFollowCamera::WreckEnd() {
 
 engine::Routine SpringFollowCamera::Finish(int value) {
   myvalueconverted = value;
-  if (parts::AudioPort* audio = MyAudio.get()) audio->stop();
+  if (engine::AudioSource* audio = MyAudio.get()) audio->stop();
   carexploded = true;
   co_await engine::wait_seconds(1.0f);
   engine::Time::set_time_scale(1.0f);
@@ -130,8 +130,8 @@ engine::Routine SpringFollowCamera::Finish(int value) {
 
 engine::Routine SpringFollowCamera::EndMusicRoutine() {
   carexploded = true;
-  if (parts::AudioPort* audio = MyAudio.get()) audio->play_one_shot(EndMusic);
-  co_await engine::wait_seconds(parts::clip_length(EndMusic));
+  if (engine::AudioSource* audio = MyAudio.get()) audio->play_one_shot(EndMusic);
+  co_await engine::wait_seconds(EndMusic ? EndMusic->length() : 0.0f);
   // The follow view ends; the level controller's results stay on screen.
   game_object().set_active(false);
 }

@@ -4,13 +4,13 @@
 // has been asked for. It also drives its object's audio source, and freezes for good at the
 // finish and after a wreck. The camera's orientation is the scene's; only "LookAtMe" turns it.
 //
-// The component sits on the camera object, which also carries the camera, an audio source (as
-// the audio part of game/truck/cameras/audio_part.hpp) and a rigid body of its own.
+// The component sits on the camera object, which also carries the camera, an audio source and a
+// rigid body of its own.
 #pragma once
 
+#include "engine/audio/source.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/physics/rigidbody.hpp"
-#include "game/truck/cameras/audio_part.hpp"
 
 namespace game {
 
@@ -43,9 +43,9 @@ class SpringFollowCamera : public engine::Behaviour {
   engine::Ref<engine::GameObject> NewTarget;  // the last "LookAtMe" target; stored only
 
   // Found right after creation.
-  parts::PartRef<parts::AudioPort> MyAudio;
+  engine::Ref<engine::AudioSource> MyAudio;
   engine::Ref<engine::Rigidbody> MyRig;
-  engine::Transform* MyTransform = nullptr;
+  engine::TransformRef MyTransform;
   engine::Ref<engine::Rigidbody> CarRigid;
 
   void start() override;

@@ -46,7 +46,6 @@ class ServicesScreensTest : public testing::Test {
     settings.password_cost = svc::PasswordCost::minimum();
     settings.video_seconds = 3;
     svc::install(svc::Services::local(settings));
-    Draw2DList::gui().clear();  // the list knows frames by number, and every test's engine starts at 1
     services_system = std::make_unique<ServicesSystem>();
     eng.add_system(services_system.get());
     screens = std::make_unique<ServicesScreens>(eng);
@@ -106,14 +105,15 @@ struct FeedReader : Behaviour {
 };
 
 // Solid quads of the 2D list covering exactly `r` (top-left pixels).
-int quads_at(const Rect& r) {
+int quads_at(const std::vector<Draw2DQuad>& quads, const Rect& r) {
   int n = 0;
-  for (const Draw2DQuad& q : Draw2DList::gui().quads())
+  for (const Draw2DQuad& q : quads)
     if (q.fill == Draw2DQuad::Fill::Solid && q.corners[0] == Vec2(r.x, r.y) &&
         q.corners[2] == Vec2(r.x + r.width, r.y + r.height))
       ++n;
   return n;
 }
+int quads_at(const Rect& r) { return quads_at(Draw2DList::gui().quads(), r); }
 
 TEST_F(ServicesScreensTest, OverlayCountsDownAndItsSkipButtonEndsTheVideoSkipped) {
   std::vector<svc::ShowResult> results;
@@ -331,7 +331,7 @@ TEST_F(ServicesScreensTest, TheRendererFeedsTheCaptureAndNamesItselfToTheQuality
   EXPECT_EQ(grabbed->rgb, (std::vector<std::uint8_t>{255, 0, 0, 0, 0, 255}));
   ASSERT_TRUE(svc::current().capture->request_capture("shot.png"));
   frame();
-  const std::string png = test_services::read_file(dir / "shot.png");
+  const std::string png = test_services::read_file(dir / "captures" / "shot.png");
   ASSERT_GT(png.size(), 8u);
   EXPECT_EQ(png.substr(1, 3), "PNG");
 
@@ -342,18 +342,31 @@ TEST_F(ServicesScreensTest, TheRendererFeedsTheCaptureAndNamesItselfToTheQuality
 }
 
 TEST(ServicesScreensInTheRunner, HeadlessRunDrawsTheBannerIntoTheTwoDList) {
+  // The run's engine, its screen and its 2D list go with the run: a system added by the scene
+  // keeps the last frame's list and screen height.
+  struct KeepLastFrame final : EngineSystem {
+    std::vector<Draw2DQuad> quads;
+    int width = 0, height = 0;
+    void frame_end() override {
+      quads = Draw2DList::gui(*attached_engine()).quads();
+      width = Screen::width();
+      height = Screen::height();
+    }
+  } kept;
   SceneRegistry registry;
-  registry.add("Menu", 0, [](Engine&) { svc::current().banner->create_bottom_banner("menu-banner"); });
+  registry.add("Menu", 0, [&kept](Engine& e) {
+    e.add_system(&kept);
+    svc::current().banner->create_bottom_banner("menu-banner");
+  });
   RunOptions o;
   o.headless = true;
   o.scene = "Menu";
   o.seconds = 0.1;
   std::ostringstream out;
-  Draw2DList::gui().clear();
   ASSERT_EQ(run(o, registry, out), 0) << out.str();
-  const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
-  const float bh = static_cast<float>(svc::adaptive_banner_height(Screen::height()));
-  EXPECT_EQ(quads_at({0, h - bh, w, bh}), 1) << out.str();
+  const float w = static_cast<float>(kept.width), h = static_cast<float>(kept.height);
+  const float bh = static_cast<float>(svc::adaptive_banner_height(kept.height));
+  EXPECT_EQ(quads_at(kept.quads, {0, h - bh, w, bh}), 1) << out.str();
   svc::reset();
 }
 
@@ -391,16 +404,16 @@ TEST(ServicesScreensInTheRunner, WindowDrawsTheOverlayOverTheSceneAndCapturesIt)
   o.scene = "Stage";
   o.seconds = 0.3;
   o.prefs_file = (dir / "prefs.sqlite3").string();
-  std::ostringstream out;
-  const int code = run(o, registry, out);
+  std::ostringstream out, err;
+  const int code = run(o, registry, out, err);
   if (code == 2) {
     svc::reset();
     set_data_folder({});
-    GTEST_SKIP() << out.str();
+    GTEST_SKIP() << err.str();
   }
-  ASSERT_EQ(code, 0) << out.str();
+  ASSERT_EQ(code, 0) << out.str() << err.str();
   std::string error;
-  auto shot = Texture2D::load_png(dir / "overlay.png", &error);
+  auto shot = Texture2D::load_png(dir / "captures" / "overlay.png", &error);
   ASSERT_TRUE(shot) << error << "\n" << out.str();
   const Image img = shot->to_image();
   EXPECT_EQ(img.width, Screen::width());
@@ -411,7 +424,7 @@ TEST(ServicesScreensInTheRunner, WindowDrawsTheOverlayOverTheSceneAndCapturesIt)
   const Color skip = img.at(static_cast<int>(img.width - 190 * s), static_cast<int>(30 * s));
   EXPECT_GT(skip.r, 0.2f);
   EXPECT_LT(svc::current().quality->rate().level, 2) << "the offscreen GL is Mesa's software renderer";
-  if (const char* keep = std::getenv("DUNEBRAWL_SHOT_OUT")) std::filesystem::copy_file(dir / "overlay.png", keep,
+  if (const char* keep = std::getenv("DUNEBRAWL_SHOT_OUT")) std::filesystem::copy_file(dir / "captures" / "overlay.png", keep,
                                                                                         std::filesystem::copy_options::overwrite_existing);
   svc::reset();
   set_data_folder({});

@@ -398,3 +398,67 @@ TEST(SilentBackend, AVoiceOfASourceStaysNoLongerThanItsMixer) {
   engine.step(0.02f);
   EXPECT_TRUE(s->is_playing());
 }
+
+// The silent backend writes down every play and one-shot with what it was asked for, per source
+// and frame; settings changed later do not rewrite a record.
+TEST_F(Mixer, TheSilentBackendRecordsWhatEverySourcePlayed) {
+  AudioSource* engine_hum = source("Truck");
+  engine_hum->set_clip(AudioClip::from_samples("Hum", std::vector<float>(480, 0.1f), 1, kRate));
+  engine_hum->set_loop(true);
+  engine_hum->set_volume(0.4f);
+  engine_hum->set_pitch(1.5f);
+  AudioSource* camera = source("Camera");
+  engine.step(0.02f);
+  engine_hum->play();
+  engine.step(0.02f);
+  camera->play_one_shot(AudioClip::from_samples("Click", std::vector<float>(480, 0.1f), 1, kRate), 0.5f);
+  camera->play_one_shot(nullptr);  // nothing to play, nothing written
+  camera->play();                  // no clip: the same
+  engine_hum->set_volume(1.0f);
+
+  ASSERT_EQ(audio.played().size(), 2u);
+  const PlayRecord& hum = audio.played()[0];
+  EXPECT_EQ(hum.object, "Truck");
+  EXPECT_EQ(hum.source, engine_hum->ref());
+  EXPECT_EQ(hum.clip, "Hum");
+  EXPECT_FALSE(hum.one_shot);
+  EXPECT_TRUE(hum.loop);
+  EXPECT_FLOAT_EQ(hum.volume, 0.4f);
+  EXPECT_FLOAT_EQ(hum.pitch, 1.5f);
+  EXPECT_EQ(hum.frame, 1u);
+  const PlayRecord& click = audio.played()[1];
+  EXPECT_EQ(click.object, "Camera");
+  EXPECT_EQ(click.clip, "Click");
+  EXPECT_TRUE(click.one_shot);
+  EXPECT_FALSE(click.loop);
+  EXPECT_FLOAT_EQ(click.volume, 0.5f);
+  EXPECT_EQ(click.frame, 2u);
+
+  ASSERT_EQ(audio.played_by(*camera).size(), 1u);
+  EXPECT_EQ(audio.played_by(*camera)[0].clip, "Click");
+  audio.clear_played();
+  EXPECT_TRUE(audio.played().empty());
+}
+
+TEST_F(Mixer, TheRecordKeepsTheNewestPlaysOfALongRun) {
+  AudioSource* s = source();
+  const AudioClipPtr clip = flat(10);
+  const std::size_t plays = AudioSystem::kMaxPlayRecords + 10;
+  for (std::size_t i = 0; i < plays; ++i) {
+    s->set_volume(static_cast<float>(i % 2));
+    s->play_one_shot(clip);
+  }
+  EXPECT_LE(audio.played().size(), AudioSystem::kMaxPlayRecords);
+  EXPECT_GE(audio.played().size(), AudioSystem::kMaxPlayRecords / 2);
+  EXPECT_FLOAT_EQ(audio.played().back().volume, static_cast<float>((plays - 1) % 2));
+}
+
+TEST(MixerWithADevice, KeepsNoRecord) {
+  Engine engine;
+  AudioSystem audio{&engine, {AudioBackend::Sdl, kRate, 1024, true}};
+  if (audio.backend() != AudioBackend::Sdl) GTEST_SKIP() << "no SDL audio device here";
+  auto* s = engine.create_object("Source")->add_component<AudioSource>();
+  s->play_on_awake = false;
+  s->play_one_shot(flat(100));
+  EXPECT_TRUE(audio.played().empty());
+}

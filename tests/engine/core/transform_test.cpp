@@ -103,3 +103,45 @@ TEST_F(TransformTest, FindByPathAndRoot) {
   EXPECT_EQ(engine.find("/Child/Grand"), nullptr);  // a leading slash names a root
   EXPECT_EQ(engine.find("/Parent"), parent);
 }
+
+// A transform handle reads the transform while its object lives, through the end of the frame of
+// a deferred destroy, then empty; the destroyed child of a kept parent goes with its own handle.
+TEST(TransformHandle, ReadsEmptyOnceItsObjectIsGoneAndNeverRevives) {
+  Engine engine;
+  GameObject* wheel = engine.create_object("Wheel");
+  GameObject* truck = engine.create_object("Truck");
+  wheel->transform().set_parent(&truck->transform());
+  TransformRef ref = wheel->transform();
+  TransformRef truck_ref(&truck->transform());
+  EXPECT_FALSE(TransformRef());
+  ASSERT_TRUE(ref);
+  EXPECT_EQ(ref.get(), &wheel->transform());
+  ref->set_local_position({1, 2, 3});
+  EXPECT_EQ(wheel->transform().local_position(), Vec3(1, 2, 3));
+
+  struct Tearer : Behaviour {
+    GameObject* what = nullptr;
+    TransformRef* seen = nullptr;
+    bool read_during_frame = false;
+    void update() override {
+      if (!what) return;
+      engine().destroy(what);
+      what = nullptr;
+      read_during_frame = seen->get() != nullptr;  // still there until the frame ends
+    }
+  };
+  auto* tearer = engine.create_object("Tearer")->add_component<Tearer>();
+  tearer->what = wheel;
+  tearer->seen = &ref;
+  engine.step(0.02f);
+  EXPECT_TRUE(tearer->read_during_frame);
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(ref.get(), nullptr);
+  EXPECT_TRUE(truck_ref);
+  EXPECT_EQ(truck->transform().child_count(), 0u);
+
+  // A new object in the freed slot is not the old one.
+  GameObject* next = engine.create_object("Next");
+  EXPECT_FALSE(ref);
+  EXPECT_TRUE(TransformRef(next->transform()));
+}

@@ -147,10 +147,10 @@ TEST_F(NullScene, CullingMaskSkipsLayers) {
 
 TEST_F(NullScene, LightsFogAndAmbientReachTheView) {
   camera();
-  RenderSettings::fog = true;
-  RenderSettings::fog_mode = FogMode::Linear;
-  RenderSettings::fog_color = Color(0.5f, 0.6f, 0.7f);
-  RenderSettings::ambient_light = Color(0.3f, 0.3f, 0.3f);
+  RenderSettings::set_fog(true);
+  RenderSettings::set_fog_mode(FogMode::Linear);
+  RenderSettings::set_fog_color(Color(0.5f, 0.6f, 0.7f));
+  RenderSettings::set_ambient_light(Color(0.3f, 0.3f, 0.3f));
   auto light = [&](const char* name, LightType type, float intensity) {
     GameObject* g = eng.create_object(name);
     Light* l = g->add_component<Light>();

@@ -71,7 +71,7 @@ TEST_F(OffscreenTest, PlusXIsOnTheRightAndPlusYAtTheTop) {
 TEST_F(OffscreenTest, TruckColourShowsOnItsBodyAndTheTyresAreDark) {
   Camera* cam = add_camera({6, 3, -8}, Color(0.6f, 0.75f, 0.9f));
   cam->transform().look_at({0, 1, 0});
-  RenderSettings::ambient_light = Color(0.4f, 0.4f, 0.4f);
+  RenderSettings::set_ambient_light(Color(0.4f, 0.4f, 0.4f));
   GameObject* sun = eng.create_object("sun");
   sun->transform().set_euler_angles({50, -30, 0});
   sun->add_component<Light>();
@@ -115,15 +115,15 @@ TEST_F(OffscreenTest, FogTurnsTheFarColourTowardTheFogColour) {
     return at(img, x, y);
   };
   EXPECT_TRUE(near_color(probe(far_box), Color::white()));  // no fog yet
-  RenderSettings::fog = true;
-  RenderSettings::fog_mode = FogMode::Linear;
-  RenderSettings::fog_start_distance = 10;
-  RenderSettings::fog_end_distance = 60;
-  RenderSettings::fog_color = Color(0.2f, 0.4f, 0.8f);
+  RenderSettings::set_fog(true);
+  RenderSettings::set_fog_mode(FogMode::Linear);
+  RenderSettings::set_fog_start_distance(10);
+  RenderSettings::set_fog_end_distance(60);
+  RenderSettings::set_fog_color(Color(0.2f, 0.4f, 0.8f));
   EXPECT_TRUE(near_color(probe(far_box), Color(0.2f, 0.4f, 0.8f)));
   EXPECT_TRUE(near_color(probe(near_box), Color::white()));
-  RenderSettings::fog_mode = FogMode::ExponentialSquared;
-  RenderSettings::fog_density = 0.01f;  // at about 90 m: 1 - exp(-0.81) = 0.56 fog
+  RenderSettings::set_fog_mode(FogMode::ExponentialSquared);
+  RenderSettings::set_fog_density(0.01f);  // at about 90 m: 1 - exp(-0.81) = 0.56 fog
   const Color mid = probe(far_box);
   EXPECT_LT(mid.r, 0.75f);
   EXPECT_GT(mid.r, 0.4f);
@@ -135,7 +135,7 @@ TEST_F(OffscreenTest, LitSurfacesFollowTheLightAndTheAmbient) {
   cam->transform().look_at({0, 0, 0});
   GameObject* floor = create_primitive(eng, PrimitiveType::Plane);
   floor->get_component<MeshRenderer>()->shared_material()->set_color(Color::white());
-  RenderSettings::ambient_light = Color(0.1f, 0.1f, 0.1f);
+  RenderSettings::set_ambient_light(Color(0.1f, 0.1f, 0.1f));
   const auto [x, y] = pixel_of(*cam, {0, 0, 0});
   EXPECT_TRUE(near_color(at(frame(), x, y), Color(0.1f, 0.1f, 0.1f)));
   GameObject* sun = eng.create_object("sun");

@@ -1,6 +1,8 @@
 // Particle counts of both emitter forms over game time, and the quads they are drawn with.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/engine.hpp"
 #include "engine/core/random.hpp"
 #include "engine/render/particles.hpp"
@@ -114,10 +116,12 @@ TEST_F(Particles, DrawnAsFourCornerQuadsFacingTheCamera) {
   EXPECT_EQ(m.vertices()[2], c + Vec3(1, 1, 0));
 }
 
-TEST_F(Particles, LeaveTheGameRandomSequenceAlone) {
-  random::seed(42);
+// An emitter takes one draw of the game's generator for its seed when it is made, and none while
+// it emits.
+TEST_F(Particles, TakeOneGameDrawForTheirSeedAndNoneWhileEmitting) {
   const std::uint32_t expected = [] {
     random::seed(42);
+    random::next_u32();
     random::next_u32();
     return random::next_u32();
   }();
@@ -130,6 +134,36 @@ TEST_F(Particles, LeaveTheGameRandomSequenceAlone) {
   run(0.5);
   EXPECT_GT(e->particle_count(), 0);
   EXPECT_EQ(random::next_u32(), expected);
+}
+
+}  // namespace
+
+namespace {
+
+// The particle positions of one run: an emitter with random offsets, velocities and lifetimes,
+// 0.5 s of game time on a fresh engine after seeding the game's generator.
+std::vector<engine::Vec3> seeded_run(std::uint32_t seed) {
+  engine::random::seed(seed);
+  engine::Engine eng;
+  engine::QualitySettings::set_quality_level(5);
+  auto* e = eng.create_object("dust")->add_component<engine::ParticleEmitter>();
+  e->min_emission = 20;
+  e->max_emission = 80;
+  e->min_energy = 0.2f;
+  e->max_energy = 2.0f;
+  e->ellipsoid = engine::Vec3(1);
+  e->rnd_velocity = engine::Vec3(3);
+  eng.run_for(0.5, kDt);
+  std::vector<engine::Vec3> out;
+  for (const engine::Particle& p : e->particles()) out.push_back(p.position);
+  return out;
+}
+
+TEST(SeededParticles, TwoRunsWithTheSameSeedGiveTheSameParticles) {
+  const std::vector<engine::Vec3> first = seeded_run(7);
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(seeded_run(7), first);
+  EXPECT_NE(seeded_run(8), first);
 }
 
 }  // namespace

@@ -1,10 +1,14 @@
 // Textures on the CPU: pixel rows, top-down pictures, PNG files in and out, and the pool of
 // temporary render textures.
 #include <gtest/gtest.h>
+#include <stb_image_write.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "engine/render/texture.hpp"
 
@@ -69,6 +73,56 @@ TEST(Texture2D, PngRoundTripAndUnreadableFiles) {
   EXPECT_FALSE(Texture2D::load_png(junk, &error));
   EXPECT_FALSE(error.empty());
   std::filesystem::remove(junk);
+}
+
+// The signature and IHDR chunk of a w x h 8-bit grey PNG, and no pixel data: enough for the
+// header, which is all the size check may read.
+std::vector<std::uint8_t> png_header_only(std::uint32_t w, std::uint32_t h) {
+  std::vector<std::uint8_t> b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+  for (std::uint32_t v : {w, h})
+    for (int shift = 24; shift >= 0; shift -= 8) b.push_back(static_cast<std::uint8_t>(v >> shift));
+  for (std::uint8_t v : {8, 0, 0, 0, 0}) b.push_back(v);  // depth, grey, deflate, no filter, no interlace
+  for (int i = 0; i < 4; ++i) b.push_back(0);              // the CRC (not checked by the decoder)
+  return b;
+}
+
+// A small file can claim a huge picture: the side and the area limits are read from the header
+// and refused before anything is decoded.
+TEST(Texture2D, PicturesAboveTheSideOrAreaLimitAreRefusedFromTheHeader) {
+  struct Case {
+    std::uint32_t w, h;
+    bool too_large;
+  };
+  const Case cases[] = {
+      {4096, 4096, false}, {1, 16384, false},   {16384, 1, false},     {4097, 4096, true},
+      {4096, 4097, true},  {16384, 16384, true}, {16385, 1, true},      {1, 16385, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+    const std::vector<std::uint8_t> png = png_header_only(c.w, c.h);
+    std::string error;
+    EXPECT_FALSE(Texture2D::from_png_bytes(png.data(), png.size(), &error));  // no pixels either way
+    EXPECT_EQ(error.find("picture too large: " + std::to_string(c.w) + " x " + std::to_string(c.h)) !=
+                  std::string::npos,
+              c.too_large)
+        << error;
+  }
+}
+
+// A real picture just over the area limit (16 MB of grey compressing to a few KB) is refused too.
+TEST(Texture2D, AWholePictureOverTheAreaLimitIsNotDecoded) {
+  const int w = 4097, h = 4096;
+  const std::vector<std::uint8_t> grey(static_cast<std::size_t>(w) * h, 0);
+  std::vector<std::uint8_t> png;
+  auto sink = [](void* ctx, void* data, int size) {
+    auto* out = static_cast<std::vector<std::uint8_t>*>(ctx);
+    out->insert(out->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
+  };
+  ASSERT_TRUE(stbi_write_png_to_func(sink, &png, w, h, 1, grey.data(), w));
+  EXPECT_LT(png.size(), 1u << 20);
+  std::string error;
+  EXPECT_FALSE(Texture2D::from_png_bytes(png.data(), png.size(), &error));
+  EXPECT_NE(error.find("picture too large: 4097 x 4096 pixels"), std::string::npos) << error;
 }
 
 TEST(Texture, LooksUpByIdOnlyWhileAlive) {

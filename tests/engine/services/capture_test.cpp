@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "engine/core/log.hpp"
 #include "engine/services/capture.hpp"
@@ -125,7 +130,8 @@ TEST(ScreenCapture, WritesTheRequestedFileAtTheEndOfTheFrame) {
   ASSERT_TRUE(loaded);
   EXPECT_EQ(loaded->width, 4);
   EXPECT_EQ(loaded->height, 3);
-  EXPECT_FALSE(std::filesystem::exists(dir / "someScreenshot.png.part"));
+  // the temporary file is gone: the picture is the folder's only file
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
   capture.end_of_frame();  // nothing asked: no read-back
   EXPECT_EQ(grabs, 1);
 }
@@ -140,6 +146,67 @@ TEST(ScreenCapture, RefusesNamesThatLeaveTheFolder) {
   capture.end_of_frame();
   EXPECT_FALSE(std::filesystem::exists(dir / "escape.png"));
   EXPECT_FALSE(std::filesystem::exists(dir / "data"));
+}
+
+// Only pictures are written: a save file's name, any other ending, or a name that no longer fits
+// a file name once the temporary suffix (".part-" and up to 10 digits) is added is refused when
+// asked, and nothing is written at the frame's end.
+TEST(ScreenCapture, WritesOnlyNamesEndingInPngThatFitWithTheirTemporarySuffix) {
+  struct Case {
+    std::string name;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"prefs.sqlite3", false},
+      {"services.sqlite3", false},
+      {"services.conf", false},
+      {"prefs.sqlite3-wal", false},
+      {"shot", false},
+      {"shot.PNG", false},
+      {"shot.png.txt", false},
+      {".png", false},
+      {std::string(236, 'a') + ".png", false},  // 240 + 16 > 255
+      {std::string(235, 'a') + ".png", true},   // 239 + 16 = 255
+      {"shot.png", true},
+      {"level.3.png", true},
+      {".hidden.png", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    LocalScreenCapture capture(dir.path(), [] { return std::optional<RgbImage>(gradient(1, 1)); });
+    engine::log::Capture log;
+    EXPECT_EQ(capture.request_capture(c.name), c.ok);
+    EXPECT_EQ(capture_name_refusal(c.name).empty(), c.ok);
+    EXPECT_EQ(log.contains("refused"), !c.ok);
+    capture.end_of_frame();
+    EXPECT_EQ(std::filesystem::exists(dir / c.name), c.ok);
+  }
+}
+
+// A symbolic link planted under the temporary name (the process id is easy to guess) must not
+// be followed: the capture fails, the file it points to keeps its content, a missing target is
+// not created, and the link is left as it was.
+TEST(ScreenCapture, APlantedLinkAtTheTemporaryNameIsRefused) {
+  TempDir dir;
+  std::filesystem::create_directories(dir / "captures");
+  { std::ofstream(dir / "prefs.sqlite3") << "the save"; }
+  const std::string temp = "shot.png.part-" + std::to_string(::getpid());
+  const std::filesystem::path targets[] = {dir / "prefs.sqlite3", dir / "not-there"};
+  for (const std::filesystem::path& target : targets) {
+    SCOPED_TRACE(target.string());
+    std::filesystem::remove(dir / "captures" / temp);
+    std::filesystem::create_symlink(target, dir / "captures" / temp);
+    LocalScreenCapture capture(dir / "captures", [] { return std::optional<RgbImage>(gradient(2, 2)); });
+    engine::log::Capture log;
+    ASSERT_TRUE(capture.request_capture("shot.png"));
+    capture.end_of_frame();
+    EXPECT_TRUE(log.contains("cannot create")) << log.lines().size();
+    EXPECT_FALSE(std::filesystem::exists(dir / "captures" / "shot.png"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "captures" / temp));
+  }
+  EXPECT_EQ(read_file(dir / "prefs.sqlite3"), "the save");
+  EXPECT_FALSE(std::filesystem::exists(dir / "not-there"));
 }
 
 TEST(ScreenCapture, WithoutAFrameNothingIsWrittenAndTheLossIsLogged) {

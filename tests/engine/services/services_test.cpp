@@ -87,6 +87,18 @@ TEST(Services, TheLocalSetWorksTogetherThroughOneUpdate) {
   EXPECT_TRUE(s.banner->create_bottom_banner(s.settings.banner_ad_unit));
 }
 
+// Captures have a folder of their own, so no capture can land on the save or the services' files.
+TEST(Services, CapturesDefaultToTheirOwnFolderInTheDataFolder) {
+  TempDir dir;
+  engine::set_data_folder(dir.path());
+  ServiceSettings settings = settings_in(dir);
+  settings.captures.clear();
+  Services s = Services::local(settings);
+  EXPECT_EQ(static_cast<LocalScreenCapture&>(*s.capture).folder(), dir / "captures");
+  EXPECT_FALSE(s.capture->request_capture("prefs.sqlite3"));
+  engine::set_data_folder({});
+}
+
 TEST(Services, InstallAndResetReplaceTheCurrentSet) {
   TempDir dir;
   install(Services::local(settings_in(dir)));

@@ -19,12 +19,47 @@ const FontSet& system_fonts() {
   return fonts;
 }
 
-TEST(FontSet, LoadsTheThreeDebianFacesByFileName) {
+TEST(FontSet, LoadsTheSixDebianFacesByFileName) {
   const FontSet& fonts = system_fonts();
   ASSERT_TRUE(fonts.complete()) << fonts.error();
   EXPECT_EQ(fonts.path(FaceId::Latin).filename(), "NotoSans-Regular.ttf");
   EXPECT_EQ(fonts.path(FaceId::Arabic).filename(), "NotoSansArabic-Regular.ttf");
   EXPECT_EQ(fonts.path(FaceId::Fallback).filename(), "DejaVuSans.ttf");
+  EXPECT_EQ(fonts.path(FaceId::LatinBold).filename(), "NotoSans-Bold.ttf");
+  EXPECT_EQ(fonts.path(FaceId::ArabicBold).filename(), "NotoSansArabic-Bold.ttf");
+  EXPECT_EQ(fonts.path(FaceId::FallbackBold).filename(), "DejaVuSans-Bold.ttf");
+}
+
+// Bold text takes each script's bold face, and a glyph the bold faces lack still comes from
+// a regular one rather than a missing-glyph box.
+TEST(FontSet, BoldLayoutsUseTheBoldFaceOfEachScript) {
+  const FontSet& fonts = system_fonts();
+  ASSERT_TRUE(fonts.complete()) << fonts.error();
+  LayoutOptions bold;
+  bold.bold = true;
+  struct Case {
+    const char* text;
+    FaceId regular, bolder;
+  };
+  for (const Case& c : {Case{"Normal $25", FaceId::Latin, FaceId::LatinBold},
+                        Case{"عادي", FaceId::Arabic, FaceId::ArabicBold}}) {
+    SCOPED_TRACE(c.text);
+    const TextLayout r = layout_text(fonts, c.text, {});
+    const TextLayout b = layout_text(fonts, c.text, bold);
+    ASSERT_EQ(b.lines.size(), 1u);
+    for (const PositionedGlyph& g : r.lines[0].glyphs) EXPECT_EQ(g.face, c.regular);
+    for (const PositionedGlyph& g : b.lines[0].glyphs) EXPECT_EQ(g.face, c.bolder);
+    EXPECT_GT(b.width, r.width);  // the heavier strokes are wider
+  }
+  // U+1D5A0 (a sans-serif mathematical A) is in none of the bold faces but in DejaVu Sans.
+  const char32_t math_a = U'\U0001D5A0';
+  for (FaceId f : {FaceId::LatinBold, FaceId::ArabicBold, FaceId::FallbackBold})
+    ASSERT_EQ(fonts.glyph_index(f, math_a), 0u);
+  const TextLayout a = layout_text(fonts, "\U0001D5A0", bold);
+  ASSERT_EQ(a.lines.size(), 1u);
+  const FaceId face = a.lines[0].glyphs.at(0).face;
+  EXPECT_LT(static_cast<int>(face), kRegularFaceCount);
+  EXPECT_NE(fonts.glyph_index(face, math_a), 0u);
 }
 
 TEST(FontSet, MissingFilesAreNamedWithThePackagesToInstall) {

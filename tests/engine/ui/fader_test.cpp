@@ -75,7 +75,6 @@ TEST_F(Fader, FollowsScaledGameTime) {
 }
 
 TEST_F(Fader, DrawsAboveEverythingDrawnInTheSameGuiPass) {
-  Draw2DList::gui().clear();  // the list knows frames by number, and every test's engine starts at 1
   ScreenFader* fader = make_screen_fader(engine);
   class Hud final : public Behaviour {  // made after the fader, so its on_gui runs later
    public:

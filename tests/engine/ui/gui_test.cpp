@@ -125,7 +125,6 @@ TEST(ScreenTextures, PlacedByScreenFractionAndPixelInsetAndHitThere) {
 }
 
 TEST(ScreenTextures, ColourIsDoubledSoHalfAlphaIsOpaque) {
-  Draw2DList::gui().clear();  // the list knows frames by number, and every test's engine starts at 1
   Engine engine;
   GameObject* g = engine.create_object("Fade");
   g->transform().set_position({0, 0, 0});

@@ -33,50 +33,57 @@ struct HitCase {
 
 class WidgetHits : public testing::TestWithParam<HitCase> {};
 
-// A "Play" button right of and below the centre, and a "Back" button anchored to the top-left
-// corner, on a 1280x720 virtual screen that fits the window's height.
+// A "Play" button right of and below the centre, and a "Back" button in the top-left corner, on
+// the 1280x720 canvas fitted to three phone shapes.
 TEST_P(WidgetHits, PointsLandOnTheWidgetDrawnThere) {
   Engine engine;
-  UiRootParts ui = make_ui_root(engine, {1280, 720});
+  UiRootParts ui = make_ui_root(engine);
   Button* play = add_widget<Button>(ui.parent(), "Play", {300, -200});
   play->size = {200, 80};
-  Button* back = add_widget<Button>(ui.parent(), "Back", {60, -40});
+  Button* back = add_widget<Button>(ui.parent(), "Back");
   back->size = {100, 60};
-  back->anchor = Anchor::TopLeft;
+  back->anchor_to(Anchor::TopLeft);
   const HitCase& c = GetParam();
   Widget* hit = ui.camera->hit(c.point, c.screen);
   EXPECT_EQ(hit ? hit->game_object().name : std::string(), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(TwoWindowSizes, WidgetHits,
-                         testing::Values(
-                             // 1280x720: one virtual pixel is one screen pixel. Play spans x 840..1040, y 120..200.
-                             HitCase{"SmallPlayCentre", {1280, 720}, {940, 160}, "Play"},
-                             HitCase{"SmallPlayLowEdgeIn", {1280, 720}, {840, 120}, "Play"},
-                             HitCase{"SmallPlayHighEdgeOut", {1280, 720}, {1040, 160}, ""},
-                             HitCase{"SmallOutsideAbove", {1280, 720}, {940, 205}, ""},
-                             // Back hugs the top-left corner: x 10..110, y 650..710.
-                             HitCase{"SmallBack", {1280, 720}, {20, 700}, "Back"},
-                             // 1920x1080: everything 1.5 times as large, around the new centre (960, 540).
-                             // Play spans x 1260..1560, y 180..300.
-                             HitCase{"LargePlayCentre", {1920, 1080}, {1410, 240}, "Play"},
-                             HitCase{"LargeWhereSmallPlayWas", {1920, 1080}, {940, 160}, ""},
-                             HitCase{"LargePlayEdge", {1920, 1080}, {1262, 182}, "Play"},
-                             HitCase{"LargeBack", {1920, 1080}, {30, 1050}, "Back"},
-                             // A wider window of the same height: Play keeps its place relative to the centre, and the
-                             // anchored Back follows the left edge.
-                             HitCase{"WidePlay", {1600, 720}, {1100, 160}, "Play"},
-                             HitCase{"WideBack", {1600, 720}, {20, 700}, "Back"}),
-                         [](const testing::TestParamInfo<HitCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    ThreeScreens, WidgetHits,
+    testing::Values(
+        // 1280x720: one virtual pixel is one screen pixel. Play spans x 840..1040, y 120..200; Back
+        // x 24..124, y 636..696, the 24-pixel safe margin in from the corner.
+        HitCase{"MidPlayCentre", {1280, 720}, {940, 160}, "Play"},
+        HitCase{"MidPlayLowEdgeIn", {1280, 720}, {840, 120}, "Play"},
+        HitCase{"MidPlayHighEdgeOut", {1280, 720}, {1040, 160}, ""},
+        HitCase{"MidOutsideAbove", {1280, 720}, {940, 205}, ""},
+        HitCase{"MidBack", {1280, 720}, {30, 690}, "Back"},
+        HitCase{"MidMarginIsNotBack", {1280, 720}, {10, 710}, ""},
+        // 800x480 (5:3): scaled by the width, 0.625, so the canvas is whole with height to spare.
+        // Play spans x 525..650, y 90..140; Back x 15..77.5, y 427.5..465.
+        HitCase{"SmallPlayCentre", {800, 480}, {587, 115}, "Play"},
+        HitCase{"SmallPlayEdge", {800, 480}, {526, 91}, "Play"},
+        HitCase{"SmallBelowPlay", {800, 480}, {587, 88}, ""},
+        HitCase{"SmallBack", {800, 480}, {20, 460}, "Back"},
+        HitCase{"SmallMargin", {800, 480}, {10, 470}, ""},
+        // 2400x1080 (20:9): scaled by the height, 1.5, with width to spare. Play spans x 1500..1800,
+        // y 180..300 around the centre (1200, 540); Back follows the corner: x 36..186, y 954..1044.
+        HitCase{"WidePlayCentre", {2400, 1080}, {1650, 240}, "Play"},
+        HitCase{"WideWhereMidPlayWas", {2400, 1080}, {940, 160}, ""},
+        HitCase{"WideBack", {2400, 1080}, {40, 1040}, "Back"},
+        HitCase{"WideMargin", {2400, 1080}, {30, 1050}, ""}),
+    [](const testing::TestParamInfo<HitCase>& i) { return std::string(i.param.name); });
 
 TEST_F(WidgetEvents, ScreenRectScalesWithTheWindow) {
   Button* b = add_widget<Button>(ui.parent(), "B", {0, 0});
   b->size = {100, 50};
   EXPECT_EQ(b->screen_rect({1280, 720}), Rect(590, 335, 100, 50));
   EXPECT_EQ(b->screen_rect({640, 360}), Rect(295, 167.5f, 50, 25));
-  // Fit mode: a window narrower than the virtual aspect scales by its width.
-  ui.root->scale_mode = ScaleMode::Fit;
+  // Fit, the default: a window narrower than the virtual aspect scales by its width; FitHeight
+  // would scale by its height and cut the canvas's sides off.
   EXPECT_EQ(b->screen_rect({640, 720}), Rect(295, 347.5f, 50, 25));
+  ui.root->scale_mode = ScaleMode::FitHeight;
+  EXPECT_EQ(b->screen_rect({640, 720}), Rect(270, 335, 100, 50));
   // Children move with their parents; the pivot picks the rectangle's reference point.
   Button* child = add_widget<Button>(b->transform(), "Child", {10, 20});
   child->size = {10, 10};

@@ -157,12 +157,12 @@ TEST_F(FirstRunTest, StatBarsOfTruckZeroOnANewSave) {
 }
 
 TEST_F(FirstRunTest, StatBarsHaveNoValueForAbsentKeys) {
-  prefs().set_float(keys::CarBrake(4), 40000.0f);
+  prefs().set_float(keys::CarBrake(4), 34000.0f);
   const StatBars bars = truck_stat_bars(prefs(), 4);
   EXPECT_FALSE(bars.CarSpeed);
   EXPECT_FALSE(bars.CarAccel);
   ASSERT_TRUE(bars.CarBrake);
-  EXPECT_FLOAT_EQ(*bars.CarBrake, 1.0f);
+  EXPECT_FLOAT_EQ(*bars.CarBrake, 0.85f);
   EXPECT_FALSE(bars.CarSuspension);
   EXPECT_FALSE(bars.CarWheelSize);
 }

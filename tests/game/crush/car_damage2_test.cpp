@@ -271,6 +271,26 @@ TEST_F(CarDamage2Test, ANewCarSinksToItsFloorAndNoFurther) {
   EXPECT_FLOAT_EQ(car.container->transform().local_position().x, 0.0f);
 }
 
+// The container goes while the car, lifted out of it first, stays in the level: the car's
+// reference reads empty, and hits, sinking and the explosion go on without it.
+TEST_F(CarDamage2Test, ANewCarWhoseContainerIsGoneGoesOnWithoutIt) {
+  CarParts car = make_car(false, true);
+  engine::GameObject* body = &car.damage->game_object();
+  body->transform().set_parent(nullptr);
+  eng.destroy(car.container);
+  eng.step(0.05f);
+  EXPECT_FALSE(car.damage->MyMainContainer);
+  EXPECT_TRUE(car.damage->myTransform);
+  for (int frame = 0; frame < 20; ++frame) {
+    car.damage->Damage(10.0f);
+    eng.step(0.05f);
+  }
+  EXPECT_TRUE(car.damage->GivenPoints);
+  car.damage->Explode();
+  EXPECT_TRUE(car.explosion->active_self());
+  EXPECT_EQ(body->transform().position(), engine::Vec3(0));
+}
+
 TEST_F(CarDamage2Test, ANewCarThatCannotExplodeDoesNotSinkButTheExplosionDropsIt) {
   CarParts still = make_car(false, true, false);
   eng.step(0.05f);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/mixer.hpp"
 #include "engine/audio/source.hpp"
 #include "engine/core/random.hpp"
 #include "engine/physics/physics.hpp"
@@ -37,6 +38,7 @@ class CrushableCarTest : public testing::Test {
   }
   engine::PhysicsWorld world;
   engine::Engine eng;
+  engine::AudioSystem audio{&eng, {engine::AudioBackend::Silent, 48000, 1024, false}};
   crush_test::TruckRecorder* recorder = nullptr;
 };
 
@@ -127,6 +129,7 @@ TEST_F(CrushableCarTest, BreakRequestsReachEveryPaneAndLamp) {
   CrushableCarOptions o;
   o.high_quality = true;
   const CrushableCar car = make_crushable_car(eng, o);
+  eng.step(0.1f);  // sounds wait for game time later than their last (0 at the start)
   car.damage->BrakeRestOfGlass();
   car.damage->BrakeFrontTailLights();
   for (engine::GameObject* g : car.glass)
@@ -138,12 +141,20 @@ TEST_F(CrushableCarTest, BreakRequestsReachEveryPaneAndLamp) {
   // Windscreen 2, side windows 2 + 4, rear window 2, four lamps 2 each: every one a "CarDamaged".
   EXPECT_EQ(recorder->damaged, 8);
   EXPECT_EQ(recorder->cash, 2 + 6 + 2 + 8);
+  // Each glass object and lamp sounds its own break, once.
+  for (engine::GameObject* part : car.glass) {
+    const auto plays = audio.played_by(*part->get_component<engine::AudioSource>());
+    ASSERT_EQ(plays.size(), 1u);
+    EXPECT_TRUE(plays[0].one_shot);
+  }
+  for (engine::GameObject* lamp : car.lamps) EXPECT_EQ(audio.played_by(*lamp->get_component<engine::AudioSource>()).size(), 1u);
 }
 
 TEST_F(CrushableCarTest, AHardHitTearsTheWheelsAndTheExplosionShows) {
   CrushableCarOptions o;
   o.high_quality = false;
   const CrushableCar car = make_crushable_car(eng, o);
+  eng.step(0.1f);
   car.damage->Damage(60);
   EXPECT_FALSE(car.wheels[0]->active_self());
   EXPECT_TRUE(car.broken_wheels[1]->active_self());
@@ -151,6 +162,12 @@ TEST_F(CrushableCarTest, AHardHitTearsTheWheelsAndTheExplosionShows) {
   car.damage->Explode();
   EXPECT_TRUE(car.explosion->active_self());
   EXPECT_EQ(recorder->total, 1);
+  // The paying hit's crash and torn tyres, then the explosion's own sound as it switches on.
+  const auto body_plays = audio.played_by(*car.body->get_component<engine::AudioSource>());
+  EXPECT_EQ(body_plays.size(), 2u);
+  const auto boom = audio.played_by(*car.explosion->get_component<engine::AudioSource>());
+  ASSERT_EQ(boom.size(), 1u);
+  EXPECT_FALSE(boom[0].one_shot);
 }
 
 TEST_F(CrushableCarTest, FarAwayTheBodyDrawsItsFarMeshAndTheSmallPartsNothing) {

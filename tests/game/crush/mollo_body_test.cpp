@@ -185,8 +185,11 @@ TEST_F(MolloBodyTest, CollisionsCountAndSoundButOnlyFastOnesDent) {
   s.soft->on_collision_enter(slow);
   EXPECT_EQ(s.soft->DeformingCounter, 1);
   auto* source = s.g->get_component<engine::AudioSource>();
-  EXPECT_TRUE(source->is_playing());
-  EXPECT_FLOAT_EQ(source->volume(), 0.3f);
+  const auto plays = audio.played_by(*source);
+  ASSERT_EQ(plays.size(), 1u);
+  EXPECT_EQ(plays[0].clip, "bend");
+  EXPECT_FALSE(plays[0].one_shot);
+  EXPECT_FLOAT_EQ(plays[0].volume, 0.3f);  // speed / 10
   EXPECT_EQ(vertices(s), crush_test::plate_mesh()->vertices());
 
   engine::Collision fast = slow;

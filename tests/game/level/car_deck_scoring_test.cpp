@@ -198,20 +198,20 @@ TEST_F(ScoringTest, FreeStylePointsOnlyInFreeStyleArenas) {
   for (const Case c : {Case{"FreeStyleArenaScene01", 3, "3/25"}, Case{"RacingArenaScene01", 0, "0/2"},
                        Case{"Scene01", 0, ""}}) {
     SCOPED_TRACE(c.scene);
-    SellectControlDeck::CurrentState = 1;
+    handoff::SellectControlDeck::CurrentState = 1;
     load(c.scene);
-    audio->calls.clear();
+    mixer.clear_played();
     send("Flip");
     EXPECT_EQ(deck->Points, c.points);
     EXPECT_EQ(text_of(deck->Cash), c.label);
     const bool scored = c.points > 0;
     EXPECT_EQ(cash_animator->is_in_state("EarnPopUp"), scored);
-    EXPECT_EQ(audio->calls, scored ? std::vector<std::string>{"one_shot:Points"} : std::vector<std::string>{});
+    EXPECT_EQ(one_shots(), scored ? std::vector<std::string>{"Points"} : std::vector<std::string>{});
   }
 }
 
 TEST_F(ScoringTest, PointsPerStuntInAFreeStyleArena) {
-  SellectControlDeck::CurrentState = 2;
+  handoff::SellectControlDeck::CurrentState = 2;
   load("FreeStyleArenaScene02");
   send("FrontWheely", 1.0f);    // 2
   send("BackWheely", 1.0f);     // 2
@@ -271,7 +271,7 @@ TEST_F(ScoringTest, GatesOfARaceArena) {
       if (active(deck->Gates[i])) out.push_back(i);
     return out;
   };
-  audio->calls.clear();
+  mixer.clear_played();
   send("PassedGate");
   EXPECT_EQ(deck->GatesNumber, 7);
   EXPECT_EQ(shown_gates(), (std::vector<int>{0, 1, 2}));
@@ -282,9 +282,10 @@ TEST_F(ScoringTest, GatesOfARaceArena) {
   EXPECT_EQ(deck->GatesNumber, 1);
   send("PassedGate");
   EXPECT_EQ(deck->GatesNumber, 0);
-  ASSERT_EQ(audio->calls.size(), 8u);
-  for (int i = 0; i < 7; ++i) EXPECT_EQ(audio->calls[i], "one_shot:Gate");
-  EXPECT_EQ(audio->calls[7], "one_shot:GateEnd");
+  const std::vector<std::string> played = one_shots();
+  ASSERT_EQ(played.size(), 8u);
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(played[i], "Gate");
+  EXPECT_EQ(played[7], "GateEnd");
 }
 
 TEST_F(ScoringTest, AGateCountAboveTheSceneGatesShowsNothingOutOfRange) {

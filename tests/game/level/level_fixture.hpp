@@ -1,6 +1,7 @@
 // A level scene for the level controller's tests: the truck with `CarDeck`, a recording receiver
 // for what the controller sends the truck, and the HUD objects the controller drives, loaded under
-// any scene name, on a headless engine with an in-memory store and fake services.
+// any scene name, on a headless engine with an in-memory store, fake services and a silent mixer
+// that writes down what the truck's audio source played.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "engine/anim/animator.hpp"
+#include "engine/audio/audio.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/render/light.hpp"
 #include "engine/prefs/prefs.hpp"
@@ -83,7 +85,8 @@ class LevelTest : public testing::Test {
 
     truck = eng.create_object("Truck");
     truck->tag = "Player";
-    audio = truck->add_component<parts::StandInAudio>();
+    audio = truck->add_component<engine::AudioSource>();
+    audio->play_on_awake = false;
     receiver = truck->add_component<TruckReceiver>();
     deck = truck->add_component<CarDeck>();
     deck->Player = truck;
@@ -134,11 +137,19 @@ class LevelTest : public testing::Test {
   std::string text_of(const CarDeck::Label& l) const { return l ? l->text() : "<none>"; }
   bool active(const CarDeck::Object& o) const { return o && o->active_self(); }
   bool active(const CarDeck::Label& l) const { return l && l->game_object().active_self(); }
+  // Clip names of the truck source's one-shots since the last mixer.clear_played().
+  std::vector<std::string> one_shots() const {
+    std::vector<std::string> out;
+    for (const engine::PlayRecord& r : mixer.played_by(*audio))
+      if (r.one_shot) out.push_back(r.clip);
+    return out;
+  }
   // Frames of the engine's own fixed frame time.
   void frames(float seconds) { e.run_for(seconds, 1.0f / 60.0f); }
   void send(std::string_view name, const engine::Value& v = {}) { truck->send(name, v); }
 
   engine::Engine e;
+  engine::AudioSystem mixer{&e, {engine::AudioBackend::Silent}};
   engine::SceneRegistry registry;
   engine::services::FakeSet fakes;
   int car_objects = 0;
@@ -146,7 +157,7 @@ class LevelTest : public testing::Test {
   engine::GameObject* header = nullptr;
   CarDeck* deck = nullptr;
   TruckReceiver* receiver = nullptr;
-  parts::StandInAudio* audio = nullptr;
+  engine::AudioSource* audio = nullptr;  // the truck's, the controller's MyAudio
   engine::Animator* header_animator = nullptr;
   engine::Animator* cash_animator = nullptr;
   engine::Light* light = nullptr;

@@ -9,6 +9,7 @@
 #include "engine/ui/gestures.hpp"
 #include "engine/ui/label.hpp"
 #include "engine/ui/screen_fader.hpp"
+#include "engine/ui/sprite.hpp"
 #include "game/common/handoff.hpp"
 #include "game/level/car_deck.hpp"
 #include "game/truck/cameras/spring_follow_camera.hpp"
@@ -74,6 +75,63 @@ TEST_F(LevelRigTest, ABannerShowsAndLeavesOnTimeInBothLanguages) {
     EXPECT_TRUE(rig.deck->WheelyHeader->active_self());
     e.run_for(0.1, 1.0f / 60.0f);
     EXPECT_FALSE(rig.deck->WheelyHeader->active_self());
+  }
+}
+
+// The display on three phone shapes, every label shown with a long text of its kind in both
+// languages: everything it draws is on the screen, and what sits in a corner sits there, the
+// safe margin in.
+TEST_F(LevelRigTest, TheDisplayFitsEveryShapeWithItsCornersInTheCorners) {
+  namespace ui = engine::ui;
+  for (const bool arabic : {false, true}) {
+    SCOPED_TRACE(arabic);
+    engine::prefs().set_bool("ArabicLanguage", arabic);
+    ASSERT_TRUE(e.load_scene("DriveTest"));
+    e.step(1.0f / 60.0f);
+    CarDeck& d = *rig.deck;
+    const std::pair<ui::Label*, const char*> texts[] = {
+        {d.CurTime.get(), "12:34/4:00"},
+        {d.Cash.get(), "1250/2000"},
+        {d.PrizeLabel.get(), "$125000"},
+        {d.CarsLeftLabel.get(), arabic ? "البوابات 12/12" : "Gates 12/12"},
+        {d.RequirementLevel.get(), arabic ? "صعب جدا" : "Very Hard"},
+    };
+    for (const auto& [label, text] : texts) {
+      ASSERT_NE(label, nullptr);
+      label->game_object().set_active(true);
+      label->set_text(text);
+      if (arabic) label->arabic_form = engine::text::ArabicForm::Default;
+      EXPECT_TRUE(label->bold) << label->game_object().name;
+      EXPECT_EQ(label->effect, ui::TextEffect::Outline) << label->game_object().name;
+    }
+    ui::UICamera* camera = rig.hud->transform().find("Camera")->game_object().get_component<ui::UICamera>();
+    ASSERT_NE(camera, nullptr);
+    for (const engine::Vec2 screen : {engine::Vec2(800, 480), engine::Vec2(1280, 720), engine::Vec2(2400, 1080)}) {
+      SCOPED_TRACE(screen.x);
+      const float margin = ui::kSafeMargin * ui::fit_scale(screen);
+      ui::RecordingCanvas canvas;
+      camera->draw(canvas, screen);
+      ASSERT_FALSE(canvas.quads.empty());
+      for (const auto& q : canvas.quads)
+        for (const engine::Vec2& p : q.corners) {
+          EXPECT_GE(p.x, 0);
+          EXPECT_GE(p.y, 0);
+          EXPECT_LE(p.x, screen.x);
+          EXPECT_LE(p.y, screen.y);
+        }
+      const ui::Rect prize = d.PrizeLabel->screen_rect(screen);
+      EXPECT_NEAR(screen.x - prize.x_max(), margin, 1e-3f);
+      EXPECT_NEAR(screen.y - prize.y_max(), margin, 1e-3f);
+      const ui::Rect tab = d.RequirementColor->screen_rect(screen);
+      EXPECT_NEAR(tab.x, margin, 1e-3f);
+      EXPECT_NEAR(screen.y - tab.y_max(), margin, 1e-3f);
+      // The word right of its colour tab, on the same row; the clock and the points under them.
+      const ui::Rect word = d.RequirementLevel->screen_rect(screen);
+      EXPECT_NEAR(word.x, tab.x_max(), 1e-3f);
+      EXPECT_NEAR(word.y_max(), tab.y_max(), 1e-3f);
+      EXPECT_LT(d.CurTime->screen_rect(screen).y_max(), word.y);
+      EXPECT_LT(d.Cash->screen_rect(screen).y_max(), prize.y);
+    }
   }
 }
 

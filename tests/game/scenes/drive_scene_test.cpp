@@ -1,6 +1,6 @@
 // The truck in the "DriveTest" scene with real physics: it settles on its wheels, accelerates under
 // gas, shifts up, stops under the brake, drives by the pedals, and, as its scene is of the career
-// kind, has its world z speed above 35 m/s trimmed.
+// kind, has its world z speed above 35 m/s trimmed; over the ramp it jumps and lands on its wheels.
 #include "game/scenes/drive_test_scene.hpp"
 
 #include <gtest/gtest.h>
@@ -13,6 +13,8 @@
 #include "engine/physics/wheel_collider.hpp"
 #include "engine/physics/world.hpp"
 #include "engine/prefs/prefs.hpp"
+#include "engine/ui/button.hpp"
+#include "game/truck/pedals.hpp"
 #include "game/truck/player_truck.hpp"
 #include "game/truck/tork_car_controller_v2.hpp"
 
@@ -102,7 +104,7 @@ TEST_F(DriveTestScene, GasAcceleratesAndShiftsUpThenTheBrakeStopsIt) {
 
 TEST_F(DriveTestScene, OnScreenGasPedalDrivesIt) {
   seconds(2.5);
-  auto* gas = eng.find("UI Root/Camera/Gas");
+  auto* gas = eng.find("UI Root/Camera/RightPedals/Gas");
   ASSERT_NE(gas, nullptr);
   gas->send("OnPress", true);
   seconds(3);
@@ -110,6 +112,84 @@ TEST_F(DriveTestScene, OnScreenGasPedalDrivesIt) {
   EXPECT_FLOAT_EQ(drive->gasInput, 1);
   EXPECT_GT(drive->speed, 20);
   EXPECT_GT(truck->transform().position().z, 10);
+}
+
+// Wheel models torn off mid-level: the controller's handles read empty and it drives on.
+TEST_F(DriveTestScene, DrivesOnAfterItsWheelModelsAreGone) {
+  seconds(2.5);
+  engine::GameObject* front_left = &drive->FrontLeftWheelTransform->game_object();
+  engine::GameObject* rear_right = &drive->RearRightWheelTransform->game_object();
+  eng.destroy(front_left);
+  eng.destroy(rear_right);
+  seconds(0.1);
+  EXPECT_FALSE(drive->FrontLeftWheelTransform);
+  EXPECT_FALSE(drive->RearRightWheelTransform);
+  EXPECT_TRUE(drive->FrontRightWheelTransform);
+  EXPECT_TRUE(drive->MyTransform);
+  hold(KeyCode::UpArrow, 0, 3);
+  input.play(script);
+  seconds(3);
+  EXPECT_GT(drive->speed, 20);
+  EXPECT_GT(truck->transform().position().z, 10);
+}
+
+// The pedals on three phone shapes: all on the screen, none over another, the outer ones the
+// safe margin in from the bottom corners, each taking the thumb where it is drawn, and a held
+// pedal drawn smaller and brighter than at rest.
+TEST_F(DriveTestScene, PedalsSitInTheBottomCornersOnEveryShape) {
+  namespace ui = engine::ui;
+  seconds(0.1);
+  std::vector<ui::Button*> pedals;
+  for (const char* path : {"UI Root/Camera/LeftPedals/Left", "UI Root/Camera/LeftPedals/Right",
+                           "UI Root/Camera/LeftPedals/Brake", "UI Root/Camera/RightPedals/Handbrake",
+                           "UI Root/Camera/RightPedals/Gas"}) {
+    engine::GameObject* g = eng.find(path);
+    ASSERT_NE(g, nullptr) << path;
+    pedals.push_back(g->get_component<ui::Button>());
+  }
+  // The holder's place for the brake, in the 1280x720 layout.
+  EXPECT_EQ(pedals[2]->local_position(), engine::Vec2(-291, -320));
+  ui::UICamera* camera = pedals[0]->game_object().get_component_in_parent<ui::UICamera>(true);
+  ASSERT_NE(camera, nullptr);
+  for (const engine::Vec2 screen : {engine::Vec2(800, 480), engine::Vec2(1280, 720), engine::Vec2(2400, 1080)}) {
+    SCOPED_TRACE(screen.x);
+    const float margin = ui::kSafeMargin * ui::fit_scale(screen);
+    for (std::size_t i = 0; i < pedals.size(); ++i) {
+      const ui::Rect r = pedals[i]->screen_rect(screen);
+      const std::string& name = pedals[i]->game_object().name;
+      EXPECT_GE(r.x, 0) << name;
+      EXPECT_GE(r.y, margin - 1e-3f) << name;  // lifted off the bottom edge
+      EXPECT_LE(r.x_max(), screen.x) << name;
+      EXPECT_EQ(camera->hit(r.center(), screen), pedals[i]) << name;
+      for (std::size_t j = i + 1; j < pedals.size(); ++j) {
+        const ui::Rect o = pedals[j]->screen_rect(screen);
+        EXPECT_TRUE(r.x_max() <= o.x || o.x_max() <= r.x || r.y_max() <= o.y || o.y_max() <= r.y)
+            << name << " over " << pedals[j]->game_object().name;
+      }
+    }
+    const ui::Rect left = pedals[0]->screen_rect(screen), gas = pedals[4]->screen_rect(screen);
+    EXPECT_NEAR(left.x, margin, 1e-3f);
+    EXPECT_NEAR(left.y, margin, 1e-3f);
+    EXPECT_NEAR(screen.x - gas.x_max(), margin, 1e-3f);
+    EXPECT_NEAR(gas.y, margin, 1e-3f);
+  }
+  // Held, the gas face shrinks about its centre and shows its full colour.
+  ui::Button* gas = pedals[4];
+  const engine::Vec2 screen{1280, 720};
+  auto face = [&] {
+    ui::RecordingCanvas canvas;
+    gas->draw({canvas, *gas->root(), screen, 1});
+    return canvas.quads.at(0);
+  };
+  const ui::Canvas::Quad rest = face();
+  camera->process({0, ui::PointerPhase::Began, gas->screen_rect(screen).center()}, screen);
+  EXPECT_TRUE(gas->game_object().get_component<TorkDeckController>()->pressing);
+  const ui::Canvas::Quad held = face();
+  EXPECT_LT(held.corners[1].x - held.corners[0].x, rest.corners[1].x - rest.corners[0].x);
+  EXPECT_GT(held.color.g, rest.color.g);
+  EXPECT_GT(held.color.a, rest.color.a);
+  camera->process({0, ui::PointerPhase::Ended, gas->screen_rect(screen).center()}, screen);
+  EXPECT_FALSE(gas->game_object().get_component<TorkDeckController>()->pressing);
 }
 
 TEST_F(DriveTestScene, CareerKindSceneTrimsWorldZSpeedAboveThirtyFive) {
@@ -121,6 +201,33 @@ TEST_F(DriveTestScene, CareerKindSceneTrimsWorldZSpeedAboveThirtyFive) {
   EXPECT_GT(body->velocity().z, 33.5f);
   seconds(0.2);
   EXPECT_GT(body->velocity().z, 33.5f);  // not trimmed below 35 by more than one step
+}
+
+// Full gas over the ramp: the truck flies, lands nose first on the flat beyond it, and no wheel
+// model goes into the sand on the way down or while the suspension takes the landing.
+TEST_F(DriveTestScene, RampJumpLandsWithEveryWheelOnTheSand) {
+  seconds(2.5);
+  hold(KeyCode::UpArrow, 0, 12);
+  input.play(script);
+  engine::Transform* models[4] = {drive->FrontLeftWheelTransform.get(), drive->FrontRightWheelTransform.get(),
+                                  drive->RearLeftWheelTransform.get(), drive->RearRightWheelTransform.get()};
+  const float ramp_end = drive_test::kRampZ + drive_test::kRampLength / 2;
+  int airborne_frames = 0;
+  float lowest = 1e9f;
+  for (int frame = 0; frame < 12 * 60; ++frame) {
+    seconds(1.0 / 60);
+    if (grounded_wheels() == 0) ++airborne_frames;
+    for (engine::Transform* m : models) {
+      if (m->position().z < ramp_end + 2) continue;  // over the flat ground only (its top is y = 0)
+      const engine::Vec3 axle = m->right();
+      const float radius = player_truck::kWheelModelRadius * m->lossy_scale().y;
+      lowest = std::min(lowest, m->position().y - radius * std::sqrt(std::max(0.0f, 1.0f - axle.y * axle.y)));
+    }
+  }
+  EXPECT_GT(airborne_frames, 30);  // it did jump
+  EXPECT_GT(truck->transform().position().z, ramp_end + 30);
+  EXPECT_GT(lowest, -0.01f);
+  EXPECT_EQ(grounded_wheels(), 4);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // SpringFollowCamera on a headless engine: the side view, the speed lead and rear framing, the
-// freeze that nothing undoes, audio control and the end routines in game time.
+// freeze that nothing undoes, audio control (read from the silent mixer's record) and the end
+// routines in game time.
 #include "game/truck/cameras/spring_follow_camera.hpp"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/screen.hpp"
@@ -34,7 +36,10 @@ class CameraTest : public testing::Test {
       camera_object = e.create_object("Camera");
       camera_object->transform().set_position(Vec3(4, 3, 10));
       lens = camera_object->add_component<engine::Camera>();
-      audio = camera_object->add_component<parts::StandInAudio>();
+      audio = camera_object->add_component<engine::AudioSource>();
+      audio->play_on_awake = false;
+      audio->set_clip(engine::AudioClip::create("CameraMusic", 48000, 1, 48000));
+      audio->set_loop(true);
       camera_object->add_component<engine::Rigidbody>()->set_is_kinematic(true);
       cam = camera_object->add_component<SpringFollowCamera>();
       cam->target = truck;
@@ -48,13 +53,22 @@ class CameraTest : public testing::Test {
   }
   Vec3 camera_position() const { return camera_object->transform().position(); }
   void send(std::string_view name, const engine::Value& v = {}) { camera_object->send(name, v); }
+  // What the camera's source played since the last clear: "one_shot:Click", "play:EndMusic"
+  // ("play:CameraMusic loop" for a looping clip).
+  std::vector<std::string> played() const {
+    std::vector<std::string> out;
+    for (const engine::PlayRecord& r : mixer.played_by(*audio))
+      out.push_back((r.one_shot ? "one_shot:" : "play:") + r.clip + (r.loop ? " loop" : ""));
+    return out;
+  }
 
   engine::Engine e;
+  engine::AudioSystem mixer{&e, {engine::AudioBackend::Silent}};
   engine::GameObject* truck = nullptr;
   engine::Rigidbody* truck_body = nullptr;
   engine::GameObject* camera_object = nullptr;
   engine::Camera* lens = nullptr;
-  parts::StandInAudio* audio = nullptr;
+  engine::AudioSource* audio = nullptr;
   SpringFollowCamera* cam = nullptr;
 };
 
@@ -154,23 +168,30 @@ TEST_F(CameraTest, LookAtMeWithoutATransformFreezesWithoutTurning) {
 
 TEST_F(CameraTest, AudioRequests) {
   step();
-  audio->calls.clear();
+  audio->play();
+  mixer.clear_played();
   send(msg::Zoom);
   send(msg::StopAudio);
+  EXPECT_FALSE(audio->is_playing());
   send(msg::ResumeAudio);
-  EXPECT_EQ(audio->calls, (std::vector<std::string>{"one_shot:Click", "stop", "play"}));
+  EXPECT_TRUE(audio->is_playing());
+  EXPECT_EQ(played(), (std::vector<std::string>{"one_shot:Click", "play:CameraMusic loop"}));
   EXPECT_FALSE(cam->carexploded);  // no view change on "Zoom"
 }
 
 TEST_F(CameraTest, WreckEndPlaysTheEndMusicAndRestoresTimeAfterOneSecondOfGameTime) {
   step();
-  audio->calls.clear();
+  audio->play();  // the level's music, looping
+  mixer.clear_played();
   e.time().time_scale = 0.5f;  // the wreck's slow motion
   cam->camerazoom = 3;
   send(msg::rotate);
   EXPECT_TRUE(cam->carexploded);
   EXPECT_EQ(cam->camerazoom, 1);
-  EXPECT_EQ(audio->calls, (std::vector<std::string>{"stop", "clip:EndMusic", "loop:0", "play"}));
+  // The music gives way to the end music, once through.
+  EXPECT_EQ(played(), (std::vector<std::string>{"play:EndMusic"}));
+  EXPECT_EQ(audio->clip(), cam->EndMusic);
+  EXPECT_TRUE(audio->is_playing());
   // 1 s of game time at scale 0.5 is 2 s of frames.
   const double real_start = e.time().real_time;
   while (e.time().time_scale != 1.0f && e.time().real_time - real_start < 5) step();
@@ -179,12 +200,14 @@ TEST_F(CameraTest, WreckEndPlaysTheEndMusicAndRestoresTimeAfterOneSecondOfGameTi
 
 TEST_F(CameraTest, FinishStoresTheValueStopsAudioAndRestoresTime) {
   step();
-  audio->calls.clear();
+  audio->play();
+  mixer.clear_played();
   e.time().time_scale = 0.5f;
   send(msg::TotalDamage, 3);
   EXPECT_EQ(cam->myvalueconverted, 3);
   EXPECT_TRUE(cam->carexploded);
-  EXPECT_EQ(audio->calls, (std::vector<std::string>{"stop"}));
+  EXPECT_FALSE(audio->is_playing());
+  EXPECT_TRUE(played().empty());
   step(49);  // 0.49 s of game time
   EXPECT_EQ(e.time().time_scale, 0.5f);
   step(52);
@@ -193,10 +216,10 @@ TEST_F(CameraTest, FinishStoresTheValueStopsAudioAndRestoresTime) {
 
 TEST_F(CameraTest, EndMusicSwitchesTheCameraOffAfterTheClip) {
   step();
-  audio->calls.clear();
+  mixer.clear_played();
   send(msg::PlayRaceEndSound);
   EXPECT_TRUE(cam->carexploded);
-  EXPECT_EQ(audio->calls, (std::vector<std::string>{"one_shot:EndMusic"}));
+  EXPECT_EQ(played(), (std::vector<std::string>{"one_shot:EndMusic"}));
   e.run_for(2.9, 0.02f);
   EXPECT_TRUE(camera_object->active_self());
   e.run_for(0.2, 0.02f);

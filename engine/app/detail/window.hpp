@@ -46,7 +46,7 @@ void remove_window_event_hook(int token);
 
 // Opens the window, loads the options' scene (build index 0 when none is named) and runs until
 // the window closes or the game asks to quit. Returns the exit code: 0 after a clean close; 2
-// (with one line on `out`) when there is no display, no usable OpenGL or the scene is unknown.
-int run_windowed(const RunOptions& options, SceneRegistry& registry, std::ostream& out);
+// (with one line on `err`) when there is no display, no usable OpenGL or the scene is unknown.
+int run_windowed(const RunOptions& options, SceneRegistry& registry, std::ostream& out, std::ostream& err);
 
 }  // namespace engine
