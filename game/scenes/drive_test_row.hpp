@@ -12,7 +12,7 @@ namespace game::scenes {
 namespace drive_test {
 inline constexpr int kRowCars = 6;
 inline constexpr float kRowFirstZ = 92;  // centre of the first car, metres
-inline constexpr float kRowLastZ = 106;
+inline constexpr float kRowLastZ = 103;  // 2.2 m apart: a wheel's 1 m sphere takes in the neighbour
 }  // namespace drive_test
 
 class CrushTally final : public engine::Behaviour {
