@@ -112,7 +112,7 @@ void MolloBody::CollisionDent(const engine::Collision& c, bool starting) {
       Vec3 w = Vec3(to_world * engine::Vec4(local, 1.0f));
       const float d = glm::distance(p.point, w);
       if (d >= r) continue;
-      // Collision dents have no height floor, as the game always had it.
+      // Collision dents have no height floor and pay nothing, as the game always had it.
       w += dir * (m * k * (r - d));
       local = Vec3(to_local * engine::Vec4(w, 1.0f));
     }

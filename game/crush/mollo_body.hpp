@@ -31,7 +31,8 @@ class MolloBody final : public engine::Behaviour {
   bool recalculateNormals = true;
   bool betterRecalculateNormals = true;  // smoothing-angle normals (60 degrees)
   bool deformOnCollision = true;
-  bool dynamicMeshCollision = true;  // the collider follows the dented mesh after every change
+  // The collider follows the dented mesh after every change; on by default, as the game has it.
+  bool dynamicMeshCollision = true;
   bool useColliderMass = true;
   bool useColliderScale = true;
   bool useCollisionNormal = false;
