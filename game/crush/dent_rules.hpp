@@ -88,4 +88,18 @@ Vec3 crumple_vertex_move(const Vec3& local_force, float q, float r);
 std::vector<Vec3> smoothing_angle_normals(const std::vector<Vec3>& vertices, const std::vector<int>& triangles,
                                           float angle_degrees = kSmoothingAngle);
 
+// Which vertices sit at one place and which faces lie around each place, found once for a mesh. A
+// dent moves vertices at one place alike, so a dented mesh keeps its groups and the normals of
+// every later dent need no search.
+struct NormalGroups {
+  std::vector<std::size_t> first;        // group g: members[first[g] .. first[g + 1])
+  std::vector<std::size_t> members;      // vertex indices
+  std::vector<std::size_t> around_first; // group g: around[around_first[g] .. around_first[g + 1])
+  std::vector<std::size_t> around;       // face indices, each once per group
+};
+NormalGroups normal_groups(const std::vector<Vec3>& vertices, const std::vector<int>& triangles);
+// The same normals from groups found earlier for this mesh's topology.
+std::vector<Vec3> smoothing_angle_normals(const std::vector<Vec3>& vertices, const std::vector<int>& triangles,
+                                          const NormalGroups& groups, float angle_degrees = kSmoothingAngle);
+
 }  // namespace game::crush

@@ -39,6 +39,8 @@ void MolloBody::awake() {
   engine::Mesh* working = filter->mesh();
   working->mark_dynamic();
   softVerts = working->vertices();
+  triangles_ = working->triangles();
+  groups_ = crush::normal_groups(softVerts, triangles_);
 }
 
 void MolloBody::DeformAtPoint(const Vec3& worldPoint, const Vec3& impactNormal, float impactForce, float scale,
@@ -136,7 +138,7 @@ void MolloBody::ApplyVertices() {
 
 void MolloBody::Normals(engine::Mesh& mesh) {
   if (betterRecalculateNormals)
-    mesh.set_normals(crush::smoothing_angle_normals(mesh.vertices(), mesh.triangles(), crush::kSmoothingAngle));
+    mesh.set_normals(crush::smoothing_angle_normals(mesh.vertices(), triangles_, groups_, crush::kSmoothingAngle));
   else
     mesh.recalculate_normals();
 }
@@ -179,6 +181,8 @@ void MolloBody::ResetMesh() {
   filter->set_shared_mesh(originalMesh);
   filter->mesh()->mark_dynamic();
   softVerts = filter->mesh()->vertices();
+  triangles_ = filter->mesh()->triangles();
+  groups_ = crush::normal_groups(softVerts, triangles_);
   ColliderCheck();
 }
 

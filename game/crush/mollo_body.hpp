@@ -11,6 +11,7 @@
 
 #include "engine/core/object.hpp"
 #include "engine/render/mesh.hpp"
+#include "game/crush/dent_rules.hpp"
 
 namespace engine {
 class AudioSource;
@@ -77,6 +78,8 @@ class MolloBody final : public engine::Behaviour {
 
   bool inert_ = false;  // a skinned mesh: the component does nothing
   bool collider_stale_ = false;
+  crush::NormalGroups groups_;       // of the working mesh, found once
+  std::vector<int> triangles_;       // of the working mesh, read once
 };
 
 }  // namespace game

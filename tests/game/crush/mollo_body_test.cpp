@@ -8,6 +8,7 @@
 #include "engine/core/log.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/render/renderer.hpp"
+#include "game/crush/dent_rules.hpp"
 #include "game/crush/mesh_tools.hpp"
 #include "game/crush/mollo_body.hpp"
 #include "tests/game/crush/crush_fixture.hpp"
@@ -99,6 +100,17 @@ TEST_F(MolloBodyTest, CrushDentsByRadius) {
       EXPECT_NEAR(before[i].x, after[i].x, 1e-5f);
     }
   }
+}
+
+TEST_F(MolloBodyTest, DentedNormalsAreTheSmoothingAngleNormalsOfTheDentedShape) {
+  Soft s = make();
+  for (int i = 0; i < 3; ++i) s.soft->DeformAtPoint({0.3f * static_cast<float>(i), 1, 0}, kUp, 10, 3, false, 0);
+  const engine::Mesh& mesh = *s.g->get_component<engine::MeshFilter>()->mesh();
+  // Found afresh on the dented shape, the normals are those the soft body kept from its start.
+  const std::vector<Vec3> fresh = crush::smoothing_angle_normals(mesh.vertices(), mesh.triangles());
+  ASSERT_EQ(mesh.normals().size(), fresh.size());
+  for (std::size_t i = 0; i < fresh.size(); ++i) EXPECT_NEAR(glm::distance(mesh.normals()[i], fresh[i]), 0, 1e-5f) << i;
+  EXPECT_NE(mesh.normals(), crush_test::plate_mesh()->normals());
 }
 
 TEST_F(MolloBodyTest, TheCountBreaksGlassThenLightsThenExplodes) {
