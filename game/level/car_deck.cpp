@@ -10,7 +10,7 @@
 #include "game/common/handoff.hpp"
 #include "game/common/keys.hpp"
 #include "game/common/messages.hpp"
-#include "game/common/quality_look.hpp"
+#include "game/common/device_class.hpp"
 #include "game/common/tags.hpp"
 #include "game/level/level_setup.hpp"
 #include "game/truck/truck_setup.hpp"

@@ -5,7 +5,7 @@
 #include "engine/render/render_settings.hpp"
 #include "engine/ui/text_table.hpp"
 #include "game/common/keys.hpp"
-#include "game/common/quality_look.hpp"
+#include "game/common/device_class.hpp"
 #include "game/menu/deck_control.hpp"
 #include "game/menu/quality_rules.hpp"
 

@@ -5,7 +5,7 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
-#include "game/common/quality_look.hpp"
+#include "game/common/device_class.hpp"
 
 namespace game {
 namespace {

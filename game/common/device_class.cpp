@@ -1,4 +1,4 @@
-#include "game/common/quality_look.hpp"
+#include "game/common/device_class.hpp"
 
 namespace game {
 
