@@ -12,6 +12,7 @@
 #include "game/common/keys.hpp"
 #include "game/common/level_kind.hpp"
 #include "game/common/messages.hpp"
+#include "game/common/device_class.hpp"
 #include "game/common/scenes.hpp"
 #include "game/common/stored_floats.hpp"
 #include "game/truck/drive_rules.hpp"
@@ -63,7 +64,7 @@ void TorkCarControllerV2::start() {
   steeringWheelControl = steeringWheelControl || kind.steering_wheel_control();
 
   MyAudio = game_object().get_component<engine::AudioSource>();
-  if (drive::high_quality_device(engine::QualitySettings::get_quality_level(), prefs.get_bool(keys::ForceHiQuality)))
+  if (high_quality_device(engine::QualitySettings::get_quality_level(), prefs.get_bool(keys::ForceHiQuality)))
     HighQualityDevice = true;
 
   engine::log::debug("CurCar in TorkCarController is " + std::to_string(CurCar));
