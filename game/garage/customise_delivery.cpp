@@ -69,6 +69,7 @@ void CustomiseControlDeck::SetDeliveryTimes() {
 
 void CustomiseControlDeck::start_delivery_check() {
   stop_delivery_check();
+  delivery_checking_ = true;
   start_routine("StartDeliveryCheck", StartDeliveryCheck());
 }
 
@@ -131,7 +132,6 @@ void CustomiseControlDeck::CheckDeliveryProgress() {
   TodayDay = now.day;
   TodayMonth = now.month;
   TodayYear = now.year;
-  delivery_checking_ = true;
 
   const int d = prefs.get_int(keys::LastTodayMinute(n, k));
   const int m = d - now.minute;
