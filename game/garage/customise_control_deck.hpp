@@ -100,7 +100,9 @@ class CustomiseControlDeck : public engine::Behaviour, public GaragePanelLink {
   Label DeliveryProgressTime;
   Object DeliveryCrate;
   engine::Template BrokenCrate;  // copied at the crate's pose under the UI camera when it opens
-  engine::TransformRef UiCameraParent;  // set by the builder: where the copy goes
+  // Set by the builder: where the copy goes, an object under the UI kit's camera that also holds
+  // the crate (so the copy lands where the crate is drawn).
+  engine::TransformRef UiCameraParent;
   Bar DeliverTapSlider;
   Clip BoxTapSound;
   Object ShowAdsButton, DeliverNowGeezButton;

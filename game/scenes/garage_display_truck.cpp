@@ -30,8 +30,14 @@ constexpr Vec3 kSet01{0, 1.029438f, 0.5059384f};
 constexpr Vec3 kSet02{0, 1.029437f, -0.3836375f};
 // Body units to metres: truck 0's wheelbase (3 m) spans the two placements.
 constexpr float kBodyScale = 3.0f / (0.5059384f + 0.3836375f);
-constexpr float kTrack = 1.15f / kBodyScale;  // half the distance between the wheels, body units
-constexpr float kWheelRadius = 0.8f;          // truck 0's, metres
+// The wheel sets' own scale: a growth step lowers the wheels 0.1 of a set's units, here 0.15 m.
+constexpr float kSetScale = 0.45f;
+constexpr float kSetUnitsPerMetre = 1 / (kBodyScale * kSetScale);
+constexpr float kTrack = 1.15f * kSetUnitsPerMetre;  // half the distance between the wheels
+constexpr float kWheelRadius = 0.8f;                 // truck 0's, metres
+// Five growth steps lower the wheels this far below truck 0's, in set units.
+constexpr float kLowestDrop = 0.5f;
+constexpr float kStrutTop = 0.65f * kSetUnitsPerMetre;  // above truck 0's wheel centre
 
 engine::GameObject* mesh_object(engine::Engine& engine, std::string name, engine::MeshPtr mesh, Color c) {
   engine::GameObject* g = engine.create_object(std::move(name));
@@ -54,7 +60,8 @@ class DisplayTruckStand : public engine::Behaviour {
     float lowest = 1e9f;
     for (const auto& w : wheels)
       if (const engine::GameObject* g = w.get(); g && g->active_in_hierarchy())
-        lowest = std::min(lowest, g->transform().position().y - kWheelRadius * g->transform().lossy_scale().y);
+        lowest = std::min(lowest, g->transform().position().y -
+                                      kWheelRadius * g->transform().lossy_scale().y * kSetUnitsPerMetre);
     if (lowest > 1e8f) return;
     Vec3 p = transform().position();
     p.y -= lowest;
@@ -66,18 +73,20 @@ class DisplayTruckStand : public engine::Behaviour {
 // (time 0 fully extended, 1 compressed), posed by Damper.
 engine::GameObject* strut(engine::Engine& engine, engine::GameObject* set, float x) {
   engine::GameObject* top = engine.create_object("Strut");
-  parent(top, set, {x, 0.35f, 0});
+  parent(top, set, {x, kStrutTop, 0});
   engine::GameObject* pivot = engine.create_object("Pivot");
   parent(pivot, top);
-  engine::GameObject* spring = mesh_object(engine, "Spring", assets::cylinder(0.05f, 1, Color(0.85f, 0.75f, 0.15f)),
-                                           Color::white());
+  engine::GameObject* spring = mesh_object(
+      engine, "Spring", assets::cylinder(0.07f * kSetUnitsPerMetre, 1, Color(0.85f, 0.75f, 0.15f)), Color::white());
   parent(spring, pivot, {0, -0.5f, 0});
   auto* anim = top->add_component<engine::Animation>();
   anim->play_automatically = false;
   auto clip = engine::AnimationClip::create("move");
   clip->set_length(1);
-  // Extended at time 0 (down to a wheel 0.5 body units lower than truck 0's), short at 1.
-  clip->set_scale("Pivot", engine::Curve::constant(1), engine::Curve::linear(0, 0.85f, 1, 0.1f),
+  // Extended at time 0 (down to the wheels of trucks 5 to 12), at truck 0's wheels at 0.666.
+  const float longest = kStrutTop + kLowestDrop;
+  clip->set_scale("Pivot", engine::Curve::constant(1),
+                  engine::Curve::linear(0, longest, 1, longest - kLowestDrop / kMenuStrutPose),
                   engine::Curve::constant(1));
   anim->add_clip(clip);
   auto* damper = top->add_component<Damper>();
@@ -125,26 +134,28 @@ void build_display_truck(engine::Engine& engine, CustomiseControlDeck& g) {
   const Vec3 at[2] = {kSet01, kSet02};
   for (int s = 0; s < 2; ++s) {
     parent(sets[s], g.Trucks[0].get(), at[s]);
+    sets[s]->transform().set_local_scale(engine::Vec3(kSetScale));
     for (float x : {-kTrack, kTrack}) {
       engine::GameObject* wheel = engine.create_object("Wheel");
       parent(wheel, sets[s], {x, 0, 0});
       engine::GameObject* tyre = mesh_object(engine, "Tyre", assets::shared_truck_wheel(0), Color::white());
       parent(tyre, wheel);
-      tyre->transform().set_local_scale(Vec3(1 / kBodyScale));
+      tyre->transform().set_local_scale(Vec3(kSetUnitsPerMetre));
       auto* collider = wheel->add_component<engine::WheelCollider>();
-      collider->settings.radius = kWheelRadius / kBodyScale;
+      collider->settings.radius = kWheelRadius * kSetUnitsPerMetre;
       collider->settings.suspension_distance = 0.2f;
       g.AllWheelSize.push_back(wheel);
       g.AllWheels.push_back(collider);
       stand->wheels.push_back(wheel);
     }
-    engine::GameObject* axle = mesh_object(engine, "Axle", assets::box({2 * kTrack, 0.06f, 0.06f}), axle_grey);
+    const float m = kSetUnitsPerMetre;
+    engine::GameObject* axle = mesh_object(engine, "Axle", assets::box({2 * kTrack, 0.2f * m, 0.2f * m}), axle_grey);
     parent(axle, sets[s]);
     g.Axis.push_back(axle);
     // The extension: heavier hubs and a differential for the bigger trucks.
     assets::MeshBuilder b;
-    b.box({0, 0, 0}, {0.14f, 0.12f, 0.12f}, chrome);
-    for (float x : {-kTrack * 0.8f, kTrack * 0.8f}) b.cylinder({x, 0, 0}, 0.05f, 0.08f, chrome, {0, 0, 90});
+    b.box({0, 0, 0}, {0.5f * m, 0.45f * m, 0.45f * m}, chrome);
+    for (float x : {-kTrack * 0.8f, kTrack * 0.8f}) b.cylinder({x, 0, 0}, 0.16f * m, 0.3f * m, chrome, {0, 0, 90});
     engine::GameObject* ext = mesh_object(engine, "AxleExtension", b.build("AxleExtension"), Color::white());
     parent(ext, axle);
     ext->set_active(false);

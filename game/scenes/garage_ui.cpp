@@ -24,6 +24,7 @@ using Atlas = std::shared_ptr<ui::SpriteAtlas>;
 constexpr Color kBacking{0, 0, 0, 0.55f};
 
 void garage_texts() {
+  add_text("UpgradeSpeed", "Speed", "السرعه");  // the header before a tab is chosen
   add_text("Paint", "Paint", "الطلاء");
   add_text("Wheels", "Wheels", "التايرات");
   add_text("Upgrade", "Upgrade", "الترقيه");
@@ -130,7 +131,7 @@ void wallet(engine::Transform& view, CustomiseControlDeck& g, const Atlas& atlas
 }
 
 void upgrade_view(engine::Transform& view, CustomiseControlDeck& g, const Atlas& atlas) {
-  ui::Panel* up = add_panel(view, "UpgradeContainer", {{330, 0}, {620, 470}, Anchor::Left}, kBacking);
+  ui::Panel* up = add_panel(view, "UpgradeContainer", {{324, 25}, {600, 420}, Anchor::Left}, kBacking);
   engine::Transform& u = up->transform();
   g.UpgradeContainer = &up->game_object();
 
@@ -145,39 +146,39 @@ void upgrade_view(engine::Transform& view, CustomiseControlDeck& g, const Atlas&
                       {"Suspension", &CustomiseControlDeck::SelectSuspensionUpgrade,
                        &CustomiseControlDeck::SuspensionSelectSprite},
                       {"WheelSize", &CustomiseControlDeck::SelectWheelSizeUpgrade, &CustomiseControlDeck::WheelSizeSelectSprite}};
-  float y = 190;
+  float y = 165;
   for (const Tab& tab : tabs) {
-    ui::Button* b = add_button(u, std::string(tab.key) + "Tab", {{-180, y}, {230, 66}}, tab.key, atlas, "Blue", 24);
+    ui::Button* b = add_button(u, std::string(tab.key) + "Tab", {{-170, y}, {230, 60}}, tab.key, atlas, "Blue", 24);
     b->bind(&g, tab.method);
     ui::Sprite* mark = add_check_mark(*b, atlas);
     mark->game_object().set_active(tab.marker == &CustomiseControlDeck::SpeedSelectSprite);
     g.*tab.marker = object_of(mark);
-    y -= 78;
+    y -= 68;
   }
-  g.UpgradeHeader = add_label(u, "UpgradeHeader", {{120, 190}, {340, 60}}, 36, "Speed", kMenuYellow);
-  g.CurUpgradePrice = add_label(u, "CurUpgradePrice", {{120, 128}, {340, 50}}, 28, "");
-  ui::Button* purchase = add_button(u, "PurchaseUpgradeButton", {{120, 55}, {260, 80}}, "Purchase", atlas, "Green", 34);
+  g.UpgradeHeader = add_keyed_label(u, "UpgradeHeader", {{120, 165}, {330, 60}}, 36, "UpgradeSpeed", kMenuYellow);
+  g.CurUpgradePrice = add_label(u, "CurUpgradePrice", {{120, 110}, {330, 50}}, 28, "");
+  ui::Button* purchase = add_button(u, "PurchaseUpgradeButton", {{120, 40}, {260, 76}}, "Purchase", atlas, "Green", 34);
   purchase->bind(&g, &CustomiseControlDeck::PurchaseCurUpgrade);
   g.PurchaseUpgradeButton = object_of(purchase);
 
-  ui::Panel* progress = add_panel(u, "DeliveryInProgressLabel", {{120, 40}, {340, 140}});
+  ui::Panel* progress = add_panel(u, "DeliveryInProgressLabel", {{120, 45}, {330, 100}});
   g.DeliveryInProgressLabel = &progress->game_object();
-  add_keyed_label(progress->transform(), "Caption", {{0, 45}, {340, 40}}, 24, "InProgress");
-  g.DeliveryProgressTime = add_label(progress->transform(), "DeliveryProgressTime", {{0, 0}, {340, 50}}, 40, "", kMenuYellow);
+  add_keyed_label(progress->transform(), "Caption", {{0, 28}, {330, 40}}, 24, "InProgress");
+  g.DeliveryProgressTime = add_label(progress->transform(), "DeliveryProgressTime", {{0, -18}, {330, 50}}, 40, "", kMenuYellow);
   progress->game_object().set_active(false);
 
-  ui::Button* video = add_button(u, "ShowAdsButton", {{120, -60}, {300, 66}}, "WatchToDeliver", atlas, "Green", 26);
+  ui::Button* video = add_button(u, "ShowAdsButton", {{120, -45}, {300, 60}}, "WatchToDeliver", atlas, "Green", 26);
   video->bind(&g, &CustomiseControlDeck::ShowAd);
   g.ShowAdsButton = object_of(video);
-  ui::Button* geez = add_button(u, "DeliverNowGeezButton", {{120, -135}, {300, 66}}, "GeezToDeliver", atlas, "Orange", 26);
+  ui::Button* geez = add_button(u, "DeliverNowGeezButton", {{120, -115}, {300, 60}}, "GeezToDeliver", atlas, "Orange", 26);
   geez->bind(&g, &CustomiseControlDeck::DeliverNowGeez);
   g.DeliverNowGeezButton = object_of(geez);
   for (ui::Button* b : {video, geez}) b->game_object().set_active(false);
 
-  ui::Button* crate = add_button(u, "DeliveryCrate", {{120, -95}, {150, 150}}, "", atlas, "Crate");
+  ui::Button* crate = add_button(u, "DeliveryCrate", {{120, -90}, {120, 120}}, "", atlas, "Crate");
   crate->bind(&g, &CustomiseControlDeck::TapToDeliverMe);
-  add_keyed_label(crate->transform(), "Caption", {{0, 92}, {300, 34}}, 24, "TapCrate", kMenuYellow);
-  ui::Slider* bar = ui::add_widget<ui::Slider>(crate->transform(), "DeliverTapSlider", {0, -92});
+  add_keyed_label(crate->transform(), "Caption", {{0, 78}, {300, 34}}, 24, "TapCrate", kMenuYellow);
+  ui::Slider* bar = ui::add_widget<ui::Slider>(crate->transform(), "DeliverTapSlider", {0, -76});
   bar->size = {160, 16};
   bar->color = kMenuYellow;
   bar->raycast_target = false;
@@ -185,17 +186,20 @@ void upgrade_view(engine::Transform& view, CustomiseControlDeck& g, const Atlas&
   g.DeliveryCrate = object_of(crate);
   crate->game_object().set_active(false);
 
-  ui::Button* back = add_button(u, "BackFromUpgrade", {{-180, -205}, {230, 66}}, "Back", atlas, "Grey", 30);
+  ui::Button* back = add_button(u, "BackFromUpgrade", {{-170, -175}, {230, 60}}, "Back", atlas, "Grey", 30);
   back->bind(&g, &CustomiseControlDeck::BackFromUpgrade);
 
-  ui::Label* done = add_keyed_label(u, "WorkIsDone", {{120, -205}, {320, 50}}, 32, "WorkIsDone", Color(0.4f, 1, 0.4f, 1));
+  ui::Label* done = add_keyed_label(u, "WorkIsDone", {{120, -60}, {320, 50}}, 32, "WorkIsDone", Color(0.4f, 1, 0.4f, 1));
   done->game_object().add_component<ShowForSeconds>();
   done->game_object().set_active(false);
   g.WorkIsDone = object_of(done);
 
-  ui::Panel* message = add_panel(u, "UpgradeMessage", {{0, 265}, {620, 56}}, {0, 0, 0, 0.85f});
+  // Over the header and price of the selected kind; long texts take two lines.
+  ui::Panel* message = add_panel(u, "UpgradeMessage", {{120, 140}, {350, 110}}, {0, 0, 0, 0.9f});
   message->depth = 30;
-  g.UpgradeMessageLabel = add_label(message->transform(), "UpgradeMessageLabel", {{0, 0}, {600, 50}}, 26, "", kMenuYellow);
+  ui::Label* said = add_label(message->transform(), "UpgradeMessageLabel", {{0, 0}, {340, 100}}, 26, "", kMenuYellow);
+  said->wrap = true;
+  g.UpgradeMessageLabel = said;
   message->game_object().set_active(false);
   g.UpgradeMessage = &message->game_object();
   up->game_object().set_active(false);
@@ -285,7 +289,7 @@ void build_garage_ui(engine::Transform& top, engine::Transform& trucks_view, Cus
   g.CarBrake = deck.CarBrake;
   g.CarSuspension = deck.CarSuspension;
   g.CarWheelSize = deck.CarWheelSize;
-  g.UiCameraParent = top;
+  g.UiCameraParent = g.UpgradeContainer->transform();
   g.BrokenCrate = [atlas](engine::Engine& engine) {
     engine::GameObject* root = engine.create_object("BrokenCrate");
     for (int i = 0; i < 4; ++i) {
