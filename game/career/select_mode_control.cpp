@@ -4,7 +4,7 @@
 
 #include "game/common/scenes.hpp"
 
-namespace game::career {
+namespace game {
 
 void SelectModeControl::start() {
   MyScreenFader = engine::ui::ScreenFader::find();
@@ -12,9 +12,9 @@ void SelectModeControl::start() {
 }
 
 void SelectModeControl::choose(bool racing, bool jam, bool free_style) {
-  game::SelectModeControl::IsRacing = racing;
-  game::SelectModeControl::IsJam = jam;
-  game::SelectModeControl::IsFreeStyle = free_style;
+  IsRacing = racing;
+  IsJam = jam;
+  IsFreeStyle = free_style;
   loadselect();
 }
 
@@ -39,4 +39,4 @@ engine::Routine SelectModeControl::ShowClass() {
   return engine::ui::fade_and_load(std::string(scene::SellectClass));
 }
 
-}  // namespace game::career
+}  // namespace game

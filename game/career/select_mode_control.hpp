@@ -2,17 +2,17 @@
 // Four mode buttons write the three class-wide mode flags (all three every time, so nothing of an
 // earlier choice survives) and go on to the state map "Sellect"; back goes to "Menu"; "Events"
 // goes to the class screen "SellectClass" with the flags untouched. Every way out fades the
-// screen in over 0.5 s and loads 0.5 s after the press. The flags live in game/common/handoff.hpp
-// so the level side reads them without this subsystem.
+// screen in over 0.5 s and loads 0.5 s after the press.
 #pragma once
 
 #include "engine/core/object.hpp"
 #include "engine/ui/screen_fader.hpp"
 #include "game/common/handoff.hpp"
 
-namespace game::career {
+namespace game {
 
-class SelectModeControl : public engine::Behaviour {
+// The flags are its values part, `handoff::SelectModeControl`; here they read as `IsRacing` and so on.
+class SelectModeControl : public engine::Behaviour, public handoff::SelectModeControl {
  public:
   engine::Ref<engine::GameObject> Continue;  // hidden once a mode is chosen
   engine::Ref<engine::ui::ScreenFader> MyScreenFader;
@@ -38,4 +38,4 @@ class SelectModeControl : public engine::Behaviour {
   engine::Routine ShowClass();
 };
 
-}  // namespace game::career
+}  // namespace game

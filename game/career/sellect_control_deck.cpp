@@ -7,12 +7,11 @@
 #include "engine/text/arabic.hpp"
 #include "game/common/keys.hpp"
 #include "game/common/scenes.hpp"
+#include "game/career/select_mode_control.hpp"
 #include "game/common/text_choice.hpp"
 
-namespace game::career {
+namespace game {
 namespace {
-
-using Deck = game::SellectControlDeck;  // the class-wide values
 
 void set_shown(const engine::Ref<engine::GameObject>& o, bool shown) {
   if (engine::GameObject* g = o.get()) g->set_active(shown);
@@ -35,11 +34,11 @@ engine::ui::Sprite* SellectControlDeck::marker(int state) const {
 }
 
 void SellectControlDeck::awake() {
-  if (Deck::CurrentState < 1 || Deck::CurrentState > kStates) {
-    Deck::CurrentState = 1;
-    Deck::currentlock = 0;
+  if (CurrentState < 1 || CurrentState > kStates) {
+    CurrentState = 1;
+    currentlock = 0;
   }
-  if (game::SelectModeControl::IsJam || game::SelectModeControl::IsFreeStyle) {
+  if (SelectModeControl::IsJam || SelectModeControl::IsFreeStyle) {
     if (auto* s = CitySprite01.get()) s->set_sprite_name("Arena01");
     if (auto* s = CitySprite02.get()) s->set_sprite_name("Arena03");
     if (auto* s = CitySprite03.get()) s->set_sprite_name("Arena02");
@@ -60,7 +59,7 @@ void SellectControlDeck::start() {
     if (state == 2 || state == 3) first_opening(state);
   }
 
-  const int remembered = Deck::CurrentState;
+  const int remembered = CurrentState;
   if (remembered == 2 || remembered == 3) {
     select(remembered);
   } else if (remembered == 1) {
@@ -71,7 +70,7 @@ void SellectControlDeck::start() {
     const engine::ui::Sprite* m = marker(remembered);
     set_labels(remembered, m && m->sprite_name() == kOpenMarker);
   }
-  if (Deck::currentlock == 1) set_shown(Continue, false);
+  if (currentlock == 1) set_shown(Continue, false);
 }
 
 void SellectControlDeck::first_opening(int state) {
@@ -92,15 +91,15 @@ void SellectControlDeck::first_opening(int state) {
 
 void SellectControlDeck::select(int state) {
   if (state < 1 || state > kStates) return;
-  Deck::CurrentState = state;
+  CurrentState = state;
   const engine::ui::Sprite* m = marker(state);
   const bool open = state == 1 || (m && m->sprite_name() == kOpenMarker);
   if (open) {
-    Deck::currentlock = 0;
+    currentlock = 0;
     set_shown(internetmessage, false);
     set_shown(Continue, true);
   } else {
-    Deck::currentlock = 1;
+    currentlock = 1;
     // No notice is shown for a locked state; one already up stays 5 s from the tap.
     timer = engine::Time::time() + kMessageSeconds;
     set_shown(Continue, false);
@@ -146,7 +145,7 @@ engine::Routine SellectControlDeck::ShowMenu() {
 void SellectControlDeck::update() {
   if (engine::Time::time() > timer && shown(internetmessage)) set_shown(internetmessage, false);
 
-  const int current = Deck::CurrentState;
+  const int current = CurrentState;
   if (current < 1 || current > kStates) return;
   if (auto* l = StateGUI.get()) l->set_text(state_texts(current).letter);
 
@@ -176,4 +175,4 @@ void SellectControlDeck::set_text(const Label& label, std::string_view english, 
     l->arabic_form.reset();
 }
 
-}  // namespace game::career
+}  // namespace game

@@ -16,9 +16,10 @@
 #include "game/career/state_map_rules.hpp"
 #include "game/common/handoff.hpp"
 
-namespace game::career {
+namespace game {
 
-class SellectControlDeck : public engine::Behaviour {
+// `CurrentState` and `currentlock` are its values part, `handoff::SellectControlDeck`.
+class SellectControlDeck : public engine::Behaviour, public handoff::SellectControlDeck {
  public:
   using Object = engine::Ref<engine::GameObject>;
   using Label = engine::Ref<engine::ui::Label>;
@@ -73,4 +74,4 @@ class SellectControlDeck : public engine::Behaviour {
   engine::Routine ShowMenu();
 };
 
-}  // namespace game::career
+}  // namespace game

@@ -64,7 +64,7 @@ class CareerTest : public testing::Test {
 
   void build_mode(engine::Engine& eng) {
     eng.create_object("Fader")->add_component<engine::ui::ScreenFader>();
-    mode = eng.create_object("SelectModeControl")->add_component<career::SelectModeControl>();
+    mode = eng.create_object("SelectModeControl")->add_component<SelectModeControl>();
     mode->Continue = eng.create_object("Continue");
   }
 
@@ -79,7 +79,7 @@ class CareerTest : public testing::Test {
 
   void build_map(engine::Engine& eng) {
     eng.create_object("Fader")->add_component<engine::ui::ScreenFader>();
-    map = eng.create_object("SellectControlDeck")->add_component<career::SellectControlDeck>();
+    map = eng.create_object("SellectControlDeck")->add_component<SellectControlDeck>();
     map->Level1 = sprite(eng, "Level1", "Star");
     map->Level2 = sprite(eng, "Level2", "StarLocked");
     map->Level3 = sprite(eng, "Level3", "StarLocked");
@@ -109,14 +109,14 @@ class CareerTest : public testing::Test {
   }
 
   static bool shown(const engine::Ref<engine::GameObject>& o) { return o && o->active_self(); }
-  static std::string text(const career::SellectControlDeck::Label& l) { return l ? l->text() : "<none>"; }
+  static std::string text(const SellectControlDeck::Label& l) { return l ? l->text() : "<none>"; }
   bool popup_shown() const { return shown(map->internetmessage); }
 
   engine::Engine e;
   engine::SceneRegistry registry;
   engine::services::FakeSet fakes;
-  career::SelectModeControl* mode = nullptr;
-  career::SellectControlDeck* map = nullptr;
+  SelectModeControl* mode = nullptr;
+  SellectControlDeck* map = nullptr;
   std::vector<Load> loads;
 };
 

@@ -14,15 +14,15 @@ class ModeScreen : public CareerTest {};
 TEST_F(ModeScreen, EachModeButtonWritesAllThreeFlagsAndOpensTheMap) {
   struct Case {
     const char* button;
-    void (career::SelectModeControl::*press)();
+    void (SelectModeControl::*press)();
     bool racing, jam, free_style;
     Mode mode;
   };
   const Case cases[] = {
-      {"Racing", &career::SelectModeControl::SelectRacing, true, false, false, Mode::Racing},
-      {"Jam", &career::SelectModeControl::SelectJam, false, true, false, Mode::Jam},
-      {"FreeStyle", &career::SelectModeControl::SelectFreeStyle, false, false, true, Mode::FreeStyle},
-      {"Stunts", &career::SelectModeControl::SelectStunts, false, false, false, Mode::Career},
+      {"Racing", &SelectModeControl::SelectRacing, true, false, false, Mode::Racing},
+      {"Jam", &SelectModeControl::SelectJam, false, true, false, Mode::Jam},
+      {"FreeStyle", &SelectModeControl::SelectFreeStyle, false, false, true, Mode::FreeStyle},
+      {"Stunts", &SelectModeControl::SelectStunts, false, false, false, Mode::Career},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
@@ -55,11 +55,11 @@ TEST_F(ModeScreen, TheScreenComesIntoViewOnEntry) {
 
 TEST_F(ModeScreen, BackAndEventsKeepTheFlags) {
   struct Case {
-    void (career::SelectModeControl::*press)();
+    void (SelectModeControl::*press)();
     const char* scene;
   };
-  for (const Case& c : {Case{&career::SelectModeControl::loadmenu, "Menu"},
-                        Case{&career::SelectModeControl::loadclass, "SellectClass"}}) {
+  for (const Case& c : {Case{&SelectModeControl::loadmenu, "Menu"},
+                        Case{&SelectModeControl::loadclass, "SellectClass"}}) {
     SCOPED_TRACE(c.scene);
     open("SellectMode");
     SelectModeControl::IsJam = true;

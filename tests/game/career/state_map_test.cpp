@@ -11,7 +11,6 @@ namespace game::testing_career {
 namespace {
 
 namespace keys = game::keys;
-using Deck = game::SellectControlDeck;
 
 class StateMap : public CareerTest {
  protected:
@@ -104,8 +103,8 @@ TEST_F(StateMap, BothFirstOpeningsInOneVisit) {
 
 TEST_F(StateMap, FirstVisitOfARunSelectsStateOne) {
   open("Sellect");
-  EXPECT_EQ(Deck::CurrentState, 1);
-  EXPECT_EQ(Deck::currentlock, 0);
+  EXPECT_EQ(SellectControlDeck::CurrentState, 1);
+  EXPECT_EQ(SellectControlDeck::currentlock, 0);
   EXPECT_EQ(text(map->LockedGUI), "Open");
   EXPECT_EQ(text(map->StateGUI), "C");
   EXPECT_TRUE(shown(map->Continue));
@@ -119,22 +118,22 @@ TEST_F(StateMap, Taps) {
 
   const float tapped = engine::Time::time();
   map->Level5Fun();
-  EXPECT_EQ(Deck::CurrentState, 5);
-  EXPECT_EQ(Deck::currentlock, 1);
+  EXPECT_EQ(SellectControlDeck::CurrentState, 5);
+  EXPECT_EQ(SellectControlDeck::currentlock, 1);
   EXPECT_FALSE(shown(map->Continue));
   EXPECT_FALSE(popup_shown()) << "a locked tap shows no notice";
   EXPECT_FLOAT_EQ(map->timer, tapped + 5);
 
   map->Level2Fun();
-  EXPECT_EQ(Deck::CurrentState, 2);
-  EXPECT_EQ(Deck::currentlock, 0);
+  EXPECT_EQ(SellectControlDeck::CurrentState, 2);
+  EXPECT_EQ(SellectControlDeck::currentlock, 0);
   EXPECT_TRUE(shown(map->Continue));
 
   map->Level9Fun();
   EXPECT_FALSE(shown(map->Continue));
   map->Level1Fun();
   EXPECT_TRUE(shown(map->Continue));
-  EXPECT_EQ(Deck::currentlock, 0);
+  EXPECT_EQ(SellectControlDeck::currentlock, 0);
 }
 
 TEST_F(StateMap, AnOpenTapHidesTheNotice) {
@@ -148,14 +147,14 @@ TEST_F(StateMap, AnOpenTapHidesTheNotice) {
 TEST_F(StateMap, ARememberedLockedStateKeepsContinueHidden) {
   open("Sellect");
   map->Level5Fun();
-  ASSERT_EQ(Deck::currentlock, 1);
+  ASSERT_EQ(SellectControlDeck::currentlock, 1);
   // State 5 opens before the next visit; the remembered selection is not made again.
   engine::prefs().set_int(keys::PlayerLevel, 40);
   engine::prefs().set_int(keys::FirstTimeUnlock02, 1);
   engine::prefs().set_int(keys::FirstTimeUnlock03, 1);
   open("Sellect");
-  EXPECT_EQ(Deck::CurrentState, 5);
-  EXPECT_EQ(Deck::currentlock, 1);
+  EXPECT_EQ(SellectControlDeck::CurrentState, 5);
+  EXPECT_EQ(SellectControlDeck::currentlock, 1);
   EXPECT_FALSE(shown(map->Continue));
   EXPECT_EQ(text(map->StateGUI), "A");
   EXPECT_EQ(text(map->LockedGUI), "Open");
@@ -212,8 +211,8 @@ TEST_F(StateMap, LabelsOfARememberedState) {
                         {7, "A", "Hard", "Locked"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.state);
-    Deck::CurrentState = c.state;
-    Deck::currentlock = 0;
+    SellectControlDeck::CurrentState = c.state;
+    SellectControlDeck::currentlock = 0;
     registry.add("Sellect", 3, [this](engine::Engine& eng) {
       build_map(eng);
       map->DifficultyGUI->set_text("(scene)");
@@ -222,7 +221,7 @@ TEST_F(StateMap, LabelsOfARememberedState) {
     EXPECT_EQ(text(map->StateGUI), c.letter);
     EXPECT_EQ(text(map->DifficultyGUI), c.difficulty);
     EXPECT_EQ(text(map->LockedGUI), c.locked);
-    EXPECT_EQ(Deck::CurrentState, c.state);
+    EXPECT_EQ(SellectControlDeck::CurrentState, c.state);
   }
 }
 
