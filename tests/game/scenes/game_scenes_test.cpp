@@ -215,11 +215,15 @@ TEST_F(Screens, TheModeScreenAndTheMap) {
   reset_handoff_values();
 }
 
-TEST_F(Screens, FromAModeToTheMapByTaps) {
+TEST_F(Screens, FromThePlayButtonThroughAModeToTheMapByTaps) {
   reset_handoff_values();
   engine::prefs().set_int(keys::PlayerLevel, 10);
   engine::prefs().set_int(keys::FirstTimeUnlock02, 1);
-  e.load_scene("SellectMode");
+  e.load_scene("Menu");
+  e.run_for(0.6, 1.0f / 60.0f);
+  tap("Play");
+  e.run_for(0.55, 1.0f / 60.0f);
+  ASSERT_EQ(e.scene_name(), "SellectMode");
   e.run_for(0.6, 1.0f / 60.0f);
   tap("Jam");
   e.run_for(0.55, 1.0f / 60.0f);
