@@ -20,6 +20,7 @@
 #include "game/assets/sounds/sounds.hpp"
 #include "game/common/messages.hpp"
 #include "game/level/level_rig.hpp"
+#include "game/truck/dashboard.hpp"
 #include "game/truck/pedals.hpp"
 #include "game/truck/player_truck.hpp"
 #include "game/truck/tork_car_controller_v2.hpp"
@@ -270,6 +271,10 @@ void build_drive_test(engine::Engine& e) {
   options.pedals = TorkCarControllerV2::MobileGUIType::DeckController;
   engine::GameObject* truck = build_player_truck(e, options);
   auto* drive = truck->get_component<TorkCarControllerV2>();
+  // The dashboard of the other UI system: two dials between the pedal groups.
+  build_dashboard(e, ui.parent());
+  drive->dashBoard = true;
+  drive->_dashboardType = TorkCarControllerV2::DashboardType::UIDashboard;
   namespace pt = player_truck;
   visual(e, "Body", &truck->transform(), pt::kBodyCenter, box_mesh(pt::kBodySize), Color(0.8f, 0.15f, 0.1f));
   visual(e, "Cab", &truck->transform(), pt::kBodyCenter + Vec3(0, 1.0f, -0.4f), box_mesh({2.2f, 0.8f, 2.0f}),

@@ -26,12 +26,14 @@
 #include "engine/physics/physics.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/particles.hpp"
+#include "engine/ui/label.hpp"
+#include "engine/ui/sprite.hpp"
+#include "game/truck/dashboard.hpp"
 #include "game/truck/input_rules.hpp"
+#include "game/truck/stunt_rules.hpp"
 #include "game/truck/pedals.hpp"
 
 namespace game {
-
-class TorkDashboardInputs;  // the dashboard's needle holder, defined with the stunt judging
 
 class TorkCarControllerV2 : public engine::Behaviour {
  public:
@@ -71,7 +73,7 @@ class TorkCarControllerV2 : public engine::Behaviour {
   engine::AudioClipPtr FlameSound;                                     // scene
   // Dashboard: the scene's dashboard inputs (found at set-up when `dashBoard` is set) and the
   // needles it hands over.
-  TorkDashboardInputs* UIInputs = nullptr;
+  engine::Ref<TorkDashboardInputs> UIInputs;
   engine::TransformRef RPMNeedle;
   engine::TransformRef KMHNeedle;
   engine::Ref<engine::GameObject> RPMNeedleDeck, KMHNeedleDeck;
@@ -167,6 +169,43 @@ class TorkCarControllerV2 : public engine::Behaviour {
   float steeringWheelYOffset = 30;
   float steeringWheelResetPosspeed = 200;  // degrees per second
 
+  // ---- Stunt judging: the wheel-up flags (every frame) and the wheelies
+  bool FrontLeftUp = false, FrontRightUp = false, BackLeftUp = false, BackRightUp = false;
+  // Seconds in each pose, and seconds beyond its threshold (the reported value).
+  float FrontWheelyTimer = 0, BackWheelyTimer = 0, LeftSideWheelyTimer = 0, RightSideWheelyTimer = 0;
+  float FrontWheelyReward = 0, BackWheelyReward = 0, LeftSideWheelyReward = 0, RightSideWheelyReward = 0;
+
+  // ---- Stunt judging: the jump cycle of side-view races (times are game time)
+  bool NewJump = false;    // a jump has just begun; taken up in the next judged step
+  bool InJump = false;     // between take-off and the first wheel contact
+  bool OffGround = false;  // the take-off is open for judging
+  float OffGroundTimer = 0;
+  bool GasOffForLanding = false;  // the take-off was perfect
+  bool GaveOffGroundBoost = false;
+  bool Landded = false;  // the landing is open for judging
+  float LandedTimer = 0;
+  bool GaveLandedBoost = false;
+  bool ShowFakeSlack = false;  // the rear wheels shake until FakeLeanTimer
+
+  // ---- Stunt judging: the race start and the dashboard (angles in degrees)
+  bool SatPerfectStart = false;
+  float PerfectStartValue = 0;  // the shown rev-needle angle just before the start
+  float RPMNeedleRotation = 0, smoothedNeedleRotation = 0, KMHNeedleRotation = 0;
+  float minimumRPMNeedleAngle = 20, maximumRPMNeedleAngle = 160;
+  float minimumKMHNeedleAngle = -25, maximumKMHNeedleAngle = 155;
+  // scene: the gas indicator ("Press" in green, "Release" in red) and its holder
+  engine::Ref<engine::GameObject> GasIndicatorGO;
+  engine::Ref<engine::ui::Sprite> GasIndicator;
+  engine::Ref<engine::ui::Label> GasIndicatorLabel;
+
+  // ---- Boost, flames and smoke
+  std::vector<engine::Ref<engine::ParticleSystem>> exhaustGas;  // scene, may be empty
+
+  // ---- Presentation fields the stunt and smoke work reads (the presentation part owns them)
+  float FakeLeanTimer = 0;           // game time the start-line nod and the slack run until
+  float chassisVerticalLean = 4;     // the chassis pitch lean factor
+  std::vector<engine::Ref<engine::ParticleSystem>> _wheelSlipAsphalt, _wheelSlipSand;  // one per wheel
+
   // ---- Engine callbacks
   void start() override;  // the set-up pass
   void update() override;
@@ -195,6 +234,10 @@ class TorkCarControllerV2 : public engine::Behaviour {
   void ResetBoost();
   // Jump judging: a "JumpingRamp" trigger was entered.
   void JumpingRamp();
+  // Clears `NewJump` after 1 s; nothing starts it.
+  engine::Routine ResetJump();
+  // The boost flame's end, 2 s after MakeBoostFlame.
+  engine::Routine DisableBoostFlame();
 
  protected:
   // ---- The frame and physics-step work, in their order
@@ -242,8 +285,13 @@ class TorkCarControllerV2 : public engine::Behaviour {
   void DashboardSetup();
   void AntiRollBars();
   void DashboardGUI();
+  void JumpJudging(bool grounded[4]);
+  void ShowGasIndicator(stunt::Indicator text, bool shown);
+  void JitterRearWheels();
   // Boost and smoke.
-  void BoostStep();  // a running boost: the push each frame and its end with "BoostOff"
+  // The boost step of the pedal reader: a running boost's push, its end with "BoostOff", and
+  // while none runs the boost pedal's multiplier.
+  void BoostStep();
   void SmokeWeedEveryday(GroundMaterial ground);
   void MakeBoostFlame();
 
