@@ -232,6 +232,8 @@ class TorkCarControllerV2 : public engine::Behaviour {
   void BoostOn();
   void GiveBoost();
   void ResetBoost();
+  // The exhaust flames and their sound for 2 s (perfect take-offs and landings).
+  void MakeBoostFlame();
   // Jump judging: a "JumpingRamp" trigger was entered.
   void JumpingRamp();
   // Clears `NewJump` after 1 s; nothing starts it.
@@ -293,7 +295,6 @@ class TorkCarControllerV2 : public engine::Behaviour {
   // while none runs the boost pedal's multiplier.
   void BoostStep();
   void SmokeWeedEveryday(GroundMaterial ground);
-  void MakeBoostFlame();
 
   // Motor torque for the main and extra driven wheels, from ApplyWheelTorque.
   void ApplyMotorTorque();
