@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <ostream>
 
+#include "engine/app/detail/window.hpp"
 #include "engine/app/services_screens.hpp"
 #include "engine/app/services_system.hpp"
-#include "engine/app/window.hpp"
 #include "engine/audio/mixer.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
@@ -135,7 +135,7 @@ std::optional<RunOptions> parse_arguments(const std::vector<std::string>& args, 
       if (!v) return std::nullopt;
       const std::optional<double> s = parse_run_seconds(*v);
       if (!s) {
-        error = "--seconds needs a number of seconds from 0 to 86400 (one day of game time), not \"" + *v + "\"";
+        error = "--seconds needs a number of seconds from 0 to 86400 (one day of game time), not \"" + escape_control(*v) + "\"";
         return std::nullopt;
       }
       o.seconds = *s;
@@ -144,7 +144,7 @@ std::optional<RunOptions> parse_arguments(const std::vector<std::string>& args, 
       if (!v) return std::nullopt;
       const std::optional<float> dt = parse_frame_dt(*v);
       if (!dt) {
-        error = "--frame-dt needs a frame time from 0.0001 to 1 s, not \"" + *v + "\"";
+        error = "--frame-dt needs a frame time from 0.0001 to 1 s, not \"" + escape_control(*v) + "\"";
         return std::nullopt;
       }
       o.frame_dt = *dt;
@@ -161,16 +161,23 @@ std::optional<RunOptions> parse_arguments(const std::vector<std::string>& args, 
       if (!v) return std::nullopt;
       const std::optional<std::uint32_t> s = parse_seed(*v);
       if (!s) {
-        error = "--seed needs a whole number from 0 to 4294967295, not \"" + *v + "\"";
+        error = "--seed needs a whole number from 0 to 4294967295, not \"" + escape_control(*v) + "\"";
         return std::nullopt;
       }
       o.seed = *s;
     } else {
-      error = "unknown argument \"" + a + "\"";
+      error = "unknown argument \"" + escape_control(a) + "\"";
       return std::nullopt;
     }
   }
   return o;
+}
+
+const SceneInfo* first_scene(const RunOptions& options, const SceneRegistry& registry) {
+  if (!options.scene.empty()) return registry.by_name(options.scene);
+  if (const SceneInfo* s = registry.by_index(0)) return s;
+  if (!options.fallback_scene.empty()) return registry.by_name(options.fallback_scene);
+  return nullptr;
 }
 
 int run(const RunOptions& options, SceneRegistry& registry, std::ostream& out, std::ostream& err) {
@@ -184,7 +191,7 @@ int run(const RunOptions& options, SceneRegistry& registry, std::ostream& out, s
       std::string why;
       window_script = InputScript::load(options.input_script, &why);
       if (!window_script) {
-        err << "dunebrawl: cannot read the input file \"" << options.input_script << "\": " << why << '\n';
+        err << "dunebrawl: cannot read the input file \"" << escape_control(options.input_script) << "\": " << why << '\n';
         return 2;
       }
     }
@@ -196,9 +203,11 @@ int run(const RunOptions& options, SceneRegistry& registry, std::ostream& out, s
     remove_window_listener(&systems);
     return code;
   }
-  const SceneInfo* info = options.scene.empty() ? registry.by_index(0) : registry.by_name(options.scene);
+  const SceneInfo* info = first_scene(options, registry);
   if (!info) {
-    err << "dunebrawl: unknown scene \"" << options.scene << "\"; registered scenes:";
+    err << "dunebrawl: unknown scene \""
+        << escape_control(options.scene.empty() ? options.fallback_scene : options.scene)
+        << "\"; registered scenes:";
     for (const auto& n : registry.names()) err << ' ' << n;
     err << '\n';
     return 2;
@@ -209,7 +218,7 @@ int run(const RunOptions& options, SceneRegistry& registry, std::ostream& out, s
     std::string why;
     script = InputScript::load(options.input_script, &why);
     if (!script) {
-      err << "dunebrawl: cannot read the input file \"" << options.input_script << "\": " << why << '\n';
+      err << "dunebrawl: cannot read the input file \"" << escape_control(options.input_script) << "\": " << why << '\n';
       return 2;
     }
   }

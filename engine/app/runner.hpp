@@ -28,6 +28,7 @@ inline constexpr float kMaxFrameDt = 1.0f;
 struct RunOptions {
   bool headless = false;
   std::string scene;            // empty: the first scene of the game (build index 0)
+  std::string fallback_scene;   // the caller's scene when none is named and build index 0 is empty
   double seconds = 5.0;         // headless only
   float frame_dt = 1.0f / 60.0f;
   std::string prefs_file;       // headless: empty keeps the store in memory; windowed: the data folder
@@ -48,6 +49,10 @@ std::optional<float> parse_frame_dt(const std::string& text);
 std::optional<std::uint32_t> parse_seed(const std::string& text);
 
 std::string usage();
+
+// The scene a run opens: the named one, else build index 0, else the fallback; null when that
+// scene is not registered.
+const SceneInfo* first_scene(const RunOptions& options, const SceneRegistry& registry);
 
 // Runs the options against the registry; returns the process exit code. Output goes to `out`,
 // errors to `err`.

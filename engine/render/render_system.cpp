@@ -8,10 +8,10 @@
 #include "engine/core/guarded.hpp"
 #include "engine/core/log.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/detail/registry.hpp"
 #include "engine/render/graphics.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/particles.hpp"
-#include "engine/render/registry.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/screen.hpp"
 
@@ -366,7 +366,7 @@ void RenderSystem::frame_end() {
     Image img;
     if (device_.read_pixels(nullptr, img)) {
       for (const auto& file : captures_)
-        if (!img.save_png(file)) log::error("screen capture: could not write " + file.string());
+        if (!img.save_png(file)) log::error("screen capture: could not write " + escape_control(file.string()));
       if (on_frame_captured) guarded("frame capture", [&] { on_frame_captured(img); });
     }
     captures_.clear();
@@ -383,7 +383,7 @@ void RenderSystem::scene_unloading() { RenderTexture::release_unused_temporaries
 
 bool RenderSystem::request_capture(const std::filesystem::path& file) {
   if (device_.is_null()) {
-    log::warning("screen capture of " + file.string() + " dropped: nothing is drawn on this device");
+    log::warning("screen capture of " + escape_control(file.string()) + " dropped: nothing is drawn on this device");
     return false;
   }
   captures_.push_back(file);
@@ -395,7 +395,7 @@ bool RenderSystem::read_screen(Image& out) { return device_.read_pixels(nullptr,
 bool ScreenCapture::capture_screenshot(const std::filesystem::path& file) {
   RenderSystem* rs = RenderSystem::current();
   if (!rs) {
-    log::warning("screen capture of " + file.string() + " dropped: no renderer");
+    log::warning("screen capture of " + escape_control(file.string()) + " dropped: no renderer");
     return false;
   }
   return rs->request_capture(file);

@@ -12,7 +12,7 @@
 #include "engine/ui/sprite.hpp"
 #include "engine/ui/widget.hpp"
 #include "game/level/car_deck.hpp"
-#include "game/level/truck_links.hpp"
+#include "game/level/detail/truck_links.hpp"
 #include "game/truck/cameras/spring_follow_camera.hpp"
 #include "game/truck/truck_effects.hpp"
 

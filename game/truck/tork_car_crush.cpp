@@ -1,7 +1,8 @@
 // `WheelAlign`, called every frame while the truck is not wrecked, after the gearbox and before
 // the ground material: the crush check of what lies under each main wheel (at most every 0.05 s),
-// then the wheel models, turned by their spin and steer, with the wheel-up test of the stunt part
-// before each wheel's spin, then the wheelie judging. The crush check, the wheel-up test and the
+// then the wheel models, placed where the collider's tyre meets the ground and turned by their
+// spin and steer, with the wheel-up test of the stunt part before each wheel's spin, then the
+// wheelie judging. The crush check, the wheel-up test and the
 // wheelie judging are hooks that do nothing until the crush and stunt parts are built; the wheel
 // models turn already.
 #include "engine/physics/physics.hpp"
@@ -80,7 +81,14 @@ void TorkCarControllerV2::WheelAlign() {
     const Main& w = wheels[i];
     if (!w.collider) continue;
     *w.spin = math::repeat(*w.spin + w.collider->rpm() * 6.0f * dt, 360.0f);
-    if (w.model) w.model->set_rotation(wheel_model_rotation(*w.collider, *w.spin, w.collider->steer_angle));
+    if (!w.model) continue;
+    // At the collider's pose: a model left at its rest place would sink into the ground by as
+    // much as the suspension compresses on a landing.
+    engine::Vec3 at;
+    engine::Quat pose;
+    w.collider->get_world_pose(at, pose);
+    w.model->set_position(at);
+    w.model->set_rotation(wheel_model_rotation(*w.collider, *w.spin, w.collider->steer_angle));
   }
   WheelieJudging();
 

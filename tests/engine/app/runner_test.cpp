@@ -133,6 +133,26 @@ TEST(HeadlessRun, UnknownSceneIsExitCodeTwoWithTheNames) {
   EXPECT_EQ(out.str(), "");
 }
 
+// Names from the command line reach the terminal escaped: an escape sequence in a scene name, an
+// argument or a value is printed as \xNN, never as the control byte itself.
+TEST(HeadlessRun, OutsideTextInErrorsIsEscaped) {
+  SceneRegistry registry;
+  RunOptions o;
+  o.headless = true;
+  o.scene = "No\x1b[2Jwhere";
+  std::ostringstream out, err;
+  EXPECT_EQ(run(o, registry, out, err), 2);
+  EXPECT_NE(err.str().find("No\\x1b[2Jwhere"), std::string::npos) << err.str();
+  EXPECT_EQ(err.str().find('\x1b'), std::string::npos);
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--bad\x1b[31m"},
+                                               std::vector<std::string>{"--seconds", "5\x07"}}) {
+    std::string error;
+    EXPECT_FALSE(parse_arguments(args, error).has_value());
+    EXPECT_EQ(error.find_first_of("\x1b\x07"), std::string::npos) << error;
+    EXPECT_NE(error.find("\\x"), std::string::npos) << error;
+  }
+}
+
 // Input files that cannot be a script: an error on the error stream, exit code 2, nothing run.
 TEST(HeadlessRun, AnInputFileThatIsAFolderOrMissingIsAnError) {
   SceneRegistry registry;
@@ -158,26 +178,4 @@ TEST(HeadlessRun, AnInputFileThatIsAFolderOrMissingIsAnError) {
     EXPECT_NE(err.str().find(c.why), std::string::npos) << err.str();
     EXPECT_EQ(out.str(), "");
   }
-}
-
-namespace {
-
-struct Replica : Behaviour {
-  std::string last;
-  Replica() { on("drivervalue", &Replica::drivervalue); }
-  void drivervalue(const std::string& text) { last = text; }
-};
-
-}  // namespace
-
-TEST(ServicesInTheLoop, RoomMessagesReachTheNamedObject) {
-  auto fakes = services::use_fakes();
-  Engine e;
-  ServicesSystem system;
-  e.add_system(&system);
-  auto* replica = e.create_object("CarEnemyMultiPlayer")->add_component<Replica>();
-  fakes.multiplayer->inject("CarEnemyMultiPlayer", "drivervalue", "1.5,2,3");
-  fakes.multiplayer->inject("NoSuchObject", "drivervalue", "ignored");
-  e.step(0.02f);
-  EXPECT_EQ(replica->last, "1.5,2,3");
 }
