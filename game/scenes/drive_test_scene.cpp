@@ -137,6 +137,16 @@ class DriveInputSwitch final : public engine::Behaviour {
   }
 };
 
+// "B" gives the truck a boost, as a boost pick-up or a spent owned boost does in a level: the
+// controller pushes on and the level controller shows the boost jet until "BoostOff".
+class DriveTestBoostKey final : public engine::Behaviour {
+ public:
+  engine::Ref<engine::GameObject> truck;
+  void update() override {
+    if (engine::Input::key_down(engine::KeyCode::B)) engine::send(truck.get(), msg::BoostOn);
+  }
+};
+
 // A line of figures at the top left: speed, gear, engine speed, what drives it.
 class DriveTestHud final : public engine::Behaviour {
  public:
@@ -281,6 +291,11 @@ void build_drive_test(engine::Engine& e) {
          Color(0.85f, 0.85f, 0.9f));
   visual(e, "Bumper", &truck->transform(), pt::kBodyCenter + Vec3(0, -0.2f, pt::kBodySize.z / 2 + 0.15f),
          box_mesh({2.7f, 0.4f, 0.3f}), Color(0.15f, 0.15f, 0.15f));
+  // The exhaust stacks behind the cab, up to where the template's flames and smoke come out.
+  const engine::MeshPtr stack = box_mesh({0.22f, 1.2f, 0.22f});
+  for (engine::ParticleEmitter* flame : {drive->FlameEmitter.get(), drive->FlameEmitter02.get()})
+    if (flame) visual(e, "Stack", &truck->transform(), flame->transform().local_position() - Vec3(0, 0.6f, 0), stack,
+                      Color(0.6f, 0.6f, 0.62f));
   // The set-up scales the wheel models by the wheel size + 0.54; this tyre fits that scale.
   const engine::MeshPtr tyre = wheel_mesh(pt::kWheelModelRadius, pt::kWheelModelWidth, 24);
   const engine::MeshPtr hub = box_mesh({0.04f, 0.3f, 0.3f});
@@ -305,6 +320,7 @@ void build_drive_test(engine::Engine& e) {
   for (auto& pedal : input_switch->pedals)
     if (TorkDeckController* p = pedal.get()) p->Camera = rig.camera;
   input_switch->drive = drive;
+  e.create_object("Boost Key")->add_component<DriveTestBoostKey>()->truck = truck;
   auto* hud = e.create_object("Hud Driver")->add_component<DriveTestHud>();
   hud->drive = drive;
   hud->label = hud_label;

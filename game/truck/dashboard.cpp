@@ -53,7 +53,7 @@ DashboardNeedle* dial(engine::Transform& group, const char* name, const char* ca
   face->minimum_angle = range.minimum;
   face->maximum_angle = range.maximum;
   face->depth = 1;
-  figure(face->transform(), (std::string(name) + " Caption").c_str(), {0, -radius * 0.45f}, 18, caption);
+  figure(face->transform(), (std::string(name) + " Caption").c_str(), {0, -radius * 0.64f}, 15, caption);
   auto* needle = ui::add_widget<DashboardNeedle>(face->transform(), std::string(name) + " Needle");
   needle->size = {radius * 0.82f, 6};
   needle->depth = 2;
@@ -129,8 +129,9 @@ DashboardParts build_dashboard(engine::Engine& engine, engine::Transform& ui_par
   in->KMHNeedle = &kmh->transform();
   in->RPMNeedleDeck = &rpm->game_object();
   in->KMHNeedleDeck = &kmh->game_object();
-  in->GearLabel = figure(*rpm->transform().parent(), "Gear", {0, -kRadius * 0.05f - 26}, 26, "1");
-  in->KMHLabel = figure(*kmh->transform().parent(), "KMH Figure", {0, -kRadius * 0.05f - 26}, 24, "0");
+  // The figures sit in the lower half of each dial, between the hub and the caption.
+  in->GearLabel = figure(*rpm->transform().parent(), "Gear", {0, -kRadius * 0.36f}, 24, "1");
+  in->KMHLabel = figure(*kmh->transform().parent(), "KMH Figure", {0, -kRadius * 0.36f}, 24, "0");
   return parts;
 }
 

@@ -28,7 +28,7 @@ engine::GameObject* child(engine::Engine& engine, engine::Transform& parent, con
 }
 
 // Exhaust stacks behind the cab, each side; their tops, in the truck's frame.
-constexpr Vec3 kStackTop{0.85f, 2.55f, -1.55f};
+constexpr Vec3 kStackTop{0.85f, 2.9f, -1.55f};
 
 }  // namespace
 
@@ -44,7 +44,10 @@ engine::ParticleEmitter* add_exhaust_flame(engine::Engine& engine, engine::Trans
   e->max_emission = 90;
   e->local_velocity = {0, 3.5f, -2.5f};
   e->rnd_velocity = {0.4f, 0.6f, 0.4f};
-  e->emitter_velocity_scale = 1;  // the flame leaves with the truck, not behind it
+  // Flames ride with the truck: in its own space, so the body's steps between frames never tear
+  // the flame into clumps.
+  e->use_world_space = false;
+  e->emitter_velocity_scale = 0;
   e->size_grow = -0.6f;
   e->do_animate_color = true;
   e->color_animation = {Color(1, 0.95f, 0.7f, 1), Color(1, 0.75f, 0.2f, 0.95f), Color(1, 0.4f, 0.05f, 0.8f),
@@ -61,10 +64,11 @@ engine::ParticleSystem* add_exhaust_smoke(engine::Engine& engine, engine::Transf
   auto* p = g->add_component<engine::ParticleSystem>();
   p->emission_enabled = false;
   p->emission_rate = 4;
-  p->start_lifetime = 1.4f;
-  p->start_speed = 1.6f;
-  p->start_size = 0.45f;
-  p->start_color = Color(0.35f, 0.35f, 0.37f, 0.45f);
+  // The systems' particles keep their colour for life: faint and short-lived, so they read as haze.
+  p->start_lifetime = 0.8f;
+  p->start_speed = 1.4f;
+  p->start_size = 0.8f;
+  p->start_color = Color(0.45f, 0.45f, 0.47f, 0.22f);
   p->cone_angle = 12;
   p->gravity_modifier = -0.05f;  // warm smoke rises a little
   p->max_particles = 60;
@@ -75,20 +79,22 @@ engine::ParticleSystem* add_exhaust_smoke(engine::Engine& engine, engine::Transf
 engine::GameObject* add_boost_jet(engine::Engine& engine, engine::Transform& truck) {
   engine::GameObject* g = child(engine, truck, "BoostParticles", {0, 1.0f, -2.55f});
   auto* e = g->add_component<engine::ParticleEmitter>();
-  e->min_size = 0.7f;
-  e->max_size = 1.1f;
-  e->min_energy = 0.2f;
-  e->max_energy = 0.35f;
-  e->min_emission = 140;
-  e->max_emission = 170;
-  e->local_velocity = {0, 0.4f, -9};
-  e->rnd_velocity = {0.5f, 0.5f, 1.0f};
+  e->min_size = 1.0f;
+  e->max_size = 1.6f;
+  e->min_energy = 0.25f;
+  e->max_energy = 0.4f;
+  e->min_emission = 320;
+  e->max_emission = 360;
+  e->local_velocity = {0, 0.6f, -8};
+  e->rnd_velocity = {0.3f, 0.3f, 0.6f};
   e->ellipsoid = {0.35f, 0.2f, 0.05f};
-  e->emitter_velocity_scale = 1;
+  e->use_world_space = false;  // a jet fixed to the truck, as the exhaust flames
+  e->emitter_velocity_scale = 0;
   e->size_grow = -0.8f;
   e->do_animate_color = true;
-  e->color_animation = {Color(0.8f, 0.9f, 1, 1), Color(0.5f, 0.7f, 1, 0.95f), Color(1, 0.65f, 0.2f, 0.85f),
-                        Color(1, 0.3f, 0.05f, 0.5f), Color(0.3f, 0.05f, 0, 0)};
+  // Added onto the picture, so the keys are kept dim: a white-hot core only where many overlap.
+  e->color_animation = {Color(0.6f, 0.75f, 1, 0.6f), Color(1, 0.7f, 0.25f, 0.55f), Color(1, 0.4f, 0.08f, 0.45f),
+                        Color(0.8f, 0.18f, 0.03f, 0.3f), Color(0.2f, 0.03f, 0, 0)};
   e->material = particle_material("Particles/Additive");
   g->set_active(false);
   return g;
