@@ -278,3 +278,33 @@ TEST_F(StuntTest, ADashboardWithoutItsInputsLogsOneErrorAndSwitchesOff) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+// ---- Anti-roll ----------------------------------------------------------------------------------
+
+// The same tilted truck, one physics step with and without the anti-roll bars: they lift the
+// lower, more compressed side.
+TEST_F(StuntTest, TheAntiRollForceLiftsTheMoreCompressedSide) {
+  auto lower_side_rise = [this](const char* scene, float anti_roll) {
+    load_with(scene, {.mobile = true});
+    drive().antiRoll = anti_roll;
+    seconds(1);  // settled on its wheels
+    engine::Rigidbody& b = body();
+    b.set_rotation(engine::math::euler(0, 0, 6) * b.rotation());
+    b.set_velocity(engine::Vec3(0));
+    b.set_angular_velocity(engine::Vec3(0));
+    engine::Transform& left = drive().FrontLeftWheelCollider->transform();
+    engine::Transform& right = drive().FrontRightWheelCollider->transform();
+    engine::Transform& lower = left.position().y < right.position().y ? left : right;
+    eng.step(0.02f);  // one physics step
+    return glm::cross(b.angular_velocity(), lower.position() - b.world_center_of_mass()).y;
+  };
+  const float without = lower_side_rise("Scene01", 0);
+  const float with = lower_side_rise("Scene02", 10000);
+  EXPECT_GT(with, without);
+}
+
+}  // namespace
+}  // namespace game
