@@ -2,9 +2,7 @@
 // the ground material: the crush check of what lies under each main wheel (at most every 0.05 s),
 // then the wheel models, placed where the collider's tyre meets the ground and turned by their
 // spin and steer, with the wheel-up test of the stunt part before each wheel's spin, then the
-// wheelie judging. The crush check, the wheel-up test and the
-// wheelie judging are hooks that do nothing until the crush and stunt parts are built; the wheel
-// models turn already.
+// wheelie judging. The crush check is a hook that does nothing until the crush part is built.
 #include "engine/physics/physics.hpp"
 #include "game/truck/tork_car_controller_v2.hpp"
 
