@@ -27,7 +27,9 @@
 #include "engine/input/input.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/prefs/prefs.hpp"
+#include "engine/render/renderer.hpp"
 #include "engine/ui/builder.hpp"
+#include "game/assets/objects.hpp"
 #include "game/truck/dashboard.hpp"
 #include "game/truck/pedals.hpp"
 #include "game/truck/player_truck.hpp"
@@ -83,6 +85,10 @@ struct World {
       engine::GameObject* truck = game::build_player_truck(e, o);
       drive = truck->get_component<game::TorkCarControllerV2>();
       if (all_on) {
+        // A body to dent: the first truck's mesh, on a child as the scenes dress it.
+        engine::GameObject* shell = e.create_object("Body");
+        shell->transform().set_parent(&truck->transform(), false);
+        shell->add_component<engine::MeshFilter>()->set_shared_mesh(game::assets::shared_truck_body(0));
         truck->add_component<engine::AudioSource>()->play_on_awake = false;
         const engine::ui::UiRootParts ui = engine::ui::make_ui_root(e);
         game::build_dashboard(e, ui.parent());
