@@ -185,6 +185,24 @@ TEST_F(StuntTest, APerfectTakeOffInASideViewRacePushesOnWithAFlameAndItsSound) {
   EXPECT_EQ(indicator.label->text(), "Release");
 }
 
+TEST_F(StuntTest, APerfectLandingNeedsTheGasWithinASecondOfTouchDown) {
+  load_with("RacingScene01", {.mobile = true, .position = {0, 20, 0}}, {.gas_indicator = true});
+  mixer.clear_played();
+  frames(3);
+  ASSERT_EQ((*spy)["PerfectTakeOff"], 1);
+  for (int i = 0; i < 300 && !drive().Landded; ++i) frames(1);
+  ASSERT_TRUE(drive().Landded) << "touched down";
+  EXPECT_EQ(indicator.label->text(), "Press");
+  const float before = vz();
+  rig.gas->OnPress(true);
+  frames(2);
+  EXPECT_EQ((*spy)["PerfectLanding"], 1);
+  EXPECT_EQ((*spy)["BadLanding"], 0);
+  EXPECT_GT(vz(), before + 8);
+  EXPECT_EQ(flame_sounds(), 2);
+  EXPECT_TRUE(drive().JumpCycleEnded);
+}
+
 TEST_F(StuntTest, NoJumpIsJudgedInArenas) {
   for (const char* scene : {"RacingArenaScene01", "FreeStyleArenaScene01"}) {
     SCOPED_TRACE(scene);
