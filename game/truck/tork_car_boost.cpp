@@ -70,7 +70,7 @@ engine::Routine TorkCarControllerV2::DisableBoostFlame() {
 
 void TorkCarControllerV2::SmokeWeedEveryday(GroundMaterial ground) {
   for (std::size_t i = 0; i < allWheelColliders.size(); ++i) {
-    const engine::WheelCollider* w = allWheelColliders[i];
+    const engine::WheelCollider* w = allWheelColliders[i].get();
     if (!w) continue;
     engine::WheelHit hit;
     const bool grounded = w->get_ground_hit(hit);
