@@ -278,7 +278,7 @@ void SelectControl2Deck::loadEvent() {
   start_routine("loadselect", loadselect(Level));
 }
 
-engine::Routine SelectControl2Deck::loadselect(std::string val) {
+void SelectControl2Deck::show_loading_picture() {
   set_shown(TicketsEffect, true);
   set_shown(MenuButton, false);
   set_shown(frames, true);
@@ -293,6 +293,10 @@ engine::Routine SelectControl2Deck::loadselect(std::string val) {
   set_shown(Level3, false);
   set_shown(tips, false);
   set_shown(loadingCar, true);
+}
+
+engine::Routine SelectControl2Deck::loadselect(std::string val) {
+  show_loading_picture();
   co_await engine::wait_seconds(0.5f);
   co_await loadmenuinfive(std::move(val));
 }

@@ -128,6 +128,9 @@ class SelectControl2Deck : public engine::Behaviour {
   void ShowEventButton(std::string_view EventPrizeString, std::string_view EventDiffString);
   void RemoveEventButton();
 
+  // The first steps of the loading sequence: the spend effect, the back button hidden, the frames,
+  // the mode's loading picture, the slot cards and the tip hidden, the loading car shown.
+  void show_loading_picture();
   // True from the start of a loading sequence until the scene is replaced.
   bool loading() const { return loading_; }
 
