@@ -65,8 +65,8 @@ ui::Sprite* picture(engine::Transform& parent, std::string name, Vec2 at, Vec2 s
 void level_badge(engine::Transform& top, Deck& deck, const Atlas& art) {
   ui::Panel* badge = add_panel(top, "LevelBadge", {{150, -40}, {300, 80}, Anchor::TopLeft}, kBacking);
   engine::Transform& b = badge->transform();
-  add_keyed_label(b, "LevelCaption", {{-55, 10}, {170, 50}}, 28, "Level", kMenuYellow);
-  deck.PlayerLevelLabel = add_label(b, "PlayerLevelLabel", {{85, 10}, {100, 56}}, 40, "01");
+  add_keyed_label(b, "LevelCaption", {{-55, 10}, {170, 62}}, 28, "Level", kMenuYellow);
+  deck.PlayerLevelLabel = add_label(b, "PlayerLevelLabel", {{85, 10}, {100, 87}}, 40, "01");
   picture(b, "ProgressBack", {0, -24}, {260, 20}, art, "Bar")->color = {0.1f, 0.07f, 0.05f, 0.9f};
   ui::Sprite* bar = picture(b, "LevelProgressSprite", {0, -24}, {256, 16}, art, "Bar");
   bar->color = kMenuYellow;
@@ -82,15 +82,15 @@ void ticket_badge(engine::Transform& top, Deck& deck, const Atlas& art) {
   badge->depth = kTicketsDepth;
   engine::Transform& b = badge->transform();
   picture(b, "TicketIcon", {-55, 0}, {88, 55}, art, "Ticket");
-  deck.TicketsLabel = add_label(b, "TicketsLabel", {{50, 0}, {110, 60}}, 44, "10");
-  deck.TicketsTimerLabel = add_label(b, "TicketsTimerLabel", {{0, -66}, {220, 40}}, 28, "", kMenuYellow);
+  deck.TicketsLabel = add_label(b, "TicketsLabel", {{50, 0}, {110, 96}}, 44, "10");
+  deck.TicketsTimerLabel = add_label(b, "TicketsTimerLabel", {{0, -66}, {220, 62}}, 28, "", kMenuYellow);
   deck.TicketsTimerLabel->game_object().set_active(false);
 
   ui::Panel* gain = add_panel(b, "TicketAnim", {{-55, 0}, {120, 120}});
   gain->depth = 2;
   ui::Sprite* burst = picture(gain->transform(), "GainBurst", {0, 0}, {120, 120}, art, "Burst");
   burst->game_object().add_component<FirstOpeningBurst>()->full_size = {140, 140};
-  add_label(gain->transform(), "GainText", {{0, 0}, {100, 60}}, 40, "+1", Color::white());
+  add_label(gain->transform(), "GainText", {{0, 0}, {100, 87}}, 40, "+1", Color::white());
   auto* animator = gain->game_object().add_component<engine::Animator>();
   animator->add_state("Idle", engine::AnimationClip::create("Idle"));
   animator->add_state("TicketGainAnim", engine::AnimationClip::create("TicketGainAnim"));
@@ -112,12 +112,12 @@ using Press = void (Deck::*)();
 // hiding the card while loading hides them without touching their own flags.
 void slot_card(engine::Transform& top, Deck& deck, int n, Vec2 at, const Atlas& art, const Atlas& faces) {
   const std::string s = std::to_string(n);
-  ui::Sprite* card = picture(top, "Level" + s, at, {220, 320}, art, "Card");
+  ui::Sprite* card = picture(top, "Level" + s, at, {220, 300}, art, "Card");
   (n == 1 ? deck.Level1 : n == 2 ? deck.Level2 : deck.Level3) = card;
   engine::Transform& c = card->transform();
-  add_keyed_label(c, "Caption", {{0, 118}, {200, 56}}, 36, "SlotLevel" + s, Color::white());
-  picture(c, "TicketIcon", {-70, 52}, {52, 33}, art, "Ticket");
-  add_keyed_label(c, "Cost", {{26, 52}, {136, 36}}, 22, "OneTicket", Color::white());
+  add_keyed_label(c, "Caption", {{0, 108}, {200, 79}}, 36, "SlotLevel" + s, Color::white());
+  picture(c, "TicketIcon", {-76, 54}, {50, 31}, art, "Ticket");
+  add_keyed_label(c, "Cost", {{28, 54}, {150, 45}}, 20, "OneTicket", Color::white());
 
   struct Tier {
     const char* name;
@@ -142,12 +142,12 @@ void slot_card(engine::Transform& top, Deck& deck, int n, Vec2 at, const Atlas& 
        {&deck.Slot03EasyPrize, &deck.Slot03MedPrize, &deck.Slot03HardPrize}}};
   for (std::size_t t = 0; t < tiers.size(); ++t) {
     const Tier& tier = tiers[t];
-    ui::Button* b = add_button(c, "Slot" + s + tier.name, {{0, -62}, {190, 150}}, "", faces, tier.face);
+    ui::Button* b = add_button(c, "Slot" + s + tier.name, {{0, -58}, {190, 150}}, "", faces, tier.face);
     if (t == 2) b->color = kHardTint;
     b->pressed_scale = 0.94f;
-    add_keyed_label(b->transform(), "Caption", {{0, 36}, {180, 50}}, 34, tier.key, Color::white());
+    add_keyed_label(b->transform(), "Caption", {{0, 36}, {180, 75}}, 34, tier.key, Color::white());
     *prizes[static_cast<std::size_t>(n - 1)][t] =
-        add_label(b->transform(), "Slot0" + s + tier.prize_name, {{0, -22}, {180, 56}}, 42, "$0", kMenuYellow);
+        add_label(b->transform(), "Slot0" + s + tier.prize_name, {{0, -22}, {180, 87}}, 40, "$0", kMenuYellow);
     b->bind(&deck, tier.press);
     // The scene shows a slot's Easy button until the slot's first redraw.
     if (t != 0) b->game_object().set_active(false);
@@ -163,26 +163,28 @@ void slot_card(engine::Transform& top, Deck& deck, int n, Vec2 at, const Atlas& 
 
 // The state's event: venue, difficulty, prize, unlock line and its button.
 void event_panel(engine::Transform& top, Deck& deck, const Atlas& art, const Atlas& faces) {
-  ui::Panel* panel = add_panel(top, "EventPanel", {{385, -20}, {400, 520}}, kBacking);
+  // Its bottom stays above the tip when the banner ad lifts the bottom row.
+  ui::Panel* panel = add_panel(top, "EventPanel", {{385, 20}, {400, 460}}, kBacking);
   engine::Transform& p = panel->transform();
-  add_keyed_label(p, "EventCaption", {{0, 232}, {380, 44}}, 32, "Event", kMenuYellow);
-  deck.Header = add_label(p, "Header", {{0, 196}, {390, 34}}, 21, "Desert Bowl, Phoenix, AZ.");
-  deck.EventPhoto = picture(p, "EventPhoto", {0, 102}, {320, 160}, art, "Event01");
-  ui::Sprite* tab = picture(p, "EventDiffColor", {-120, -4}, {36, 36}, art, "Tab");
+  add_keyed_label(p, "EventCaption", {{0, 200}, {380, 70}}, 32, "Event", kMenuYellow);
+  deck.Header = add_label(p, "Header", {{0, 166}, {390, 47}}, 21, "Desert Bowl, Phoenix, AZ.");
+  deck.EventPhoto = picture(p, "EventPhoto", {0, 84}, {280, 132}, art, "Event01");
+  ui::Sprite* tab = picture(p, "EventDiffColor", {-120, -6}, {36, 36}, art, "Tab");
   tab->color = {0.4f, 0.8f, 0.3f, 1};
   deck.EventDiffColor = tab;
-  deck.EventDiff = add_label(p, "EventDiff", {{20, -4}, {260, 46}}, 32, "Normal");
-  deck.EventPrize = add_label(p, "EventPrize", {{0, -56}, {380, 56}}, 44, "$0", kMenuYellow);
-  deck.UnlocksLabel = add_label(p, "UnlocksLabel", {{0, -102}, {390, 38}}, 26, "");
-  ui::Button* go = add_button(p, "EventStartButton", {{0, -172}, {320, 84}}, "PlayEvent", faces, "Green", 34);
+  deck.EventDiff = add_label(p, "EventDiff", {{20, -6}, {260, 70}}, 32, "Normal");
+  deck.EventPrize = add_label(p, "EventPrize", {{0, -54}, {380, 96}}, 44, "$0", kMenuYellow);
+  deck.UnlocksLabel = add_label(p, "UnlocksLabel", {{0, -98}, {390, 58}}, 26, "");
+  ui::Button* go = add_button(p, "EventStartButton", {{0, -170}, {320, 90}}, "", faces, "Green");
+  add_keyed_label(go->transform(), "Caption", {{0, 12}, {300, 75}}, 34, "PlayEvent", Color::white());
   go->pressed_scale = 0.94f;
   go->bind(&deck, &Deck::loadEvent);
-  add_keyed_label(go->transform(), "Cost", {{0, -58}, {200, 28}}, 20, "TwoTickets", Color::white());
+  add_keyed_label(go->transform(), "Cost", {{0, -24}, {200, 45}}, 20, "TwoTickets", Color::white());
   deck.EventStartButton = &go->game_object();
 }
 
 // The mode's loading picture over the whole screen, the wheel and the jeep frames.
-void loading_view(engine::Transform& top, Deck& deck, const Atlas& art) {
+void loading_view(engine::Transform& top, Deck& deck, const Atlas& art, BannerClearance& clearance) {
   struct Mode {
     const char* object;
     const char* sprite;
@@ -197,16 +199,17 @@ void loading_view(engine::Transform& top, Deck& deck, const Atlas& art) {
     ui::Panel* cover = add_panel(top, m.object, {{0, 0}, {6000, 3000}}, {0.09f, 0.06f, 0.04f, 1});
     cover->depth = kLoadingDepth;
     engine::Transform& c = cover->transform();
-    picture(c, "Picture", {0, 40}, {800, 450}, art, m.sprite);
-    add_keyed_label(c, "ModeTitle", {{0, 300}, {800, 70}}, 54, m.sprite, kMenuYellow);
+    picture(c, "Picture", {0, 50}, {720, 405}, art, m.sprite);
+    add_keyed_label(c, "ModeTitle", {{0, 290}, {800, 117}}, 54, m.sprite, kMenuYellow);
     cover->game_object().set_active(false);
     *m.field = &cover->game_object();
   }
 
   ui::Panel* loading = add_panel(top, "loadingCar", {});
+  clearance.lifted.push_back(loading);
   loading->depth = kLoadingDepth + 1;
   engine::Transform& l = loading->transform();
-  add_keyed_label(l, "LoadingText", {{0, 45}, {600, 50}, Anchor::Bottom}, 34, "Loading");
+  add_keyed_label(l, "LoadingText", {{0, 45}, {360, 75}, Anchor::Bottom}, 34, "Loading");
   ui::Sprite* wheel_back = picture(l, "WheelBack", {-100, 100}, {150, 150}, art, "Ring");
   wheel_back->color = {0.15f, 0.1f, 0.06f, 0.9f};
   wheel_back->anchor = Anchor::BottomRight;
@@ -219,9 +222,11 @@ void loading_view(engine::Transform& top, Deck& deck, const Atlas& art) {
   loading->game_object().set_active(false);
   deck.loadingCar = &loading->game_object();
 
-  ui::Sprite* frames = picture(top, "frames", {-300, 75}, {200, 120}, art, "JeepAlpha");
+  ui::Panel* row = add_panel(top, "FramesRow", {});
+  row->depth = kLoadingDepth + 2;
+  clearance.lifted.push_back(row);
+  ui::Sprite* frames = picture(row->transform(), "frames", {-300, 75}, {200, 120}, art, "JeepAlpha");
   frames->anchor = Anchor::BottomRight;
-  frames->depth = kLoadingDepth + 2;
   frames->game_object().set_active(false);
   deck.frames = frames;
 }
@@ -266,18 +271,19 @@ void build_sellect2(engine::Engine& engine) {
   auto* deck = owner->add_component<Deck>();
   deck->ShowNewSlotSND = sounds::fireworks();
 
-  add_keyed_label(top, "Title", {{0, -40}, {560, 64}, Anchor::Top}, 44, "ChooseLevel", kMenuYellow);
+  add_keyed_label(top, "Title", {{0, -46}, {560, 92}, Anchor::Top}, 42, "ChooseLevel", kMenuYellow);
   level_badge(top, *deck, art);
   ticket_badge(top, *deck, art);
-  const std::array<Vec2, 3> cards = {{{-470, -20}, {-235, -20}, {0, -20}}};
+  const std::array<Vec2, 3> cards = {{{-470, 0}, {-235, 0}, {0, 0}}};
   for (int n = 1; n <= 3; ++n) slot_card(top, *deck, n, cards[static_cast<std::size_t>(n - 1)], art, faces);
   event_panel(top, *deck, art, faces);
 
   // The bottom row keeps clear of the banner ad.
   ui::Panel* bottom = add_panel(top, "BottomRow", {});
-  engine.create_object("BannerClearance")->add_component<BannerClearance>()->lifted.push_back(bottom);
+  auto* clearance = engine.create_object("BannerClearance")->add_component<BannerClearance>();
+  clearance->lifted.push_back(bottom);
   engine::Transform& row = bottom->transform();
-  deck->tips = add_label(row, "tips", {{0, 44}, {740, 44}, Anchor::Bottom}, 24, "", Color::white());
+  deck->tips = add_label(row, "tips", {{0, 44}, {740, 53}, Anchor::Bottom}, 24, "", Color::white());
   ui::Button* back = add_button(row, "MenuButton", {{110, 45}, {220, 90}, Anchor::BottomLeft}, "Back", faces, "Grey", 36);
   back->bind(deck, &Deck::loadmenu);
   deck->MenuButton = &back->game_object();
@@ -285,10 +291,10 @@ void build_sellect2(engine::Engine& engine) {
   ui::Panel* message = add_panel(row, "internetmessage", {{0, 150}, {780, 76}, Anchor::Bottom}, {0, 0, 0, 0.8f});
   message->depth = kTicketsDepth + 5;
   deck->internetmessage = &message->game_object();
-  deck->message = add_label(message->transform(), "message", {{0, 0}, {760, 64}}, 32, "", kMenuYellow);
+  deck->message = add_label(message->transform(), "message", {{0, 0}, {760, 70}}, 32, "", kMenuYellow);
   message->game_object().set_active(false);
 
-  loading_view(top, *deck, art);
+  loading_view(top, *deck, art, *clearance);
   ui::make_screen_fader(engine);
 }
 
