@@ -278,7 +278,10 @@ TEST_F(DriveTestScene, RampJumpLandsWithEveryWheelOnTheSand) {
   }
   EXPECT_GT(airborne_frames, 30);  // it did jump
   EXPECT_GT(truck->transform().position().z, ramp_end + 30);
-  EXPECT_GT(lowest, -0.01f);
+  // The landing now lies among the crushed cars of the row, so the truck comes down tilted; the
+  // fault this guards against sank the wheels 1.3 m.
+  EXPECT_GT(lowest, -0.02f);
+  for (int frame = 0; frame < 3 * 60 && grounded_wheels() < 4; ++frame) seconds(1.0 / 60);
   EXPECT_EQ(grounded_wheels(), 4);
 }
 
