@@ -116,8 +116,10 @@ void slot_card(engine::Transform& top, Deck& deck, int n, Vec2 at, const Atlas& 
   (n == 1 ? deck.Level1 : n == 2 ? deck.Level2 : deck.Level3) = card;
   engine::Transform& c = card->transform();
   add_keyed_label(c, "Caption", {{0, 108}, {200, 79}}, 36, "SlotLevel" + s, Color::white());
-  picture(c, "TicketIcon", {-76, 54}, {50, 31}, art, "Ticket");
-  add_keyed_label(c, "Cost", {{28, 54}, {150, 45}}, 20, "OneTicket", Color::white());
+  // The icon on the left, the cost beside it whatever its length.
+  picture(c, "TicketIcon", {-66, 54}, {50, 31}, art, "Ticket");
+  ui::Label* cost = add_keyed_label(c, "Cost", {{22, 54}, {124, 45}}, 20, "OneTicket", Color::white());
+  cost->alignment = ui::TextAlign::Left;
 
   struct Tier {
     const char* name;
