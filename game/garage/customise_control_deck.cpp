@@ -33,6 +33,19 @@ void CustomiseControlDeck::awake() {
     garage::set_shown(FirstTimeFreeGeez, true);
   }
   MyAudio = game_object().get_component<engine::AudioSource>();
+  TicketRule* rule = game_object().get_component<TicketRule>();
+  if (!rule) rule = game_object().add_component<TicketRule>();
+  const engine::Ref<CustomiseControlDeck> self = this;
+  rule->settings = TicketSettings::garage_panel(
+      [self] {
+        if (CustomiseControlDeck* g = self.get())
+          if (MenuDeckLink* menu = g->CarColorsControl.get()) menu->ShowFreeTicketsOffer();
+      },
+      [self] {
+        if (CustomiseControlDeck* g = self.get())
+          if (MenuDeckLink* menu = g->CarColorsControl.get()) menu->HideFreeTicketsOffer();
+      });
+  MyTicketRule = rule;
 }
 
 void CustomiseControlDeck::start() { start_up(); }
@@ -217,10 +230,28 @@ void CustomiseControlDeck::CloseFreeGeezPlayerLevelPanel() { garage::set_shown(F
 
 // ---- tickets
 
-void CustomiseControlDeck::ticket_entry_check() {}
-void CustomiseControlDeck::show_ticket_count() {}
-void CustomiseControlDeck::on_application_focus(bool /*focused*/) {}
-void CustomiseControlDeck::GetFreeTicket() {}
+// Start-up step 6: the entry check's count, full refill or repeating check, with the widgets.
+void CustomiseControlDeck::ticket_entry_check() {
+  TicketRule* rule = MyTicketRule.get();
+  if (!rule) return;
+  rule->TicketsLabel = TicketsLabel;
+  rule->TicketsTimerLabel = TicketsTimerLabel;
+  rule->TicketAnim = TicketAnim;
+  rule->entry_check();
+}
+
+void CustomiseControlDeck::show_ticket_count() {
+  if (const TicketRule* rule = MyTicketRule.get()) garage::set_number(TicketsLabel, rule->Tickets);
+}
+
+void CustomiseControlDeck::GetFreeTicket() {
+  if (TicketRule* rule = MyTicketRule.get()) rule->grant_one();
+}
+
+int CustomiseControlDeck::Tickets() const {
+  const TicketRule* rule = MyTicketRule.get();
+  return rule ? rule->Tickets : kMaxTickets;
+}
 
 engine::services::LocalDateTime CustomiseControlDeck::clock_now() { return engine::services::current().clock->now(); }
 

@@ -29,6 +29,7 @@
 #include "engine/ui/sprite.hpp"
 #include "game/common/keys.hpp"
 #include "game/common/menu_garage.hpp"
+#include "game/career/ticket_rule.hpp"
 #include "game/common/part_ref.hpp"
 #include "game/garage/garage_rules.hpp"
 
@@ -52,7 +53,6 @@ class CustomiseControlDeck : public engine::Behaviour, public GaragePanelLink {
   int cash = 0;
   int Geez = 0;
   int PlayerLevel = 0;
-  int HeldTickets = 10;  // the field `Tickets`, 0 to 10
   bool IsArabic = false;
   float timer = 0;  // game time until which the pop-ups stay
   Label mycash, GeezLabel, curpricegui, buy, message;
@@ -61,6 +61,11 @@ class CustomiseControlDeck : public engine::Behaviour, public GaragePanelLink {
   Object CustomiseBodyButton, CustomiseWheelsButton, UpgradeButton;
   engine::Ref<engine::AudioSource> MyAudio;  // looked up on the panel's object at creation
   Clip wrongclick;
+  // Tickets: the shared rule with the garage's settings, placed on the panel's object at creation
+  // (so the focus check reaches it); its widgets are set here by the scene and handed over.
+  engine::Ref<TicketRule> MyTicketRule;
+  Label TicketsLabel, TicketsTimerLabel;
+  Object TicketAnim;
 
   // ---- browsing and the display truck
   std::vector<Object> Trucks;  // the 13 bodies in truck order
@@ -113,7 +118,6 @@ class CustomiseControlDeck : public engine::Behaviour, public GaragePanelLink {
   void awake() override;
   void start() override;
   void update() override;
-  void on_application_focus(bool focused) override;
 
   // ---- roster, ownership, currencies (customise_control_deck.cpp)
   void Buytruck();
@@ -125,7 +129,8 @@ class CustomiseControlDeck : public engine::Behaviour, public GaragePanelLink {
   void CloseFreeGeezPanel();
   void CloseFreeGeezPlayerLevelPanel();
   void GetFreeTicket() override;
-  int Tickets() const override { return HeldTickets; }
+  // The held ticket count (the field `Tickets` of the ticket rule), 0 to 10.
+  int Tickets() const override;
   // The start-up set-up, in its order; start() runs it.
   void start_up();
 

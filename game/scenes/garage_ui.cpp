@@ -26,6 +26,7 @@ constexpr Color kBacking{0, 0, 0, 0.55f};
 void garage_texts() {
   add_text("UpgradeSpeed", "Speed", "السرعه");  // the header before a tab is chosen
   add_text("Paint", "Paint", "الطلاء");
+  add_text("TicketsCaption", "Tickets", "التذاكر");
   add_text("Wheels", "Wheels", "التايرات");
   add_text("Upgrade", "Upgrade", "الترقيه");
   add_text("Owned", "Owned", "مملوكه");
@@ -128,6 +129,13 @@ void wallet(engine::Transform& view, CustomiseControlDeck& g, const Atlas& atlas
   g.mycash = add_label(w->transform(), "mycash", {{-85, 0}, {190, 60}}, 32, "$0", kMenuYellow);
   sprite(w->transform(), "GeezMark", {50, 0}, {40, 40}, atlas, "Geez");
   g.GeezLabel = add_label(w->transform(), "GeezLabel", {{125, 0}, {110, 60}}, 32, "0");
+  // The tickets under it, with the countdown to the next one while fewer than two are held.
+  ui::Panel* t = add_panel(view, "TicketsBadge", {{-190, -112}, {380, 60}, Anchor::TopRight}, kBacking);
+  add_keyed_label(t->transform(), "Caption", {{-95, 0}, {170, 50}}, 26, "TicketsCaption", kMenuYellow);
+  g.TicketsLabel = add_label(t->transform(), "TicketsLabel", {{25, 0}, {60, 50}}, 30, "10");
+  ui::Label* timer = add_label(t->transform(), "TicketsTimerLabel", {{125, 0}, {110, 50}}, 26, "");
+  timer->game_object().set_active(false);
+  g.TicketsTimerLabel = timer;
 }
 
 void upgrade_view(engine::Transform& view, CustomiseControlDeck& g, const Atlas& atlas) {
@@ -290,6 +298,7 @@ void build_garage_ui(engine::Transform& top, engine::Transform& trucks_view, Cus
   g.CarSuspension = deck.CarSuspension;
   g.CarWheelSize = deck.CarWheelSize;
   g.UiCameraParent = g.UpgradeContainer->transform();
+  g.TicketAnim = deck.TicketAnim;
   g.BrokenCrate = [atlas](engine::Engine& engine) {
     engine::GameObject* root = engine.create_object("BrokenCrate");
     for (int i = 0; i < 4; ++i) {

@@ -138,6 +138,9 @@ class GarageTest : public ::testing::Test {
     p.DeliverNowGeezButton = object("DeliverNowGeezButton");
     p.CurCarPendingUpgrades = object("CurCarPendingUpgrades");
     p.CurCarPendingLabel = label("CurCarPendingLabel");
+    p.TicketsLabel = label("TicketsLabel");
+    p.TicketsTimerLabel = label("TicketsTimerLabel");
+    p.TicketAnim = object("TicketAnim");
     ui_camera = e.create_object("UI Camera");
     p.UiCameraParent = ui_camera->transform();
     p.BrokenCrate = [](engine::Engine& eng) { return eng.create_object("BrokenCrate"); };
