@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/app/runner.hpp"
+#include "game/common/layers.hpp"
 #include "game/scenes/registry.hpp"
 
 int main(int argc, char** argv) {
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
     std::cerr << "dunebrawl: " << error << '\n' << engine::usage();
     return 2;
   }
+  game::layer::set_layer_names();
   engine::SceneRegistry& registry = engine::SceneRegistry::global();
   game::register_scenes(registry);
   // Until the game's own start-up scene is registered at build index 0, the game opens on the

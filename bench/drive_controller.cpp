@@ -18,6 +18,7 @@
 #include "engine/input/input.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/prefs/prefs.hpp"
+#include "game/common/layers.hpp"
 #include "game/truck/player_truck.hpp"
 #include "game/truck/tork_car_controller_v2.hpp"
 
@@ -32,6 +33,7 @@ struct World {
 
   explicit World(int parked_cars) {
     engine::log::set_sink({});
+    game::layer::set_layer_names();
     engine::prefs_use_memory();
     engine::random::seed(3);
     eng.add_system(&physics);
@@ -40,6 +42,7 @@ struct World {
     registry.add("DriveBench", 1, [this, parked_cars](engine::Engine& e) {
       for (int i = 0; i < 12; ++i) {  // 100 m tiles: wheel rays are off far out on one long box
         engine::GameObject* ground = e.create_object("Ground");
+        ground->layer = game::layer::Ground;
         ground->transform().set_position({0, -0.5f, -50.0f + 100.0f * static_cast<float>(i)});
         ground->add_component<engine::BoxCollider>()->set_size({100, 1, 100});
       }

@@ -8,6 +8,7 @@
 #include "engine/prefs/prefs.hpp"
 #include "engine/services/services.hpp"
 #include "game/common/handoff.hpp"
+#include "game/common/layers.hpp"
 #include "game/level/car_deck.hpp"
 #include "game/level/level_rig.hpp"
 #include "game/truck/cameras/spring_follow_camera.hpp"
@@ -23,6 +24,7 @@ class TruckLinksTest : public testing::Test {
     engine::prefs_use_memory();
     engine::services::use_fakes();
     engine::random::seed(7);
+    layer::set_layer_names();
     reset_handoff_values();
     eng.add_system(&world);
     eng.add_system(&input);
@@ -33,6 +35,7 @@ class TruckLinksTest : public testing::Test {
   void load(const std::string& scene) {
     registry.add(scene, 1, [this](engine::Engine& e) {
       engine::GameObject* ground = e.create_object("Ground");
+      ground->layer = layer::Ground;
       ground->transform().set_position({0, -0.5f, 0});
       ground->add_component<engine::BoxCollider>()->set_size({60, 1, 100});
       PlayerTruckOptions options;

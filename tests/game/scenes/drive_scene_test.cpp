@@ -14,6 +14,7 @@
 #include "engine/physics/world.hpp"
 #include "engine/prefs/prefs.hpp"
 #include "engine/ui/button.hpp"
+#include "game/common/layers.hpp"
 #include "game/truck/pedals.hpp"
 #include "game/truck/player_truck.hpp"
 #include "game/truck/tork_car_controller_v2.hpp"
@@ -28,6 +29,7 @@ class DriveTestScene : public ::testing::Test {
   void SetUp() override {
     engine::prefs_use_memory();
     engine::random::seed(11);
+    layer::set_layer_names();
     eng.add_system(&world);
     eng.add_system(&input);
     eng.set_scene_registry(&registry);

@@ -13,6 +13,7 @@
 #include "engine/input/input.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/prefs/prefs.hpp"
+#include "game/common/layers.hpp"
 #include "game/common/messages.hpp"
 #include "game/truck/pedals.hpp"
 #include "game/truck/player_truck.hpp"
@@ -64,6 +65,7 @@ inline Rig build_rig(engine::Engine& e, const RigOptions& o) {
   if (o.ground) {  // in 100 m tiles, as wheel rays are off far from the centre of a longer box
     for (int i = 0; i < 4; ++i) {
       engine::GameObject* ground = e.create_object("Ground");
+      ground->layer = layer::Ground;
       ground->transform().set_position({0, -0.5f, -50.0f + 100.0f * static_cast<float>(i)});
       ground->add_component<engine::BoxCollider>()->set_size({60, 1, 100});
     }
@@ -117,6 +119,7 @@ class TruckTest : public ::testing::Test {
   void SetUp() override {
     engine::prefs_use_memory();
     engine::random::seed(7);
+    layer::set_layer_names();
     eng.add_system(&world);
     eng.add_system(&input);
     eng.set_scene_registry(&registry);
