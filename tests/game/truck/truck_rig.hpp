@@ -47,6 +47,7 @@ struct RigOptions {
   bool ground = true;
   engine::Vec3 position{0, 1.2f, 0};
   int struts = 0;  // objects listed in `Suspensions`
+  bool audio_source = false;  // the truck's own source (`MyAudio`)
 };
 
 struct Rig {
@@ -105,6 +106,7 @@ inline Rig build_rig(engine::Engine& e, const RigOptions& o) {
   r.drive = r.truck->get_component<TorkCarControllerV2>();
   r.drive->runEngineAtAwake = o.runEngineAtAwake;
   r.truck_inbox = r.truck->add_component<Inbox>();
+  if (o.audio_source) r.truck->add_component<engine::AudioSource>()->play_on_awake = false;
   for (int i = 0; i < o.struts; ++i) {
     engine::GameObject* s = e.create_object("Strut");
     r.struts.push_back(s->add_component<Inbox>());
