@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
-# Builds Dunebrawl and runs the whole test suite.
+# Checks the include layering, builds Dunebrawl and runs the whole test suite.
 #   ./test.sh             optimised build, all tests
 #   ./test.sh --sanitize  debug build under AddressSanitizer and UndefinedBehaviorSanitizer
 #   ./test.sh --all       both, one after the other (what CI runs)
 set -euo pipefail
 cd "$(dirname "$0")"
 mode=${1:-release}
+# The include graph must follow the module graph of the build before anything is compiled.
+scripts/check_layers.sh
 scripts/deps.sh
 
 # Tests run headless: no display, no sound card, software OpenGL.
 unset DISPLAY
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-jobs=$(nproc)
+jobs=${DUNEBRAWL_JOBS:-$(nproc)}
 
 run_release() {
   scripts/build.sh build/release -DCMAKE_BUILD_TYPE=Release

@@ -5,6 +5,7 @@
 
 #include "engine/app/runner.hpp"
 #include "game/common/layers.hpp"
+#include "game/common/peer_messages.hpp"
 #include "game/scenes/registry.hpp"
 
 int main(int argc, char** argv) {
@@ -18,8 +19,9 @@ int main(int argc, char** argv) {
   game::layer::set_layer_names();
   engine::SceneRegistry& registry = engine::SceneRegistry::global();
   game::register_scenes(registry);
+  game::allow_peer_messages();
   // Until the game's own start-up scene is registered at build index 0, the game opens on the
   // drive scene.
-  if (options->scene.empty() && !registry.by_index(0)) options->scene = "DriveTest";
+  options->fallback_scene = "DriveTest";
   return engine::run(*options, registry, std::cout, std::cerr);
 }

@@ -1,15 +1,17 @@
 # One library per folder of engine/ and game/. Sources are globbed so that adding a
-# file needs no edit here; a folder without .cpp files gives a header-only target.
+# file needs no edit here; a folder without .cpp files gives a header-only target. Paths start at
+# PROJECT_SOURCE_DIR (this project's root), not CMAKE_SOURCE_DIR, so that Dunebrawl also builds as a
+# subproject of another CMake tree.
 function(dunebrawl_module name dir)
   cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
   if(sources)
     add_library(${name} STATIC ${sources})
-    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${M_DEPS})
   else()
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} INTERFACE ${M_DEPS})
   endif()
 endfunction()
@@ -25,5 +27,5 @@ function(dunebrawl_test_folder layer dir)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${layer}_${mod} test_support GTest::gtest GTest::gmock)
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 TEST_PREFIX "${layer}.${mod}."
-                       WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+                       WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
 endfunction()

@@ -12,4 +12,4 @@ else
   cmake -S "$root" -B "$root/$dir" "$@" >/dev/null
 fi
 echo "build: building $dir"
-cmake --build "$root/$dir" -j "$(nproc)"
+cmake --build "$root/$dir" -j "${DUNEBRAWL_JOBS:-$(nproc)}"

@@ -3,7 +3,7 @@
 // frame to a PNG file.
 //
 //   screenshot --scene NAME --seconds S --out FILE.png [--size WxH] [--input FILE]
-//              [--frame-dt DT] [--seed N] [--window] [--no-physics] [--prefs FILE]
+//              [--frame-dt DT] [--seed N] [--window] [--no-physics] [--prefs FILE] [--pref KEY=N]...
 //
 // It draws offscreen through SDL's offscreen driver (no X server needed) unless --window is
 // given, which opens a real window on the display instead (under Xvfb, for instance). The engine
@@ -36,7 +36,8 @@ namespace {
 int usage(const std::string& why) {
   if (!why.empty()) std::cerr << "screenshot: " << why << '\n';
   std::cerr << "usage: screenshot --scene NAME --seconds S --out FILE.png [--size WxH] [--input FILE]\n"
-               "                  [--frame-dt DT] [--seed N] [--window] [--no-physics] [--prefs FILE]\n";
+               "                  [--frame-dt DT] [--seed N] [--window] [--no-physics] [--prefs FILE]\n"
+               "                  [--pref KEY=N]...\n";
   return 2;
 }
 
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
   int width = 1280, height = 720;
   bool window = false, physics_on = true;
   long seed = -1;
+  std::vector<std::pair<std::string, int>> prefs;  // stored before the scene loads
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -81,6 +83,10 @@ int main(int argc, char** argv) {
       const auto s = engine::parse_seed(v);
       if (!s) return usage("--seed needs a whole number from 0 to 4294967295");
       seed = static_cast<long>(*s);
+    } else if (a == "--pref") {
+      auto pref = engine::parse_pref_argument(v);
+      if (!pref) return usage("--pref needs KEY=N with a whole number");
+      prefs.push_back(std::move(*pref));
     } else if (a == "--size") {
       if (std::sscanf(v, "%dx%d", &width, &height) != 2 || width < 16 || height < 16 || width > 8192 || height > 8192)
         return usage("--size needs WxH, 16 to 8192 each");
@@ -124,6 +130,7 @@ int main(int argc, char** argv) {
     std::cerr << "screenshot: cannot use the preferences file " << prefs_file << '\n';
     return 2;
   }
+  engine::store_prefs(prefs);
 
   int code = 0;
   {

@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <ostream>
 
+#include "engine/app/detail/window.hpp"
 #include "engine/app/services_screens.hpp"
 #include "engine/app/services_system.hpp"
-#include "engine/app/window.hpp"
 #include "engine/audio/mixer.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
@@ -29,8 +29,10 @@ namespace {
 class GameSystems final : public WindowListener {
  public:
   std::optional<InputScript> script;  // played from the first frame when given
+  std::vector<std::pair<std::string, int>> prefs;  // stored before the first scene
 
   void window_started(Engine& engine) override {
+    store_prefs(prefs);
     services_ = std::make_unique<ServicesSystem>();
     engine.add_system(services_.get());
     screens_ = std::make_unique<ServicesScreens>(engine);
@@ -107,8 +109,23 @@ std::optional<std::uint32_t> parse_seed(const std::string& text) {
 
 std::string usage() {
   return "usage: dunebrawl [--headless --scene NAME --seconds S] [--prefs FILE] [--frame-dt DT] [--seed N]\n"
-         "                 [--input FILE]\n"
+         "                 [--input FILE] [--pref KEY=N]...\n"
          "  with no arguments the game opens its window and starts its first scene\n";
+}
+
+std::optional<std::pair<std::string, int>> parse_pref_argument(const std::string& text) {
+  const std::size_t eq = text.find('=');
+  if (eq == std::string::npos || eq == 0) return std::nullopt;
+  int n = 0;
+  const char* first = text.data() + eq + 1;
+  const char* last = text.data() + text.size();
+  auto [p, ec] = std::from_chars(first, last, n);
+  if (ec != std::errc() || p != last || first == last) return std::nullopt;
+  return std::make_pair(text.substr(0, eq), n);
+}
+
+void store_prefs(const std::vector<std::pair<std::string, int>>& prefs) {
+  for (const auto& [key, value] : prefs) engine::prefs().set_int(key, value);
 }
 
 std::optional<RunOptions> parse_arguments(const std::vector<std::string>& args, std::string& error) {
@@ -135,7 +152,7 @@ std::optional<RunOptions> parse_arguments(const std::vector<std::string>& args, 
       if (!v) return std::nullopt;
       const std::optional<double> s = parse_run_seconds(*v);
       if (!s) {
-        error = "--seconds needs a number of seconds from 0 to 86400 (one day of game time), not \"" + *v + "\"";
+        error = "--seconds needs a number of seconds from 0 to 86400 (one day of game time), not \"" + escape_control(*v) + "\"";
         return std::nullopt;
       }
       o.seconds = *s;
@@ -144,7 +161,7 @@ std::optional<RunOptions> parse_arguments(const std::vector<std::string>& args, 
       if (!v) return std::nullopt;
       const std::optional<float> dt = parse_frame_dt(*v);
       if (!dt) {
-        error = "--frame-dt needs a frame time from 0.0001 to 1 s, not \"" + *v + "\"";
+        error = "--frame-dt needs a frame time from 0.0001 to 1 s, not \"" + escape_control(*v) + "\"";
         return std::nullopt;
       }
       o.frame_dt = *dt;
@@ -156,21 +173,37 @@ std::optional<RunOptions> parse_arguments(const std::vector<std::string>& args, 
       const std::string* v = value("a scripted input file");
       if (!v) return std::nullopt;
       o.input_script = *v;
+    } else if (a == "--pref") {
+      const std::string* v = value("KEY=N");
+      if (!v) return std::nullopt;
+      auto pref = parse_pref_argument(*v);
+      if (!pref) {
+        error = "--pref needs KEY=N with a whole number, not \"" + *v + "\"";
+        return std::nullopt;
+      }
+      o.prefs.push_back(std::move(*pref));
     } else if (a == "--seed") {
       const std::string* v = value("a number");
       if (!v) return std::nullopt;
       const std::optional<std::uint32_t> s = parse_seed(*v);
       if (!s) {
-        error = "--seed needs a whole number from 0 to 4294967295, not \"" + *v + "\"";
+        error = "--seed needs a whole number from 0 to 4294967295, not \"" + escape_control(*v) + "\"";
         return std::nullopt;
       }
       o.seed = *s;
     } else {
-      error = "unknown argument \"" + a + "\"";
+      error = "unknown argument \"" + escape_control(a) + "\"";
       return std::nullopt;
     }
   }
   return o;
+}
+
+const SceneInfo* first_scene(const RunOptions& options, const SceneRegistry& registry) {
+  if (!options.scene.empty()) return registry.by_name(options.scene);
+  if (const SceneInfo* s = registry.by_index(0)) return s;
+  if (!options.fallback_scene.empty()) return registry.by_name(options.fallback_scene);
+  return nullptr;
 }
 
 int run(const RunOptions& options, SceneRegistry& registry, std::ostream& out, std::ostream& err) {
@@ -184,21 +217,24 @@ int run(const RunOptions& options, SceneRegistry& registry, std::ostream& out, s
       std::string why;
       window_script = InputScript::load(options.input_script, &why);
       if (!window_script) {
-        err << "dunebrawl: cannot read the input file \"" << options.input_script << "\": " << why << '\n';
+        err << "dunebrawl: cannot read the input file \"" << escape_control(options.input_script) << "\": " << why << '\n';
         return 2;
       }
     }
     if (options.seed) random::seed(*options.seed);
     GameSystems systems;
     if (window_script) systems.script = std::move(window_script);
+    systems.prefs = options.prefs;
     add_window_listener(&systems);
     const int code = run_windowed(options, registry, out, err);
     remove_window_listener(&systems);
     return code;
   }
-  const SceneInfo* info = options.scene.empty() ? registry.by_index(0) : registry.by_name(options.scene);
+  const SceneInfo* info = first_scene(options, registry);
   if (!info) {
-    err << "dunebrawl: unknown scene \"" << options.scene << "\"; registered scenes:";
+    err << "dunebrawl: unknown scene \""
+        << escape_control(options.scene.empty() ? options.fallback_scene : options.scene)
+        << "\"; registered scenes:";
     for (const auto& n : registry.names()) err << ' ' << n;
     err << '\n';
     return 2;
@@ -209,7 +245,7 @@ int run(const RunOptions& options, SceneRegistry& registry, std::ostream& out, s
     std::string why;
     script = InputScript::load(options.input_script, &why);
     if (!script) {
-      err << "dunebrawl: cannot read the input file \"" << options.input_script << "\": " << why << '\n';
+      err << "dunebrawl: cannot read the input file \"" << escape_control(options.input_script) << "\": " << why << '\n';
       return 2;
     }
   }
@@ -221,6 +257,7 @@ int run(const RunOptions& options, SceneRegistry& registry, std::ostream& out, s
   } else {
     prefs_open_file(options.prefs_file);
   }
+  store_prefs(options.prefs);
 
   // Print the log as it comes, with its level, to the runner's output.
   const bool echoed = log::echo_debug();

@@ -1,4 +1,4 @@
-#include "engine/app/window.hpp"
+#include "engine/app/detail/window.hpp"
 
 #include <SDL.h>
 
@@ -55,13 +55,6 @@ bool has_env(const char* name) {
   return v && *v;
 }
 
-const SceneInfo* first_scene(const RunOptions& options, SceneRegistry& registry) {
-  if (!options.scene.empty()) return registry.by_name(options.scene);
-  if (const SceneInfo* s = registry.by_index(0)) return s;
-  // Until the game's start-up scene exists, the demo scene stands in for it.
-  return registry.by_name("Demo");
-}
-
 void apply_vsync() {
   if (QualitySettings::vsync_count() <= 0) {
     SDL_GL_SetSwapInterval(0);
@@ -104,7 +97,9 @@ int run_windowed(const RunOptions& options, SceneRegistry& registry, std::ostrea
   }
   const SceneInfo* info = first_scene(options, registry);
   if (!info) {
-    err << "dunebrawl: unknown scene \"" << options.scene << "\"; registered scenes:";
+    err << "dunebrawl: unknown scene \""
+        << escape_control(options.scene.empty() ? options.fallback_scene : options.scene)
+        << "\"; registered scenes:";
     for (const auto& n : registry.names()) err << ' ' << n;
     err << '\n';
     return 2;

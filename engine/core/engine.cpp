@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/engine_records.hpp"
+#include "engine/core/detail/engine_records.hpp"
 #include "engine/core/guarded.hpp"
 #include "engine/core/log.hpp"
 

@@ -1,8 +1,8 @@
 // Engine: the scheduler of timed routines and of invokes.
 #include <algorithm>
 
+#include "engine/core/detail/engine_records.hpp"
 #include "engine/core/engine.hpp"
-#include "engine/core/engine_records.hpp"
 #include "engine/core/guarded.hpp"
 #include "engine/core/log.hpp"
 

@@ -1,8 +1,8 @@
 // Engine: scene loading, synchronous and asynchronous.
 #include <algorithm>
 
+#include "engine/core/detail/engine_records.hpp"
 #include "engine/core/engine.hpp"
-#include "engine/core/engine_records.hpp"
 #include "engine/core/guarded.hpp"
 #include "engine/core/log.hpp"
 
@@ -13,7 +13,8 @@ namespace engine {
 bool Engine::load_scene(std::string_view name) {
   const SceneInfo* info = scene_registry().by_name(name);
   if (!info) {
-    log::error("Scene '" + std::string(name) + "' couldn't be loaded: no scene of that name is registered");
+    log::error("Scene '" + escape_control(name) +
+               "' couldn't be loaded: no scene of that name is registered");
     return false;
   }
   if (in_frame_) {
@@ -36,7 +37,8 @@ bool Engine::load_scene(int index) {
 std::shared_ptr<AsyncOperation> Engine::load_scene_async(std::string_view name) {
   const SceneInfo* info = scene_registry().by_name(name);
   if (!info) {
-    log::error("Scene '" + std::string(name) + "' couldn't be loaded: no scene of that name is registered");
+    log::error("Scene '" + escape_control(name) +
+               "' couldn't be loaded: no scene of that name is registered");
     return nullptr;
   }
   async_op_ = std::make_shared<AsyncOperation>();

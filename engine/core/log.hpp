@@ -49,3 +49,13 @@ class Capture {
 };
 
 }  // namespace engine::log
+
+namespace engine {
+
+// Outside text (file names, input files, services.conf, peer messages) made safe to quote in a
+// log line: control characters (0x00-0x1f, 0x7f, and U+0080-U+009F) and bytes that are not part
+// of valid UTF-8 become "\xNN" per byte, so no escape sequence reaches a terminal and every line
+// stays one line. Printable text, Arabic included, is kept as it is.
+std::string escape_control(std::string_view text);
+
+}  // namespace engine

@@ -29,6 +29,9 @@ struct Color {
   static constexpr Color white() { return {1, 1, 1, 1}; }
   static constexpr Color black() { return {0, 0, 0, 1}; }
   static constexpr Color clear() { return {0, 0, 0, 0}; }
+  // The standard label and sprite colours, as 8-bit channel values over 255.
+  static constexpr Color red() { return {1, 0, 0, 1}; }
+  static constexpr Color yellow() { return {1, 235 / 255.0f, 4 / 255.0f, 1}; }
   static Color lerp(const Color& a, const Color& b, float t);
   // Hue, saturation, value in 0..1.
   static Color hsv(float h, float s, float v, float a = 1.0f);

@@ -15,6 +15,7 @@ using Kind = InputEvent::Kind;
 constexpr double kScriptEpsilon = 1e-6;  // float frame times summed never quite reach 0.5
 constexpr double kDoubleTapSeconds = 0.5;
 constexpr float kDoubleTapPixels = 40;
+constexpr auto kTouchLimit = static_cast<std::size_t>(InputSystem::kMaxTouches);
 
 // What an event changes, so two changes of one thing in one frame can be told apart.
 std::int64_t resource_of(const InputEvent& e) {
@@ -134,16 +135,22 @@ void InputSystem::begin_frame_state() {
   mouse_up_.fill(false);
   scroll_ = {0, 0};
   input_string_.clear();
-  for (std::size_t i = 0; i < touches_.size();) {
-    if (touches_[i].phase == TouchPhase::Ended || touches_[i].phase == TouchPhase::Canceled) {
-      touches_.erase(touches_.begin() + static_cast<std::ptrdiff_t>(i));
-      touch_changed_.erase(touch_changed_.begin() + static_cast<std::ptrdiff_t>(i));
-      continue;
-    }
-    touches_[i].phase = TouchPhase::Stationary;
-    touches_[i].delta_position = {0, 0};
-    ++i;
+  // Ended and cancelled touches go in one pass, the others keep their order.
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < touches_.size(); ++i) {
+    if (touches_[i].phase == TouchPhase::Ended || touches_[i].phase == TouchPhase::Canceled) continue;
+    touches_[kept] = touches_[i];
+    touch_changed_[kept] = touch_changed_[i];
+    touches_[kept].phase = TouchPhase::Stationary;
+    touches_[kept].delta_position = {0, 0};
+    ++kept;
   }
+  if (kept != touches_.size()) {
+    touches_.resize(kept);
+    touch_changed_.resize(kept);
+    index_touches();
+  }
+  if (touches_.size() < kTouchLimit && sdl_fingers_.size() < kTouchLimit) touch_limit_logged_ = false;
 }
 
 void InputSystem::take_due_script_events() {
@@ -181,9 +188,22 @@ void InputSystem::process_queue() {
 }
 
 int InputSystem::find_touch(int finger) const {
-  for (std::size_t i = 0; i < touches_.size(); ++i)
-    if (touches_[i].finger_id == finger) return static_cast<int>(i);
-  return -1;
+  const auto it = touch_index_.find(finger);
+  return it == touch_index_.end() ? -1 : static_cast<int>(it->second);
+}
+
+void InputSystem::index_touches() {
+  touch_index_.clear();
+  for (std::size_t i = 0; i < touches_.size(); ++i) touch_index_[touches_[i].finger_id] = i;
+}
+
+bool InputSystem::touch_room(std::size_t tracked) {
+  if (tracked < kTouchLimit) return true;
+  if (!touch_limit_logged_)
+    log::warning("Input: " + std::to_string(kMaxTouches) +
+                 " touches are held; further touches are ignored until one ends");
+  touch_limit_logged_ = true;
+  return false;
 }
 
 // Applies one event; false when it has to wait for the next frame because the same key, button
@@ -199,6 +219,7 @@ bool InputSystem::apply(const InputEvent& e, std::vector<std::int64_t>& changed,
       if (ph == TouchPhase::Ended || ph == TouchPhase::Canceled) return false;
       return true;  // already down
     }
+    if (!touch_room(touches_.size())) return true;  // ignored for its whole life
     Touch t;
     t.finger_id = finger;
     t.position = p;
@@ -206,6 +227,7 @@ bool InputSystem::apply(const InputEvent& e, std::vector<std::int64_t>& changed,
     const bool again = last_tap_.time >= 0 && clock_ - last_tap_.time <= kDoubleTapSeconds &&
                        glm::length(p - last_tap_.position) <= kDoubleTapPixels;
     t.tap_count = again ? last_tap_.count + 1 : 1;
+    touch_index_[finger] = touches_.size();
     touches_.push_back(t);
     touch_changed_.push_back(clock_);
     changed.push_back(tr);

@@ -17,6 +17,8 @@
 //   for the next frame.
 // - Losing application focus releases every key, button and touch (so nothing stays stuck) and
 //   is delivered to the components through Engine::application_focus at the next frame start.
+// - At most kMaxTouches touches are tracked at once (more than a screen has fingers); a touch
+//   beyond them is ignored for its whole life, with one log line each time the limit is reached.
 // - Axes (get_axis) move toward their keys' target at `sensitivity` per second and fall back to 0
 //   at `gravity` per second, in unscaled time; with `snap` a press of the opposite key starts
 //   from 0. get_axis_raw is -1, 0 or 1. Defaults: "Horizontal" (left/right arrows, A/D),
@@ -35,6 +37,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/engine.hpp"
@@ -73,6 +76,7 @@ struct AxisBinding {
 class InputSystem final : public EngineSystem {
  public:
   static constexpr int kMouseButtons = 3;
+  static constexpr int kMaxTouches = 32;
 
   // Plugs itself into `engine` (may be null: attach later with Engine::add_system).
   explicit InputSystem(Engine* engine = nullptr);
@@ -154,6 +158,9 @@ class InputSystem final : public EngineSystem {
   void update_axes(float dt);
   void update_tilt(float dt);
   int find_touch(int finger) const;
+  void index_touches();
+  // False when `tracked` is at kMaxTouches: logged once until the count falls below it again.
+  bool touch_room(std::size_t tracked);
   const AxisState* axis(std::string_view name) const;
   Vec2 window_size(std::uint32_t window_id) const;
   int sdl_finger(std::int64_t touch_id, std::int64_t finger_id, bool allocate);
@@ -179,6 +186,8 @@ class InputSystem final : public EngineSystem {
   Vec2 pending_scroll_{0};
   std::vector<Touch> touches_;
   std::vector<double> touch_changed_;  // clock_ at each touch's last change, parallel to touches_
+  std::unordered_map<int, std::size_t> touch_index_;  // finger id -> index in touches_
+  bool touch_limit_logged_ = false;
   struct SdlFinger {
     std::int64_t touch_id, finger_id;
     int id;

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/core/log.hpp"
+
 namespace engine {
 namespace {
 
@@ -57,7 +59,7 @@ std::string unescape(std::string_view s) {
   for (std::size_t i = 0; i < s.size(); ++i) {
     if (s[i] == '\\' && i + 1 < s.size()) {
       const char c = s[++i];
-      out += c == 'n' ? '\n' : c == 't' ? '\t' : c == 's' ? ' ' : c;
+      out += c == 'n' ? '\n' : c == 'r' ? '\r' : c == 't' ? '\t' : c == 's' ? ' ' : c;
     } else {
       out += s[i];
     }
@@ -71,6 +73,8 @@ std::string escape(std::string_view s) {
     const char c = s[i];
     if (c == '\\') out += "\\\\";
     else if (c == '\n') out += "\\n";
+    // The reader takes a carriage return for a space (CRLF files), so it cannot stay raw.
+    else if (c == '\r') out += "\\r";
     else if (c == '\t') out += "\\t";
     // Spaces at the ends would be eaten by the reader.
     else if (c == ' ' && (i == 0 || i + 1 == s.size())) out += "\\s";
@@ -106,16 +110,16 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
 
     InputEvent e;
     if (when.front() == 'f' || when.front() == 'F') {
-      if (!parse_number(when.substr(1), e.frame) || e.frame < 0) return fail("bad frame \"" + std::string(when) + "\"");
+      if (!parse_number(when.substr(1), e.frame) || e.frame < 0) return fail("bad frame \"" + escape_control(when) + "\"");
     } else if (!parse_number(when, e.time) || e.time < 0) {
-      return fail("bad time \"" + std::string(when) + "\"");
+      return fail("bad time \"" + escape_control(when) + "\"");
     }
 
     const std::string_view verb = next_word(rest);
     const Verb* found = nullptr;
     for (const Verb& v : kVerbs)
       if (v.name == verb) found = &v;
-    if (!found) return fail("unknown event \"" + std::string(verb) + "\"");
+    if (!found) return fail("unknown event \"" + escape_control(verb) + "\"");
     e.kind = found->kind;
 
     auto read_float = [&](float& out) { return parse_number(next_word(rest), out); };
@@ -127,7 +131,7 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
       case Kind::KeyPress: {
         const std::string_view name = next_word(rest);
         const auto k = key_from_name(name);
-        if (!k || *k == KeyCode::None) return fail("unknown key \"" + std::string(name) + "\"");
+        if (!k || *k == KeyCode::None) return fail("unknown key \"" + escape_control(name) + "\"");
         e.key = *k;
         break;
       }
@@ -182,14 +186,14 @@ std::optional<InputScript> InputScript::load(const std::string& path, std::strin
   }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    if (error) *error = "cannot read " + path;
+    if (error) *error = "cannot read " + escape_control(path);
     return std::nullopt;
   }
   std::ostringstream ss;
   ss << in.rdbuf();
   std::string why;
   auto s = parse(ss.str(), &why);
-  if (!s && error) *error = path + ": " + why;
+  if (!s && error) *error = escape_control(path) + ": " + why;
   return s;
 }
 

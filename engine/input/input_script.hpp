@@ -25,7 +25,7 @@
 //   0.4   scroll 0 -1                 wheel steps: x y
 //   1.0   tilt 0.3 0 -0.95            accelerometer in g: x y z; held until the next tilt
 //   1.0   tilt_release                back to the keys or sensor
-//   1.5   text Hello world            the rest of the line, typed this frame (\n \t \\ escapes)
+//   1.5   text Hello world            the rest of the line, typed this frame (\n \r \t \s \\)
 //   2.0   focus 0                     application focus lost (1 gained)
 #pragma once
 
@@ -65,7 +65,8 @@ class InputScript {
   InputScript() = default;
   explicit InputScript(std::vector<InputEvent> events) : events_(std::move(events)) {}
 
-  // Reads the text form; nullopt on the first bad line, with "line N: why" in `error`.
+  // Reads the text form; nullopt on the first bad line, with "line N: why" in `error` (words of
+  // the file quoted there have their control characters escaped, as the log does).
   static std::optional<InputScript> parse(std::string_view text, std::string* error = nullptr);
   // Reads a script file; nullopt when it cannot be read or does not parse.
   static std::optional<InputScript> load(const std::string& path, std::string* error = nullptr);

@@ -69,7 +69,7 @@ Vec2 InputSystem::window_size(std::uint32_t window_id) const {
 int InputSystem::sdl_finger(std::int64_t touch_id, std::int64_t finger_id, bool allocate) {
   for (const SdlFinger& f : sdl_fingers_)
     if (f.touch_id == touch_id && f.finger_id == finger_id) return f.id;
-  if (!allocate) return -1;
+  if (!allocate || !touch_room(sdl_fingers_.size())) return -1;
   // The lowest id no finger holds, as phones number their touches; 0 is kept for the mouse.
   int id = 1;
   for (;;) {

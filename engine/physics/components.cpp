@@ -194,10 +194,20 @@ bool WheelCollider::get_ground_hit(WheelHit& hit) const {
 
 void WheelCollider::get_world_pose(Vec3& position, Quat& rotation) const {
   const Transform& t = transform();
-  const float travel = settings.suspension_distance * std::fabs(t.lossy_scale().y);
-  position = t.transform_point(settings.center) - t.up() * (travel - std::min(compression_, travel));
-  rotation = math::normalize(t.rotation() * math::angle_axis(steer_angle, math::kUp) *
-                             math::angle_axis(spin_angle_ * math::kRad2Deg, math::kRight));
+  const float sy = std::fabs(t.lossy_scale().y);
+  const float travel = settings.suspension_distance * sy;
+  const Quat steered = t.rotation() * math::angle_axis(steer_angle, math::kUp);
+  const Vec3 top = t.transform_point(settings.center), up = t.up();
+  float drop = travel;  // how far the centre hangs below the top point
+  const float cos_tilt = glm::dot(up, pose_normal_);
+  if (pose_on_ground_ && cos_tilt > 0.1f) {
+    // The circle touches the plane when its centre is r sqrt(1 - (n.axle)^2) above it.
+    const float axle_n = glm::dot(steered * math::kRight, pose_normal_);
+    const float rest = settings.radius * sy * std::sqrt(std::max(0.0f, 1.0f - axle_n * axle_n));
+    drop = math::clamp((glm::dot(top - pose_point_, pose_normal_) - rest) / cos_tilt, 0.0f, travel);
+  }
+  position = top - up * drop;
+  rotation = math::normalize(steered * math::angle_axis(spin_angle_ * math::kRad2Deg, math::kRight));
 }
 
 ColliderShape WheelCollider::shape() const {

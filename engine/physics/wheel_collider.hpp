@@ -78,8 +78,9 @@ class WheelCollider : public Collider {
   bool is_grounded() const;
   // False (and hit untouched) when the wheel touches nothing or the collider under it is gone.
   bool get_ground_hit(WheelHit& hit) const;
-  // The centre and rotation of the wheel's model: on the ground or hanging at full travel,
-  // steered and turned by its spin.
+  // The centre and rotation of the wheel's model: the tyre's circle resting on the ground under
+  // it (placed from the transform as it is now, so it never dips in, also on a tilted truck), or
+  // hanging at full travel; never above the top point. Steered and turned by its spin.
   void get_world_pose(Vec3& position, Quat& rotation) const;
   float sprung_mass() const { return sprung_mass_; }  // kg this wheel carries at rest
   float suspension_compression() const { return compression_; }  // m, 0 = fully extended
@@ -95,6 +96,9 @@ class WheelCollider : public Collider {
   float compression_ = 0;  // m
   float sprung_mass_ = 0;  // kg
   bool grounded_ = false;
+  // The ground plane the pose sits the tyre on, from the last step's cast.
+  bool pose_on_ground_ = false;
+  Vec3 pose_point_{0}, pose_normal_{0, 1, 0};
   WheelHit hit_;
   Ref<Collider> hit_collider_;
 };

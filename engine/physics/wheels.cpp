@@ -18,6 +18,10 @@ namespace {
 constexpr float kStaticSpeed = 0.5f;  // m/s: below this the tyre holds like static friction
 constexpr float kSlipFloor = 1.0f;    // m/s: the smallest reference speed of a slip ratio
 constexpr int kPasses = 6;
+// Share of a bottomed-out wheel's excess compression the bump stop pushes back out per step:
+// all of it at once would kick the body up; a fifth settles it in a few steps without a bounce.
+constexpr float kStopRecovery = 0.2f;
+constexpr float kStopMinCos = 0.7071f;  // the bump stop acts on ground up to 45 degrees from the wheel's up
 
 float smoothstep(float u) { return u * u * (3.0f - 2.0f * u); }
 
@@ -61,6 +65,10 @@ struct Scratch {
     const Vec3 rd = glm::cross(p - com, d);
     return inv_m + glm::dot(rd, inv_i * rd);
   }
+  // The velocity change at `at` from a unit impulse along d at p.
+  Vec3 response(const Vec3& p, const Vec3& d, const Vec3& at) const {
+    return inv_m * d + glm::cross(inv_i * glm::cross(p - com, d), at - com);
+  }
 };
 
 glm::mat3 to_mat(const btMatrix3x3& m) {
@@ -94,13 +102,18 @@ struct Row {
   int ground = -1;  // scratch index of the body under the wheel, -1 when static
   bool grounded = false;
   float radius = 0, travel = 0, inertia = 1, omega = 0;
-  Vec3 top{0}, up{0}, heading{0};
+  Vec3 top{0}, up{0}, heading{0}, axle{0};
   Vec3 point{0}, normal{0}, fwd{0}, side{0}, app{0};
   ColliderRec* ground_rec = nullptr;
   float compression = 0, load = 0, grip = 0;  // m, N, N per N of load times the ground's friction
   bool holds = false;                          // low-speed rule: static friction up to the peak
   float ref_fwd = kSlipFloor, ref_side = kSlipFloor;
   float j_fwd = 0, j_side = 0, j_brake = 0;    // accumulated impulses this step (N s, N m s)
+  // Bump stop: the most the suspension may still close this step (m/s, negative pushes a
+  // bottomed-out wheel back out), its inverse effective mass and accumulated impulse (N s).
+  float stop_closing = 0, stop_k = 0, j_stop = 0;
+  float cos_tilt = 1;  // of the suspension against the ground's normal
+  bool near_ground = false;  // the ray met ground within reach or within this step's travel
 };
 
 // The sprung masses: as even as they can be while summing to the body's mass and balancing
@@ -224,16 +237,21 @@ void PhysicsWorld::Impl::step_wheels(float dt) {
       row.up = t.up();
       row.top = t.transform_point(w.settings.center);
       row.heading = t.rotation() * (math::angle_axis(w.steer_angle, math::kUp) * math::kForward);
+      row.axle = t.rotation() * (math::angle_axis(w.steer_angle, math::kUp) * math::kRight);
       tops.push_back(body_inv * (row.top - scratch[0].com));
 
       // The suspension cast: triggers and the wheel's own body never count; the layer matrix
       // decides the rest, per collider.
       const std::uint32_t layer_bit = 1u << (w.game_object().layer & 31);
       const float reach = row.travel + row.radius;
+      // The ray looks further, by a radius (the circle of a tilted tyre reaches lower than the
+      // ray along the suspension) and a step's travel of the top point, so a wheel still in the
+      // air knows the ground it is about to meet and its pose does not dip into it.
+      const float cast = reach + row.radius + glm::length(scratch[0].velocity(row.top)) * dt;
       ColliderRec* ground = nullptr;
       RayHit best;
       ray_world(
-          *world, to_bt(row.top), to_bt(row.top - row.up * reach),
+          *world, to_bt(row.top), to_bt(row.top - row.up * cast),
           [&](const btCollisionObject& o) {
             const ObjectTag* tag = tag_of(&o);
             if (!tag) return false;
@@ -249,11 +267,15 @@ void PhysicsWorld::Impl::step_wheels(float dt) {
             }
           });
       if (ground) {
-        const float d = best.fraction * reach;
-        row.grounded = true;
-        row.ground_rec = ground;
+        const float d = best.fraction * cast;
         row.point = row.top - row.up * d;
         row.normal = math::normalized(to_vec(best.normal));
+        row.near_ground = true;
+      }
+      if (ground && best.fraction * cast <= reach) {
+        const float d = best.fraction * cast;
+        row.grounded = true;
+        row.ground_rec = ground;
         row.compression = row.travel + row.radius - d;  // above the travel: bottomed out
         if (BodyRec* g = ground->body) {
           auto it = std::find_if(scratch.begin(), scratch.end(), [&](const Scratch& s) { return s.rec == g; });
@@ -290,10 +312,25 @@ void PhysicsWorld::Impl::step_wheels(float dt) {
       const float k = std::max(0.0f, st.suspension_spring.spring), c = std::max(0.0f, st.suspension_spring.damper);
       const float x_dot_next = (m * x_dot - dt * k * (x - target)) / (m + k * dt * dt + c * dt);
       float force = m * std::max(0.0f, -glm::dot(gravity, row.up)) + k * (x + x_dot_next * dt - target) + c * x_dot_next;
-      if (row.compression >= row.travel && x_dot_next > 0) force += m * x_dot_next / dt;  // bump stop
       row.load = std::max(0.0f, force);
       if (!kinematic) s.push(row.normal * (row.load * dt), row.app);
       if (g) g->push(-row.normal * (row.load * dt), row.point);
+      // The bump stop keeps the fully compressed tyre out of the ground: the top point (that
+      // tyre's centre) may come no nearer the ground, along its normal, than the tyre's circle
+      // reaches below it, by the end of the step; one already nearer is pushed back out. (Along
+      // the normal, not the suspension: a tilted truck running along flat ground does not close
+      // its suspension. On level ground this is the full travel.) Only for ground within 45
+      // degrees of the wheel's up: a steeper face (a car's tail, a kerb) is an obstacle the tyre
+      // rides into, and a stop along its normal would act as a wall and throw the truck back.
+      row.cos_tilt = glm::dot(row.up, row.normal);
+      if (row.cos_tilt > kStopMinCos) {
+        const float axle_n = glm::dot(row.axle, row.normal);
+        const float tyre_below = row.radius * std::sqrt(std::max(0.0f, 1.0f - axle_n * axle_n));
+        const float left = glm::dot(row.top - row.point, row.normal) - tyre_below;
+        row.stop_closing = (left >= 0 ? left : kStopRecovery * left) / dt;
+        row.stop_k = glm::dot(row.normal, s.response(row.app, row.normal, row.top)) +
+                     (g ? glm::dot(row.normal, g->response(row.point, row.normal, row.point)) : 0.0f);
+      }
 
       const Vec3 f = row.heading - row.normal * glm::dot(row.heading, row.normal);
       if (glm::length(f) < 1e-4f) continue;  // standing on its tread's edge: no tyre force (grip 0)
@@ -309,8 +346,19 @@ void PhysicsWorld::Impl::step_wheels(float dt) {
       row.ref_side = std::max(std::fabs(vf), kSlipFloor);
     }
 
-    // Brake and tyre rows, a few passes over all wheels.
+    // Bump stop, brake and tyre rows, a few passes over all wheels.
     for (int pass = 0; pass < kPasses; ++pass) {
+      for (Row& row : rows) {
+        if (!row.grounded || row.stop_k <= 1e-12f) continue;
+        Scratch& s = scratch[0];
+        Scratch* g = row.ground >= 0 ? &scratch[row.ground] : nullptr;
+        const float closing = -glm::dot(s.velocity(row.top) - (g ? g->velocity(row.point) : Vec3(0)), row.normal);
+        const float j = std::max(0.0f, row.j_stop + (closing - row.stop_closing) / row.stop_k);
+        const Vec3 push = row.normal * (j - row.j_stop);
+        s.push(push, row.app);
+        if (g) g->push(-push, row.point);
+        row.j_stop = j;
+      }
       for (std::size_t i = 0; i < rows.size(); ++i) {
         Row& row = rows[i];
         if (!row.grounded || row.load <= 0 || row.grip <= 0) continue;
@@ -409,6 +457,9 @@ void PhysicsWorld::Impl::step_wheels(float dt) {
       w.spin_angle_ = std::fmod(w.spin_angle_ + row.omega * dt, 2.0f * math::kPi);
       w.grounded_ = row.grounded;
       w.compression_ = row.grounded ? std::min(row.compression, row.travel) : 0.0f;
+      w.pose_on_ground_ = row.near_ground;
+      w.pose_point_ = row.point;
+      w.pose_normal_ = row.normal;
       w.hit_collider_ = row.grounded ? Ref<Collider>(row.ground_rec->collider) : Ref<Collider>();
       if (!row.grounded) {
         w.hit_ = WheelHit{};

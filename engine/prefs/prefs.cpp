@@ -3,151 +3,31 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <bit>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
-#include <ctime>
 #include <limits>
 #include <memory>
-#include <system_error>
 
 #include "engine/core/log.hpp"
 #include "engine/core/paths.hpp"
+#include "engine/prefs/prefs_file.hpp"
 
 namespace engine {
 namespace {
 
+using prefs_file::column_string;
+using prefs_file::describe;
+using prefs_file::kFrameWaitMs;
+using prefs_file::kOpenWaitMs;
+
 // Stored in the `kind` column; never renumber.
 enum Kind : int { kInt = 0, kFloat = 1, kString = 2 };
 
-constexpr const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS prefs ("
-    "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID";
 constexpr const char* kUpsert =
     "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
     "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
 constexpr const char* kRemove = "DELETE FROM prefs WHERE key = ?1";
-
-// Not-a-database and corruption mean the file's content is bad; everything else (no permission,
-// disk full, locked, no such folder) is a problem of the place, and the file must be left alone.
-bool is_damage(int rc) {
-  const int primary = rc & 0xff;
-  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
-}
-
-std::string describe(sqlite3* db, int rc) {
-  std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-  return text + " (code " + std::to_string(rc) + ")";
-}
-
-// The first column of the first row of a constant statement, e.g. a pragma's answer.
-int query_text(sqlite3* db, const char* sql, std::string& out) {
-  sqlite3_stmt* stmt = nullptr;
-  int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-  if (rc == SQLITE_OK) {
-    rc = sqlite3_step(stmt);
-    if (rc == SQLITE_ROW) {
-      const unsigned char* text = sqlite3_column_text(stmt, 0);
-      out = text ? reinterpret_cast<const char*>(text) : "";
-      rc = SQLITE_OK;
-    } else if (rc == SQLITE_DONE) {
-      out.clear();
-      rc = SQLITE_OK;
-    }
-  }
-  sqlite3_finalize(stmt);
-  return rc;
-}
-
-std::string column_string(sqlite3_stmt* stmt, int col) {
-  const unsigned char* text = sqlite3_column_text(stmt, col);
-  if (!text) return {};
-  // The byte count keeps strings with embedded NULs whole.
-  return std::string(reinterpret_cast<const char*>(text),
-                     static_cast<std::size_t>(sqlite3_column_bytes(stmt, col)));
-}
-
-std::string utc_stamp() {
-  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm tm{};
-  gmtime_r(&now, &tm);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
-  return buf;
-}
-
-std::filesystem::path with_suffix(const std::filesystem::path& p, std::string_view suffix) {
-  return std::filesystem::path(p.string() + std::string(suffix));
-}
-
-// A free name next to `file`; an earlier set-aside copy is never overwritten.
-std::filesystem::path aside_name(const std::filesystem::path& file) {
-  const std::string base = file.string() + ".damaged-" + utc_stamp();
-  std::filesystem::path candidate = base;
-  std::error_code ec;
-  for (int n = 2; std::filesystem::exists(candidate, ec) ||
-                  std::filesystem::exists(with_suffix(candidate, "-wal"), ec);
-       ++n) {
-    candidate = base + "-" + std::to_string(n);
-  }
-  return candidate;
-}
-
-// Moves the database and its WAL companions aside together: the set-aside copy keeps its last
-// transactions, and the fresh database of the same name never meets a stale WAL. False when the
-// database itself could not be moved.
-bool set_aside(const std::filesystem::path& file, const std::filesystem::path& aside) {
-  std::error_code ec;
-  std::filesystem::rename(file, aside, ec);
-  if (ec) {
-    log::error("prefs: cannot set the damaged " + file.string() + " aside: " + ec.message());
-    return false;
-  }
-  for (const char* suffix : {"-wal", "-shm"}) {
-    const auto companion = with_suffix(file, suffix);
-    if (!std::filesystem::exists(companion, ec)) continue;
-    std::filesystem::rename(companion, with_suffix(aside, suffix), ec);
-    if (ec) {
-      std::filesystem::remove(companion, ec);
-      if (ec) log::error("prefs: cannot move " + companion.string() + " aside: " + ec.message());
-    }
-  }
-  return true;
-}
-
-// Opens, checks and configures the file. On failure the handle is closed and `why` says why;
-// a quick_check that finds damage answers SQLITE_CORRUPT.
-int connect(const std::filesystem::path& file, sqlite3*& db, std::string& why) {
-  db = nullptr;
-  int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  if (rc == SQLITE_OK) {
-    sqlite3_extended_result_codes(db, 1);
-    // Checked before anything is written, so a damaged file is set aside as it was found.
-    std::string check;
-    rc = query_text(db, "PRAGMA quick_check", check);
-    if (rc == SQLITE_OK && check != "ok") {
-      std::replace(check.begin(), check.end(), '\n', ' ');  // one log line
-      why = "quick_check: " + check;
-      sqlite3_close(db);
-      db = nullptr;
-      return SQLITE_CORRUPT;
-    }
-  }
-  std::string mode;
-  if (rc == SQLITE_OK) rc = query_text(db, "PRAGMA journal_mode=WAL", mode);
-  if (rc == SQLITE_OK && mode != "wal")
-    log::warning("prefs: " + file.string() + " stays in journal mode " + mode);
-  if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-  if (rc == SQLITE_OK) rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) {
-    why = describe(db, rc);
-    sqlite3_close(db);
-    db = nullptr;
-  }
-  return rc;
-}
 
 bool same_value(const std::variant<int, float, std::string>& a,
                 const std::variant<int, float, std::string>& b) {
@@ -187,14 +67,18 @@ int bind_row(sqlite3_stmt* stmt, const std::string& key,
 Prefs::Prefs() = default;
 
 Prefs::Prefs(const std::filesystem::path& file) {
-  if (!open(file)) {
+  std::string why;
+  if (!open(file, why)) {
+    // The one line that says so; the game goes on with the store in memory.
+    log::error("prefs: cannot use " + escape_control(file.string()) + ": " + why +
+               "; preferences are kept in memory only");
     values_.clear();
     file_.clear();
   }
 }
 
 Prefs::~Prefs() {
-  commit();
+  commit(kOpenWaitMs);
   close();
 }
 
@@ -216,7 +100,8 @@ int Prefs::load(sqlite3* db, std::string& why) {
     } else if (kind == kString) {
       values_.emplace(std::move(key), Value(column_string(stmt, 2)));
     } else {
-      log::warning("prefs: skipped key \"" + key + "\" of unknown kind " + std::to_string(kind));
+      log::warning("prefs: skipped key \"" + escape_control(key) + "\" of unknown kind " +
+                   std::to_string(kind));
     }
   }
   if (rc == SQLITE_DONE) rc = SQLITE_OK;
@@ -228,11 +113,10 @@ int Prefs::load(sqlite3* db, std::string& why) {
   return rc;
 }
 
-bool Prefs::open(const std::filesystem::path& file) {
+bool Prefs::open(const std::filesystem::path& file, std::string& why) {
   sqlite3* db = nullptr;
-  std::string why;
   auto attempt = [&] {
-    int rc = connect(file, db, why);
+    int rc = prefs_file::connect(file, db, why);
     if (rc == SQLITE_OK) rc = load(db, why);
     if (rc != SQLITE_OK && db) {
       sqlite3_close(db);
@@ -241,31 +125,33 @@ bool Prefs::open(const std::filesystem::path& file) {
     return rc;
   };
   int rc = attempt();
-  if (rc != SQLITE_OK && is_damage(rc)) {
-    const auto aside = aside_name(file);
-    if (!set_aside(file, aside)) return false;
-    log::warning("prefs: " + file.string() + " was damaged (" + why + "); set aside as " +
-                 aside.string() + ", starting with fresh preferences");
+  if (rc != SQLITE_OK && prefs_file::is_damage(rc)) {
+    const auto aside = prefs_file::aside_name(file);
+    std::string move_why;
+    if (!prefs_file::set_aside(file, aside, move_why)) {
+      why = "it is unreadable (" + why + ") and " + move_why;
+      return false;
+    }
+    log::warning("prefs: " + escape_control(file.string()) +
+                 ((rc & 0xff) == SQLITE_FORMAT ? " is not a preferences store (" : " was damaged (") +
+                 why + "); set aside as " + escape_control(aside.string()) +
+                 ", starting with fresh preferences");
+    why.clear();
     rc = attempt();
   }
-  if (rc != SQLITE_OK) {
-    log::error("prefs: cannot use " + file.string() + ": " + why +
-               "; preferences are kept in memory only");
-    return false;
-  }
+  if (rc != SQLITE_OK) return false;
   db_ = db;
   rc = sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
   if (rc == SQLITE_OK)
     rc = sqlite3_prepare_v3(db_, kRemove, -1, SQLITE_PREPARE_PERSISTENT, &remove_, nullptr);
   if (rc != SQLITE_OK) {
-    log::error("prefs: cannot prepare writes to " + file.string() + ": " + describe(db_, rc) +
-               "; preferences are kept in memory only");
+    why = "cannot prepare writes: " + describe(db_, rc);
     close();
     return false;
   }
   file_ = file;
-  log::debug("prefs: opened " + file.string() + " with " + std::to_string(values_.size()) +
-             " keys");
+  log::debug("prefs: opened " + escape_control(file.string()) + " with " +
+             std::to_string(values_.size()) + " keys");
   return true;
 }
 
@@ -348,13 +234,16 @@ void Prefs::delete_all() {
 
 std::size_t Prefs::pending_changes() const { return dirty_.size() + (cleared_ ? 1 : 0); }
 
-void Prefs::commit() {
+void Prefs::commit() { commit(commit_failing_ ? 0 : kFrameWaitMs); }
+
+void Prefs::commit(int wait_ms) {
   if (dirty_.empty() && !cleared_) return;
   if (!db_) {
     dirty_.clear();
     cleared_ = false;
     return;
   }
+  sqlite3_busy_timeout(db_, wait_ms);
 
   // IMMEDIATE takes the write lock up front, so a busy file fails here and not half-way.
   int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
@@ -375,11 +264,12 @@ void Prefs::commit() {
     if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     if (!commit_failing_)
       log::error("prefs: cannot write " + std::to_string(pending_changes()) + " changes to " +
-                 file_.string() + ": " + why + "; they stay pending");
+                 escape_control(file_.string()) + ": " + why + "; they stay pending");
     commit_failing_ = true;
     return;
   }
-  if (commit_failing_) log::warning("prefs: writing to " + file_.string() + " works again");
+  if (commit_failing_)
+    log::warning("prefs: writing to " + escape_control(file_.string()) + " works again");
   commit_failing_ = false;
   dirty_.clear();
   cleared_ = false;

@@ -11,10 +11,12 @@
 // kind 0 = int (value INTEGER), 1 = float (value REAL; NULL stands for NaN, which SQLite cannot
 // store as a REAL), 2 = string (value TEXT). Rows of another kind are skipped at load.
 //
-// A file that is not a database or is damaged is renamed aside to
-// "<file>.damaged-<UTC yyyymmddThhmmssZ>[-n]" (with its -wal/-shm), the new name is logged as a
-// warning and the store starts fresh in a new file. A file that cannot be opened or created at
-// all is logged as an error and the store runs in memory.
+// A file that is not a database, is damaged or whose schema is not the store's (a view named
+// prefs, other columns, a trigger) is renamed aside to "<file>.damaged-<UTC yyyymmddThhmmssZ>[-n]"
+// (with its -wal/-shm), the new name is logged as a warning and the store starts fresh in a new
+// file. A file that cannot be opened, created or set aside is logged in one error line and the
+// store runs in memory. The file is made 0600; another copy of the game on it is waited for
+// (engine/prefs/prefs_file.hpp).
 #pragma once
 
 #include <cstddef>
@@ -72,7 +74,8 @@ class Prefs {
 
   void put(std::string_view key, Value v);
   void mark_dirty(std::string_view key);
-  bool open(const std::filesystem::path& file);
+  bool open(const std::filesystem::path& file, std::string& why);
+  void commit(int wait_ms);  // waits up to `wait_ms` for another connection's write lock
   int load(sqlite3* db, std::string& why);  // all rows into values_; an SQLite result code
   void close();
 

@@ -1,4 +1,4 @@
-#include "engine/render/builtin_shaders.hpp"
+#include "engine/render/detail/builtin_shaders.hpp"
 
 namespace engine {
 namespace {

@@ -4,7 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/engine.hpp"
-#include "engine/render/registry.hpp"
+#include "engine/render/detail/registry.hpp"
 #include "engine/render/screen.hpp"
 
 namespace engine {

@@ -10,7 +10,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/log.hpp"
-#include "engine/render/gl_resources.hpp"
+#include "engine/render/detail/gl_resources.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/mesh.hpp"
 

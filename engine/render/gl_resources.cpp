@@ -1,4 +1,4 @@
-#include "engine/render/gl_resources.hpp"
+#include "engine/render/detail/gl_resources.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/render/registry.hpp"
+#include "engine/render/detail/registry.hpp"
 
 namespace engine {
 

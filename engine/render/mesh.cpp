@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/resource.hpp"
+#include "engine/render/detail/resource.hpp"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/core/random.hpp"
-#include "engine/render/registry.hpp"
+#include "engine/render/detail/registry.hpp"
 #include "engine/render/render_settings.hpp"
 
 namespace engine {

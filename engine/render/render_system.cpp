@@ -8,10 +8,10 @@
 #include "engine/core/guarded.hpp"
 #include "engine/core/log.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/detail/registry.hpp"
 #include "engine/render/graphics.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/particles.hpp"
-#include "engine/render/registry.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/screen.hpp"
 
@@ -167,18 +167,26 @@ void RenderSystem::collect(Camera& cam, const Mat4& view_proj, std::vector<Item>
     const Mat4 model = g.transform().local_to_world();
     const Aabb world = mesh->bounds().transformed(model);
     if (!frustum.sees(world)) continue;
+    // The farthest level passed decides; one without a mesh draws nothing at all from there.
+    const Mesh* far_mesh = nullptr;
+    bool far = false;
+    if (!r->lod_levels.empty()) {
+      const float d = glm::distance(world.center, eye) * lod_scale;
+      for (const auto& level : r->lod_levels)
+        if (d > level.distance) {
+          far = true;
+          far_mesh = level.mesh && level.mesh->vertex_count() > 0 ? level.mesh.get() : nullptr;
+        }
+      if (far && !far_mesh) continue;
+    }
     r->seen_this_frame = true;
     guarded("on_will_render_object", [&] { for_components(g, [](Behaviour& b) { b.on_will_render_object(); }); });
     if (!r->is_active_and_enabled()) continue;  // the callback may switch it off
     mesh = r->render_mesh();
     if (!mesh) continue;
+    if (far_mesh) mesh = far_mesh;
     const auto& mats = r->shared_materials();
     const float dist = glm::dot(world.center - eye, fwd);
-    if (!r->lod_levels.empty()) {
-      const float d = glm::distance(world.center, eye) * lod_scale;
-      for (const auto& level : r->lod_levels)
-        if (d > level.distance && level.mesh && level.mesh->vertex_count() > 0) mesh = level.mesh.get();
-    }
     for (int s = 0; s < mesh->submesh_count(); ++s) {
       if (mesh->get_triangles(s).empty()) continue;
       const Material* m = mats.empty() ? error_material_.get()
@@ -366,7 +374,7 @@ void RenderSystem::frame_end() {
     Image img;
     if (device_.read_pixels(nullptr, img)) {
       for (const auto& file : captures_)
-        if (!img.save_png(file)) log::error("screen capture: could not write " + file.string());
+        if (!img.save_png(file)) log::error("screen capture: could not write " + escape_control(file.string()));
       if (on_frame_captured) guarded("frame capture", [&] { on_frame_captured(img); });
     }
     captures_.clear();
@@ -383,7 +391,7 @@ void RenderSystem::scene_unloading() { RenderTexture::release_unused_temporaries
 
 bool RenderSystem::request_capture(const std::filesystem::path& file) {
   if (device_.is_null()) {
-    log::warning("screen capture of " + file.string() + " dropped: nothing is drawn on this device");
+    log::warning("screen capture of " + escape_control(file.string()) + " dropped: nothing is drawn on this device");
     return false;
   }
   captures_.push_back(file);
@@ -395,7 +403,7 @@ bool RenderSystem::read_screen(Image& out) { return device_.read_pixels(nullptr,
 bool ScreenCapture::capture_screenshot(const std::filesystem::path& file) {
   RenderSystem* rs = RenderSystem::current();
   if (!rs) {
-    log::warning("screen capture of " + file.string() + " dropped: no renderer");
+    log::warning("screen capture of " + escape_control(file.string()) + " dropped: no renderer");
     return false;
   }
   return rs->request_capture(file);

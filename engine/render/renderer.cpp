@@ -1,7 +1,7 @@
 #include "engine/render/renderer.hpp"
 
 #include "engine/core/engine.hpp"
-#include "engine/render/registry.hpp"
+#include "engine/render/detail/registry.hpp"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/render/resource.hpp"
+#include "engine/render/detail/resource.hpp"
 
 #include <algorithm>
 #include <atomic>

@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <unistd.h>
 
 #include "engine/core/log.hpp"
-#include "engine/render/builtin_shaders.hpp"
+#include "engine/render/detail/builtin_shaders.hpp"
+#include "engine/render/detail/resource.hpp"
 #include "engine/render/graphics.hpp"
-#include "engine/render/resource.hpp"
 
 namespace engine {
 namespace {
@@ -43,6 +44,40 @@ bool parse_floats(const std::vector<std::string>& w, std::size_t from, int n, Ve
       return false;
     }
   }
+  return true;
+}
+
+// The file format's own directives; an included file may use none of them.
+bool is_format_directive(std::string_view word) {
+  static const char* const kWords[] = {"#shader", "#queue", "#property", "#common", "#pass",     "#blend",
+                                       "#zwrite", "#ztest", "#cull",     "#vertex", "#fragment", "#include"};
+  return std::find(std::begin(kWords), std::end(kWords), word) != std::end(kWords);
+}
+
+// Reads the file an #include names, beside the including file; false with the reason in `error`.
+bool read_include(std::string_view origin, const std::string& name, std::string& out, std::string& error) {
+  if (origin.empty() || origin == "built-in") {
+    error = "#include needs the shader's own file to look beside";
+    return false;
+  }
+  const std::filesystem::path path = std::filesystem::path(origin).parent_path() / name;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot read the included file " + path.string();
+    return false;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  out = ss.str();
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) {
+    const auto w = words(line);
+    if (!w.empty() && is_format_directive(w[0])) {
+      error = "the included file " + name + " holds GLSL only, not " + w[0];
+      return false;
+    }
+  }
+  if (!out.empty() && out.back() != '\n') out.push_back('\n');
   return true;
 }
 
@@ -149,6 +184,7 @@ std::shared_ptr<Shader> Shader::parse(std::string_view text, std::string* error,
   enum class Section { None, Common, Vertex, Fragment } section = Section::None;
   std::string err;
   int line_no = 0;
+  int includes = 0;  // GLSL source-string numbers of included files, from 1 (the file itself is 0)
   auto fail = [&](const std::string& why) {
     if (error) *error = (origin.empty() ? std::string("shader") : std::string(origin)) + ":" + std::to_string(line_no) + ": " + why;
     return nullptr;
@@ -261,6 +297,18 @@ std::shared_ptr<Shader> Shader::parse(std::string_view text, std::string* error,
         else if (v == "off") p.cull = CullMode::Off;
         else return fail("unknown cull " + v);
       }
+    } else if (d == "#include") {
+      std::string* t = stage_text();
+      if (!t) return fail("#include outside a #common, #vertex or #fragment section");
+      const auto q1 = line.find('"'), q2 = line.rfind('"');
+      if (q1 == std::string::npos || q2 <= q1) return fail("#include needs a quoted file name");
+      std::string body;
+      if (!read_include(origin, line.substr(q1 + 1, q2 - q1 - 1), body, err)) return fail(err);
+      // Compiler messages point into the included file (as source string `includes`, where the
+      // driver prints one), then back into this one.
+      t->append("#line 1 " + std::to_string(++includes) + "\n");
+      t->append(body);
+      t->append("#line " + std::to_string(line_no + 1) + " 0\n");
     } else if (d == "#version") {
       // The prelude sets the version; one in the file is dropped.
     } else {

@@ -19,6 +19,10 @@
 //   #cull off                             back (default), front, off
 //   #vertex                               the pass's vertex stage follows
 //   #fragment                             the pass's fragment stage follows
+//   #include "lit_vertex.inc"             inside #common, #vertex or #fragment: the GLSL of that
+//                                         file beside this one (GLSL only, no directives of
+//                                         this format); compiler messages give the line in
+//                                         that file, as source string 1, 2... in include order
 //
 // Every stage is compiled as GLSL 3.30 core after the engine's prelude, which declares the
 // vertex inputs (db_Vertex, db_Normal, db_UV, db_Color, db_UV2), the matrices (db_ObjectToWorld,

@@ -12,7 +12,7 @@
 #include <unordered_map>
 
 #include "engine/core/log.hpp"
-#include "engine/render/resource.hpp"
+#include "engine/render/detail/resource.hpp"
 
 namespace engine {
 namespace {
@@ -37,7 +37,7 @@ bool write_png(const std::filesystem::path& file, int w, int h, const std::uint8
   if (w <= 0 || h <= 0) return false;
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   if (!out) {
-    log::error("cannot write " + file.string());
+    log::error("cannot write " + escape_control(file.string()));
     return false;
   }
   auto sink = [](void* ctx, void* data, int size) {
@@ -46,7 +46,7 @@ bool write_png(const std::filesystem::path& file, int w, int h, const std::uint8
   const int ok = stbi_write_png_to_func(sink, &out, w, h, 4, rgba, w * 4);
   out.close();
   if (!ok || !out) {
-    log::error("writing " + file.string() + " failed");
+    log::error("writing " + escape_control(file.string()) + " failed");
     return false;
   }
   return true;

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "engine/core/log.hpp"
+
 namespace engine::services {
 namespace {
 
@@ -30,7 +32,7 @@ bool write_all(int fd, const std::vector<std::uint8_t>& bytes) {
 bool write_png(const std::filesystem::path& folder, const std::string& name, const RgbImage& frame) {
   const std::vector<std::uint8_t> png = encode_png(frame);
   if (png.empty()) {
-    log::error("screen capture: the frame has no valid size; " + name + " not written");
+    log::error("screen capture: the frame has no valid size; " + escape_control(name) + " not written");
     return false;
   }
   std::error_code ec;
@@ -41,20 +43,20 @@ bool write_png(const std::filesystem::path& folder, const std::string& name, con
   // name makes the capture fail instead of writing where the link points.
   const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) {
-    log::error("screen capture: cannot create " + tmp.string() + ": " + std::strerror(errno) + "; " + name +
+    log::error("screen capture: cannot create " + escape_control(tmp.string()) + ": " + std::strerror(errno) + "; " + escape_control(name) +
                " not written");
     return false;
   }
   const bool written = write_all(fd, png);
   const bool closed = ::close(fd) == 0;
   if (!written || !closed) {
-    log::error("screen capture: cannot write " + tmp.string());
+    log::error("screen capture: cannot write " + escape_control(tmp.string()));
     std::filesystem::remove(tmp, ec);
     return false;
   }
   std::filesystem::rename(tmp, path, ec);
   if (ec) {
-    log::error("screen capture: cannot write " + path.string() + ": " + ec.message());
+    log::error("screen capture: cannot write " + escape_control(path.string()) + ": " + ec.message());
     std::error_code ignored;
     std::filesystem::remove(tmp, ignored);
     return false;
@@ -84,7 +86,7 @@ std::string capture_name_refusal(std::string_view name) {
 bool LocalScreenCapture::request_capture(std::string_view file_name) {
   const std::string why = capture_name_refusal(file_name);
   if (!why.empty()) {
-    log::error("screen capture: refused a file name: " + why);
+    log::error("screen capture: refused a file name: " + escape_control(why));
     return false;
   }
   pending_.emplace_back(file_name);
@@ -98,7 +100,7 @@ void LocalScreenCapture::end_of_frame() {
   std::optional<RgbImage> frame;
   if (grabber_) frame = grabber_();
   if (!frame) {
-    log::error("screen capture: no frame to read; " + names.front() + " not written");
+    log::error("screen capture: no frame to read; " + escape_control(names.front()) + " not written");
     return;
   }
   // Requests of one frame all get the same picture.

@@ -2,10 +2,13 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <ctime>
 #include <system_error>
+#include <thread>
 
 #include "engine/core/log.hpp"
+#include "engine/core/paths.hpp"
 
 namespace engine::services {
 namespace {
@@ -32,7 +35,8 @@ bool set_aside(const std::filesystem::path& file, std::filesystem::path& aside) 
   for (int n = 1; std::filesystem::exists(aside, ec); ++n) aside = base + "-" + std::to_string(n);
   std::filesystem::rename(file, aside, ec);
   if (ec) {
-    log::error("services: cannot set the damaged " + file.string() + " aside: " + ec.message());
+    log::error("services: cannot set the damaged " + escape_control(file.string()) +
+               " aside: " + ec.message());
     return false;
   }
   for (const char* suffix : {"-wal", "-shm"}) {
@@ -146,14 +150,14 @@ Database::Database(const std::filesystem::path& file) {
   if (!open_file(file, why, damaged) && damaged) {
     std::filesystem::path aside;
     if (set_aside(file, aside)) {
-      log::warning("services: " + file.string() + " was damaged (" + why + "); set aside as " +
-                   aside.string());
+      log::warning("services: " + escape_control(file.string()) + " was damaged (" + why +
+                   "); set aside as " + escape_control(aside.string()));
       damaged = false;
       if (!open_file(file, why, damaged)) db_ = nullptr;
     }
   }
   if (!db_) {
-    log::error("services: cannot use " + file.string() + " (" + why +
+    log::error("services: cannot use " + escape_control(file.string()) + " (" + why +
                "); achievements, scores and accounts are kept in memory for this run");
     open_memory();
   }
@@ -164,10 +168,15 @@ Database::~Database() { sqlite3_close(db_); }
 
 bool Database::open_file(const std::filesystem::path& file, std::string& why, bool& damaged) {
   std::error_code ec;
-  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+  if (file.has_parent_path()) make_private_folder(file.parent_path(), ec);
+  // Password hashes and e-mail addresses: 0600 before SQLite makes the file (its -wal and -shm
+  // take the file's mode).
+  make_private_file(file, ec);
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc == SQLITE_OK) {
+    // Before the first statement: a second copy of the game may be creating the same file.
+    sqlite3_busy_timeout(db, 2000);
     // Checked before anything is written, so a damaged file is set aside as it was found.
     sqlite3_stmt* check = nullptr;
     rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
@@ -177,22 +186,27 @@ bool Database::open_file(const std::filesystem::path& file, std::string& why, bo
         const unsigned char* t = sqlite3_column_text(check, 0);
         std::string answer = t ? reinterpret_cast<const char*>(t) : "";
         rc = answer == "ok" ? SQLITE_OK : SQLITE_CORRUPT;
-        if (rc != SQLITE_OK) why = "quick_check: " + answer;
+        if (rc != SQLITE_OK) why = "quick_check: " + escape_control(answer);
       }
     }
     sqlite3_finalize(check);
   }
-  if (rc == SQLITE_OK) {
-    rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr,
-                      nullptr);
+  // The switch to WAL upgrades a read lock, which SQLite refuses at once instead of waiting while
+  // another connection reads (two copies opening a new file together): so it is tried again.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (rc == SQLITE_OK) {
+    rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    if ((rc & 0xff) != SQLITE_BUSY || std::chrono::steady_clock::now() >= deadline) break;
+    rc = SQLITE_OK;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) {
     if (why.empty()) why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     damaged = is_damage(rc) || is_damage(db ? sqlite3_extended_errcode(db) : rc);
     sqlite3_close(db);
     return false;
   }
-  sqlite3_busy_timeout(db, 2000);
   db_ = db;
   file_ = file;
   return true;

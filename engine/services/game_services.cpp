@@ -44,7 +44,7 @@ void LocalGameServices::answer_invitation(bool send) {
                           {"deep link", invitation_->deep_link},
                           {"call to action", invitation_->call_to_action}};
     if (auto entry = screens_.outbox().write("invitation", headers, invitation_->message)) {
-      log::debug("game services: invitation written to " + entry->string());
+      log::debug("game services: invitation written to " + escape_control(entry->string()));
       sent = true;
     }
   }
@@ -83,7 +83,7 @@ void LocalGameCenter::answer_friend_request(bool send) {
   if (screens_.screen() != GameScreen::FriendRequest) return;
   if (send) {
     if (auto entry = screens_.outbox().write("friend-request", {{"kind", "friend request"}}, "")) {
-      log::debug("game services: friend request written to " + entry->string());
+      log::debug("game services: friend request written to " + escape_control(entry->string()));
     }
   }
   screens_.close_screen();

@@ -129,13 +129,13 @@ std::optional<EncodedImage> load_image_url(std::string_view url) {
   const std::filesystem::path path(std::string(url.substr(kFile.size())));
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    log::error("image loader: cannot read " + path.string());
+    log::error("image loader: cannot read " + escape_control(path.string()));
     return std::nullopt;
   }
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                   std::istreambuf_iterator<char>());
   auto img = read_png_header(std::move(bytes));
-  if (!img) log::error("image loader: " + path.string() + " is not a PNG image");
+  if (!img) log::error("image loader: " + escape_control(path.string()) + " is not a PNG image");
   return img;
 }
 

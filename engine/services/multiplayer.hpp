@@ -1,10 +1,9 @@
 // The multiplayer networking client: connect, the lobby, rooms joined by name, and text
-// messages addressed to a named object of the other players' scenes by a message name
-// ("drivervalue", "MyCars").
+// messages addressed to a named object of the other players' scenes by a message name.
 //
-// Incoming messages go to the delivery callback the host sets; the host's scene adapter finds
-// the object by name and sends it the message with the text. Messages are delivered from
-// update(), on the game's thread.
+// Incoming messages go to the delivery callback the host sets; the host's scene adapter drops
+// the names the game does not take from a peer, finds the object by name and sends it the
+// message with the text. Messages are delivered from update(), on the game's thread.
 //
 // The desktop form is a loopback room in this process: every client made on one LoopbackHub
 // sees the rooms of the others, and a message sent in a room reaches every other member.

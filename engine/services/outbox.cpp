@@ -1,11 +1,16 @@
 #include "engine/services/outbox.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
 #include <system_error>
 
 #include "engine/core/log.hpp"
+#include "engine/core/paths.hpp"
 
 namespace engine::services {
 namespace {
@@ -34,13 +39,20 @@ long entry_number(const std::filesystem::path& p) {
   return i > 0 && i < name.size() && name[i] == '-' ? n : 0;
 }
 
+// Written as the user's alone (0600), in an entry folder made a moment ago.
 bool write_file(const std::filesystem::path& path, const char* data, std::size_t size) {
   const std::filesystem::path tmp = path.string() + ".part";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out.write(data, static_cast<std::streamsize>(size));
-    if (!out.flush()) return false;
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return false;
+  bool ok = true;
+  for (std::size_t done = 0; ok && done < size;) {
+    const ssize_t n = ::write(fd, data + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += static_cast<std::size_t>(n);
   }
+  ok = ::close(fd) == 0 && ok;
+  if (!ok) return false;
   std::error_code ec;
   std::filesystem::rename(tmp, path, ec);
   return !ec;
@@ -56,27 +68,28 @@ std::optional<std::filesystem::path> Outbox::write(std::string_view kind, const 
     return std::nullopt;
   }
   std::error_code ec;
-  std::filesystem::create_directories(folder_, ec);
+  make_private_folder(folder_, ec);
   long next = 1;
   for (const auto& e : std::filesystem::directory_iterator(folder_, ec)) {
     next = std::max(next, entry_number(e.path()) + 1);
   }
   if (ec) {
-    log::error("outbox: cannot use " + folder_.string() + ": " + ec.message());
+    log::error("outbox: cannot use " + escape_control(folder_.string()) + ": " + ec.message());
     return std::nullopt;
   }
-  // create_directory() is false when the name is taken, so two writers never share an entry.
+  // mkdir() fails when the name is taken, so two writers never share an entry.
   std::filesystem::path entry;
   for (int tries = 0; tries < 100; ++tries, ++next) {
     char name[48];
     std::snprintf(name, sizeof name, "%06ld-", next);
     entry = folder_ / (std::string(name) + std::string(kind));
-    if (std::filesystem::create_directory(entry, ec)) break;
+    if (::mkdir(entry.c_str(), 0700) == 0) break;
+    const int err = errno;
     entry.clear();
-    if (ec) break;
+    if (err != EEXIST) break;
   }
   if (entry.empty()) {
-    log::error("outbox: cannot create an entry in " + folder_.string());
+    log::error("outbox: cannot create an entry in " + escape_control(folder_.string()));
     return std::nullopt;
   }
 
@@ -88,11 +101,11 @@ std::optional<std::filesystem::path> Outbox::write(std::string_view kind, const 
 
   if (image && !write_file(entry / "image.png", reinterpret_cast<const char*>(image->png.data()),
                            image->png.size())) {
-    log::error("outbox: cannot write " + (entry / "image.png").string());
+    log::error("outbox: cannot write " + escape_control((entry / "image.png").string()));
     return std::nullopt;
   }
   if (!write_file(entry / "post.txt", text.data(), text.size())) {
-    log::error("outbox: cannot write " + (entry / "post.txt").string());
+    log::error("outbox: cannot write " + escape_control((entry / "post.txt").string()));
     return std::nullopt;
   }
   return entry;

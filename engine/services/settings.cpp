@@ -20,6 +20,7 @@ std::string_view trim(std::string_view s) {
 void read_file(const std::filesystem::path& file, ServiceSettings& out) {
   std::ifstream in(file);
   if (!in) return;  // no file: the defaults stand
+  restrict_to_owner(file);  // it may hold the attribution key
   std::string line;
   int number = 0;
   while (std::getline(in, line)) {
@@ -27,7 +28,7 @@ void read_file(const std::filesystem::path& file, ServiceSettings& out) {
     std::string_view l = trim(line);
     if (l.empty() || l.front() == '#') continue;
     const auto eq = l.find('=');
-    const std::string where = file.string() + " line " + std::to_string(number);
+    const std::string where = escape_control(file.string()) + " line " + std::to_string(number);
     if (eq == std::string_view::npos) {
       log::warning("services: " + where + " has no '=' and is skipped");
       continue;
@@ -36,7 +37,7 @@ void read_file(const std::filesystem::path& file, ServiceSettings& out) {
     const std::string_view value = trim(l.substr(eq + 1));
     // Values are not echoed: a line may hold the attribution key.
     if (!is_valid_identifier(value)) {
-      log::warning("services: " + where + " has no valid value for '" + std::string(name) +
+      log::warning("services: " + where + " has no valid value for '" + escape_control(name) +
                    "' and is skipped");
       continue;
     }
@@ -47,7 +48,8 @@ void read_file(const std::filesystem::path& file, ServiceSettings& out) {
     } else if (name == "banner_ad_unit") {
       out.banner_ad_unit = value;
     } else {
-      log::warning("services: " + where + " names an unknown setting '" + std::string(name) + "'");
+      log::warning("services: " + where + " names an unknown setting '" + escape_control(name) +
+                   "'");
     }
   }
 }

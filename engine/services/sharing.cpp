@@ -25,7 +25,8 @@ void LocalSharing::post(SocialNetwork network, std::string_view text, std::strin
   if (!link.empty()) headers.emplace_back("link", std::string(link));
   const char* kind = network == SocialNetwork::Facebook ? "facebook" : "twitter";
   if (auto entry = outbox_.write(kind, headers, text, image)) {
-    log::debug(std::string(to_string(network)) + " post written to " + entry->string() +
+    log::debug(std::string(to_string(network)) + " post written to " +
+               escape_control(entry->string()) +
                (image ? " with an image" : ""));
   }
 }

@@ -3,11 +3,13 @@
 namespace game {
 
 Mode current_mode() {
+  using handoff::SelectModeControl;
   return mode_from_flags(SelectModeControl::IsRacing, SelectModeControl::IsJam,
                          SelectModeControl::IsFreeStyle);
 }
 
 void reset_handoff_values() {
+  using namespace handoff;
   SelectModeControl::IsRacing = false;
   SelectModeControl::IsJam = false;
   SelectModeControl::IsFreeStyle = false;

@@ -1,14 +1,17 @@
 // Class-wide values that outlive a scene change: the choices the selection screens hand to the
 // level scenes, and the level cash and crush count of the truck rule scripts. They are plain
-// static members of the classes that own them, not stored; a new run starts from the values here.
+// static members, not stored; a new run starts from the values here.
 //
-// For now each class holds only its class-wide values; the components of the same names will grow
-// around them, each class kept whole so it can move to its subsystem.
+// Each class here is the values part of the component of the same name (docs/game-common.md,
+// "Class-wide values"): the component lives in its own subsystem and derives from it, so
+// `CarNew::Cash` there and `handoff::CarNew::Cash` anywhere else are one variable, and
+// game/common never includes a subsystem. A class whose component is not built yet is here alone.
 #pragma once
 
 #include "game/common/keys.hpp"
 
 namespace game {
+namespace handoff {
 
 // Mode screen. At most one flag is true; all false is the stunt career.
 class SelectModeControl {
@@ -38,7 +41,8 @@ class SelectClass {
 };
 
 // Level cash (the stored cash at the level's start plus what the truck earned) and the number of
-// crushed cars of the truck rule scripts: career levels, event levels, and the older truck.
+// crushed cars of the truck rule scripts: career levels (component in game/truck/car_new.hpp),
+// event levels, and the older truck.
 class CarNew {
  public:
   static inline int Cash = 0;
@@ -56,6 +60,8 @@ class Car {
   static inline int Cash = 0;
   static inline int carsleft = 0;
 };
+
+}  // namespace handoff
 
 // The mode of the key words, from the mode screen's flags.
 Mode current_mode();

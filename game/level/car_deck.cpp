@@ -97,8 +97,8 @@ void CarDeck::awake() {
   MyAudio = game_object().get_component<engine::AudioSource>();
   if (engine::GameObject* p = Player.get()) PlayerTransform = &p->transform();
 
-  CurrentState = SellectControlDeck::CurrentState;
-  CurrentClass = SelectClass::Class;
+  CurrentState = handoff::SellectControlDeck::CurrentState;
+  CurrentClass = handoff::SelectClass::Class;
 
   const level::SceneSets sets = level::scene_sets(engine().scene_name());
   if (sets.IsRacing) {

@@ -12,8 +12,8 @@
 #include "engine/ui/sprite.hpp"
 #include "engine/ui/widget.hpp"
 #include "game/level/car_deck.hpp"
+#include "game/level/detail/truck_links.hpp"
 #include "game/level/level_pedals.hpp"
-#include "game/level/truck_links.hpp"
 #include "game/truck/cameras/spring_follow_camera.hpp"
 #include "game/truck/tork_car_controller_v2.hpp"
 

@@ -46,8 +46,8 @@ struct DifficultyLook {
 // Nothing for a difficulty outside 1 to 3.
 std::optional<DifficultyLook> difficulty_look(int difficulty, int state);
 
-inline constexpr engine::Color kRequirementRed{1, 0, 0, 1};
-inline constexpr engine::Color kRequirementYellow{1, 0.92f, 0.016f, 1};
+inline constexpr engine::Color kRequirementRed = engine::Color::red();
+inline constexpr engine::Color kRequirementYellow = engine::Color::yellow();
 
 // The prize at stake. In an event, `{P}EventPrize{s}{l}` at the stored player level (the slot is
 // not read); otherwise the slot `{P}CurrentSlot{s}` and, for slot 1 to 3, `{P}Slot{n}Prize{s}`. A

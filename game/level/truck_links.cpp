@@ -1,6 +1,6 @@
 // CarDeck's and the level rig's links into the truck's own components and the physics world: the
 // race hold of the engines, the loose parts thrown at a wreck, and the drive controller's links.
-#include "game/level/truck_links.hpp"
+#include "game/level/detail/truck_links.hpp"
 
 #include "engine/physics/physics.hpp"
 #include "game/level/car_deck.hpp"

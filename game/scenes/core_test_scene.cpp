@@ -1,4 +1,4 @@
-#include "game/scenes/core_test_scene.hpp"
+#include "game/scenes/detail/core_test_scene.hpp"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "game/scenes/demo_scene.hpp"
+#include "game/scenes/detail/demo_scene.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -17,8 +17,10 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/label.hpp"
 #include "game/assets/physic_materials.hpp"
+#include "game/assets/sounds/sounds.hpp"
 #include "game/common/layers.hpp"
 #include "game/level/level_rig.hpp"
+#include "game/scenes/drive_test_row.hpp"
 #include "game/truck/player_truck.hpp"
 #include "game/truck/tork_car_controller_v2.hpp"
 
@@ -134,17 +136,21 @@ engine::GameObject* visual(engine::Engine& e, const char* name, engine::Transfor
 class DriveTestHud final : public engine::Behaviour {
  public:
   engine::Ref<TorkCarControllerV2> drive;
+  engine::Ref<CrushTally> tally;
   engine::Ref<engine::ui::Label> label;
 
   void update() override {
     const TorkCarControllerV2* d = drive.get();
     engine::ui::Label* l = label.get();
     if (!d || !l) return;
+    const CrushTally* t = tally.get();
     static constexpr const char* kGround[] = {"asphalt", "grass", "sand"};
-    char text[160];
-    std::snprintf(text, sizeof text, "speed %.0f   gear %d%s   rpm %.0f   %s%s", d->speed, d->currentGear + 1,
-                  d->changingGear ? "*" : "", d->engineRPM, kGround[static_cast<int>(d->_groundMaterial) % 3],
-                  d->engineRunning ? "" : (d->engineStarting ? "   starting" : "   engine off"));
+    char text[200];
+    std::snprintf(text, sizeof text, "speed %.0f   gear %d%s   rpm %.0f   %s%s   crushed %d $%d", d->speed,
+                  d->currentGear + 1, d->changingGear ? "*" : "", d->engineRPM,
+                  kGround[static_cast<int>(d->_groundMaterial) % 3],
+                  d->engineRunning ? "" : (d->engineStarting ? "   starting" : "   engine off"), t ? t->crushed : 0,
+                  t ? t->cash : 0);
     l->set_text(text);
   }
 };
@@ -215,10 +221,10 @@ void build_drive_test(engine::Engine& e) {
 
   engine::ui::UiRootParts ui = engine::ui::make_ui_root(e);
   // The figures line at the top middle, under the level display's gates counter and between its
-  // corner figures.
+  // corner figures; wide enough for the crush tally at its end.
   auto* hud_label = engine::ui::add_widget<engine::ui::Label>(ui.parent(), "Hud");
   hud_label->anchor_to(engine::ui::Anchor::Top, {0, -48});
-  hud_label->size = {560, 36};
+  hud_label->size = {760, 36};
   hud_label->font_size = 22;
   hud_label->effect = engine::ui::TextEffect::Outline;
   hud_label->effect_size = 1.5f;
@@ -258,7 +264,19 @@ void build_drive_test(engine::Engine& e) {
   }
   auto* hud = e.create_object("Hud Driver")->add_component<DriveTestHud>();
   hud->drive = drive;
+  hud->tally = truck->add_component<CrushTally>();
   hud->label = hud_label;
+
+  // The crush sound: the crush check sets its volume by the truck's speed while a wheel is on a car.
+  engine::GameObject* metal_object = e.create_object("Metal Bending");
+  metal_object->transform().set_parent(&truck->transform(), false);
+  auto* metal = metal_object->add_component<engine::AudioSource>();
+  metal->set_clip(sounds::metal_bending());
+  metal->set_loop(true);
+  metal->set_volume(0);
+  drive->MetalBendingSource = metal;
+
+  add_drive_test_row(e);
 }
 
 }  // namespace game::scenes

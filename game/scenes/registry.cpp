@@ -1,9 +1,9 @@
 #include "game/scenes/registry.hpp"
 
-#include "game/scenes/core_test_scene.hpp"
-#include "game/scenes/demo_scene.hpp"
+#include "game/scenes/detail/core_test_scene.hpp"
+#include "game/scenes/detail/demo_scene.hpp"
+#include "game/scenes/detail/ui_test_scene.hpp"
 #include "game/scenes/drive_test_scene.hpp"
-#include "game/scenes/ui_test_scene.hpp"
 
 namespace game {
 

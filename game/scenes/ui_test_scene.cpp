@@ -1,4 +1,4 @@
-#include "game/scenes/ui_test_scene.hpp"
+#include "game/scenes/detail/ui_test_scene.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -25,8 +25,7 @@ using engine::Image;
 using engine::Vec2;
 namespace ui = engine::ui;
 
-// The game's standard yellow.
-constexpr Color kYellow{1, 235 / 255.0f, 4 / 255.0f, 1};
+constexpr Color kYellow = Color::yellow();
 
 void put(Image& img, int x, int y, Color c) {
   std::uint8_t* p = &img.rgba[(static_cast<std::size_t>(y) * img.width + x) * 4];

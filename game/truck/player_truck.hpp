@@ -25,8 +25,9 @@ inline constexpr engine::Vec3 kCenterOfMass{0, 0.3f, 0};  // low, so the tall tr
 inline constexpr float kWheelX = 1.75f;          // half the track
 inline constexpr float kWheelZ = 1.9f;           // half the wheelbase
 inline constexpr float kWheelTop = 0.9f;         // the suspension's top point above the origin
-// Wheel-model height: where the wheel centre rests with the softest suspension (half its 0.6 m
-// travel below the top point).
+// Wheel-model height until the first frame: where the wheel centre rests with the softest
+// suspension (half its 0.6 m travel below the top point). From then on the controller keeps each
+// model at its collider's pose.
 inline constexpr float kWheelModelY = 0.6f;
 // A wheel model's own size before the set-up scales it by the wheel size + 0.54 (2.1 for the
 // smallest wheels, whose colliders have a radius of 1.56).

@@ -96,8 +96,13 @@ void TorkCarControllerV2::start() {
   Time::set_fixed_delta_time(0.02f);
   if (!IsArena && rigid) rigid->set_max_angular_velocity(1000);
 
-  allWheelColliders = game_object().get_components_in_children<engine::WheelCollider>();
-  extraWheelRotationValues.assign(ExtraRearWheelsCollider.size(), 0.0f);
+  allWheelColliders.clear();
+  for (engine::WheelCollider* w : game_object().get_components_in_children<engine::WheelCollider>())
+    allWheelColliders.emplace_back(w);
+  if (allWheelColliders.size() < 4)
+    engine::log::error("TorkCarControllerV2: " + std::to_string(allWheelColliders.size()) +
+                       " wheel colliders; the crush check needs the four main wheels first");
+  rotationValueExtra.assign(ExtraRearWheelsCollider.size(), 0.0f);
   defSteerAngle = steerAngle;
   LoadGroundMaterials();
   for (auto* holder : {&allAudioSources, &allContactParticles}) {

@@ -96,7 +96,9 @@ void TorkCarControllerV2::LoadGroundMaterials() {
 void TorkCarControllerV2::SmokeSetup() {
   auto make = [this](const engine::Template& t, std::vector<engine::Ref<engine::ParticleSystem>>& list) {
     list.clear();
-    for (engine::WheelCollider* w : allWheelColliders) {
+    for (const auto& ref : allWheelColliders) {
+      engine::WheelCollider* w = ref.get();
+      if (!w) continue;
       engine::GameObject* copy = engine::instantiate(t, transform().position(), transform().rotation());
       if (!copy) continue;
       engine::ParticleSystem* p = copy->get_component_in_children<engine::ParticleSystem>(true);

@@ -5,19 +5,7 @@
 #property _MainTex texture white
 #pass
 #vertex
-uniform vec4 _MainTex_ST;
-out vec3 v_world;
-out vec3 v_normal;
-out vec2 v_uv;
-out vec4 v_color;
-void main() {
-  vec4 w = db_ObjectToWorld * vec4(db_Vertex, 1.0);
-  v_world = w.xyz;
-  v_normal = mat3(transpose(db_WorldToObject)) * db_Normal;
-  v_uv = db_UV * _MainTex_ST.xy + _MainTex_ST.zw;
-  v_color = db_Color;
-  gl_Position = db_MatrixVP * w;
-}
+#include "lit_vertex.inc"
 #fragment
 uniform vec4 _Color;
 uniform sampler2D _MainTex;

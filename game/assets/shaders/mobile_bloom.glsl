@@ -30,8 +30,7 @@ vec3 blur(vec2 uv, vec2 dir) {
 #zwrite off
 #cull off
 #vertex
-out vec2 v_uv;
-void main() { v_uv = db_UV; gl_Position = db_MatrixVP * vec4(db_Vertex, 1.0); }
+#include "fullscreen_vertex.inc"
 #fragment
 in vec2 v_uv;
 void main() { db_FragColor = texture(_MainTex, v_uv); }
@@ -40,8 +39,7 @@ void main() { db_FragColor = texture(_MainTex, v_uv); }
 #zwrite off
 #cull off
 #vertex
-out vec2 v_uv;
-void main() { v_uv = db_UV; gl_Position = db_MatrixVP * vec4(db_Vertex, 1.0); }
+#include "fullscreen_vertex.inc"
 #fragment
 in vec2 v_uv;
 void main() {
@@ -53,8 +51,7 @@ void main() {
 #zwrite off
 #cull off
 #vertex
-out vec2 v_uv;
-void main() { v_uv = db_UV; gl_Position = db_MatrixVP * vec4(db_Vertex, 1.0); }
+#include "fullscreen_vertex.inc"
 #fragment
 in vec2 v_uv;
 void main() { db_FragColor = vec4(blur(v_uv, vec2(1.0, 0.0)), 1.0); }
@@ -63,8 +60,7 @@ void main() { db_FragColor = vec4(blur(v_uv, vec2(1.0, 0.0)), 1.0); }
 #zwrite off
 #cull off
 #vertex
-out vec2 v_uv;
-void main() { v_uv = db_UV; gl_Position = db_MatrixVP * vec4(db_Vertex, 1.0); }
+#include "fullscreen_vertex.inc"
 #fragment
 in vec2 v_uv;
 void main() { db_FragColor = vec4(blur(v_uv, vec2(0.0, 1.0)), 1.0); }
@@ -73,8 +69,7 @@ void main() { db_FragColor = vec4(blur(v_uv, vec2(0.0, 1.0)), 1.0); }
 #zwrite off
 #cull off
 #vertex
-out vec2 v_uv;
-void main() { v_uv = db_UV; gl_Position = db_MatrixVP * vec4(db_Vertex, 1.0); }
+#include "fullscreen_vertex.inc"
 #fragment
 in vec2 v_uv;
 void main() { db_FragColor = vec4(texture(_MainTex, v_uv).rgb + texture(_Bloom, v_uv).rgb, 1.0); }
@@ -83,8 +78,7 @@ void main() { db_FragColor = vec4(texture(_MainTex, v_uv).rgb + texture(_Bloom, 
 #zwrite off
 #cull off
 #vertex
-out vec2 v_uv;
-void main() { v_uv = db_UV; gl_Position = db_MatrixVP * vec4(db_Vertex, 1.0); }
+#include "fullscreen_vertex.inc"
 #fragment
 in vec2 v_uv;
 void main() {

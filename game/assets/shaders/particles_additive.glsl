@@ -9,17 +9,7 @@
 #zwrite off
 #cull off
 #vertex
-uniform vec4 _MainTex_ST;
-out vec2 v_uv;
-out vec4 v_color;
-out float v_eye;
-void main() {
-  vec4 w = db_ObjectToWorld * vec4(db_Vertex, 1.0);
-  v_uv = db_UV * _MainTex_ST.xy + _MainTex_ST.zw;
-  v_color = db_Color;
-  v_eye = distance(w.xyz, _WorldSpaceCameraPos);
-  gl_Position = db_MatrixVP * w;
-}
+#include "particle_vertex.inc"
 #fragment
 uniform vec4 _TintColor;
 uniform sampler2D _MainTex;

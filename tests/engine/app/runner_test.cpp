@@ -9,6 +9,7 @@
 #include "engine/services/services.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
+#include "engine/prefs/prefs.hpp"
 
 using namespace engine;
 
@@ -28,6 +29,12 @@ TEST(Arguments, ParseTable) {
       {{"--frame-dt", "0.02"}, true, ""},
       {{"--seed", "12x"}, false, "whole number"},
       {{"--fly"}, false, "unknown argument \"--fly\""},
+      {{"--pref"}, false, "--pref needs"},
+      {{"--pref", "ForceHiQuality"}, false, "KEY=N"},
+      {{"--pref", "=1"}, false, "KEY=N"},
+      {{"--pref", "ForceHiQuality="}, false, "KEY=N"},
+      {{"--pref", "ForceHiQuality=1.5"}, false, "KEY=N"},
+      {{"--pref", "A=1", "--pref", "B=-2"}, true, ""},
   };
   for (const auto& c : cases) {
     std::string error;
@@ -44,6 +51,31 @@ TEST(Arguments, ParseTable) {
   EXPECT_EQ(o->scene, "Menu");
   EXPECT_DOUBLE_EQ(o->seconds, 2.5);
   EXPECT_EQ(o->seed, 7u);
+
+  o = parse_arguments({"--pref", "ForceHiQuality=1", "--pref", "QualityLevel=-2", "--pref", "ForceHiQuality=0"}, error);
+  ASSERT_TRUE(o);
+  using Pref = std::pair<std::string, int>;
+  EXPECT_EQ(o->prefs, (std::vector<Pref>{{"ForceHiQuality", 1}, {"QualityLevel", -2}, {"ForceHiQuality", 0}}));
+}
+
+namespace {
+
+// Logs what the stored flag reads when the scene is built.
+void log_flag(Engine&) { log::debug("flag " + std::to_string(prefs().get_int("ForceHiQuality"))); }
+
+}  // namespace
+
+TEST(HeadlessRun, PrefsAreStoredBeforeTheFirstScene) {
+  SceneRegistry registry;
+  registry.add("Flag", 1, log_flag);
+  RunOptions o;
+  o.headless = true;
+  o.scene = "Flag";
+  o.seconds = 0.1;
+  o.prefs = {{"ForceHiQuality", 1}};
+  std::ostringstream out;
+  EXPECT_EQ(run(o, registry, out), 0);
+  EXPECT_NE(out.str().find("[debug] flag 1"), std::string::npos) << out.str();
 }
 
 // Every numeric option must be a finite number within its range as the value the engine gets:
@@ -133,6 +165,26 @@ TEST(HeadlessRun, UnknownSceneIsExitCodeTwoWithTheNames) {
   EXPECT_EQ(out.str(), "");
 }
 
+// Names from the command line reach the terminal escaped: an escape sequence in a scene name, an
+// argument or a value is printed as \xNN, never as the control byte itself.
+TEST(HeadlessRun, OutsideTextInErrorsIsEscaped) {
+  SceneRegistry registry;
+  RunOptions o;
+  o.headless = true;
+  o.scene = "No\x1b[2Jwhere";
+  std::ostringstream out, err;
+  EXPECT_EQ(run(o, registry, out, err), 2);
+  EXPECT_NE(err.str().find("No\\x1b[2Jwhere"), std::string::npos) << err.str();
+  EXPECT_EQ(err.str().find('\x1b'), std::string::npos);
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--bad\x1b[31m"},
+                                               std::vector<std::string>{"--seconds", "5\x07"}}) {
+    std::string error;
+    EXPECT_FALSE(parse_arguments(args, error).has_value());
+    EXPECT_EQ(error.find_first_of("\x1b\x07"), std::string::npos) << error;
+    EXPECT_NE(error.find("\\x"), std::string::npos) << error;
+  }
+}
+
 // Input files that cannot be a script: an error on the error stream, exit code 2, nothing run.
 TEST(HeadlessRun, AnInputFileThatIsAFolderOrMissingIsAnError) {
   SceneRegistry registry;
@@ -158,26 +210,4 @@ TEST(HeadlessRun, AnInputFileThatIsAFolderOrMissingIsAnError) {
     EXPECT_NE(err.str().find(c.why), std::string::npos) << err.str();
     EXPECT_EQ(out.str(), "");
   }
-}
-
-namespace {
-
-struct Replica : Behaviour {
-  std::string last;
-  Replica() { on("drivervalue", &Replica::drivervalue); }
-  void drivervalue(const std::string& text) { last = text; }
-};
-
-}  // namespace
-
-TEST(ServicesInTheLoop, RoomMessagesReachTheNamedObject) {
-  auto fakes = services::use_fakes();
-  Engine e;
-  ServicesSystem system;
-  e.add_system(&system);
-  auto* replica = e.create_object("CarEnemyMultiPlayer")->add_component<Replica>();
-  fakes.multiplayer->inject("CarEnemyMultiPlayer", "drivervalue", "1.5,2,3");
-  fakes.multiplayer->inject("NoSuchObject", "drivervalue", "ignored");
-  e.step(0.02f);
-  EXPECT_EQ(replica->last, "1.5,2,3");
 }

@@ -170,3 +170,13 @@ TEST(Color, HsvAndLerp) {
   const Color m = Color::lerp(Color::black(), Color::white(), 0.5f);
   EXPECT_NEAR(m.r, 0.5f, 1e-6f);
 }
+
+// The standard colours are whole 8-bit steps: yellow is 255, 235, 4 (not 0.92, 0.016).
+TEST(Color, StandardColoursAreEightBitFractions) {
+  EXPECT_EQ(Color::red(), Color(1, 0, 0, 1));
+  const Color y = Color::yellow();
+  EXPECT_EQ(y.r, 1.0f);
+  EXPECT_FLOAT_EQ(y.g, 235.0f / 255.0f);
+  EXPECT_FLOAT_EQ(y.b, 4.0f / 255.0f);
+  EXPECT_EQ(y.a, 1.0f);
+}

@@ -58,6 +58,21 @@ TEST(InputScriptText, TextKeepsEdgeSpacesThroughARoundTrip) {
   EXPECT_EQ(back->events()[0].text, " a b ");
 }
 
+// Carriage returns, tabs, new lines, backslashes and edge spaces all survive the text form,
+// wherever they are in the typed text.
+TEST(InputScriptText, TextControlCharactersSurviveARoundTrip) {
+  const std::string texts[] = {"a\rb", "\r", "line\r", "\rstart", "\r\n", " \r ", "\\r",
+                               "tab\t\\\n", "\xd9\x85\xd8\xb1\xd8\xad\xd8\xa8\xd8\xa7\r"};
+  InputScript s;
+  for (const std::string& t : texts) s.text(0, t);
+  const std::string form = s.to_text();
+  const auto back = InputScript::parse(form);
+  ASSERT_TRUE(back);
+  ASSERT_EQ(back->events().size(), std::size(texts));
+  for (std::size_t i = 0; i < std::size(texts); ++i) EXPECT_EQ(back->events()[i].text, texts[i]) << i;
+  EXPECT_EQ(form.find('\r'), std::string::npos);  // one event per line, nothing raw
+}
+
 TEST(InputScriptText, BadLinesAreRejectedWithTheirNumber) {
   struct Case {
     const char* text;
@@ -76,6 +91,10 @@ TEST(InputScriptText, BadLinesAreRejectedWithTheirNumber) {
       {"0 focus 2\n", "line 1: bad arguments for focus"},
       {"0 key_up A B\n", "line 1: extra words after key_up"},
       {"# c\n\n0 tilt 1 2\n", "line 3: bad arguments for tilt"},
+      // Words of the file are quoted with their control characters escaped.
+      {"0 \x1b[31mjump\n", "line 1: unknown event \"\\x1b[31mjump\""},
+      {"0 key_down \x1b]0;x\x07\n", "line 1: unknown key \"\\x1b]0;x\\x07\""},
+      {"\x9b" "5 key_down A\n", "line 1: bad time \"\\x9b5\""},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -88,6 +107,8 @@ TEST(InputScriptText, AMissingFileIsAnErrorNotAnEmptyScript) {
   std::string error;
   EXPECT_FALSE(InputScript::load("/nonexistent/dir/input.txt", &error));
   EXPECT_NE(error.find("cannot read"), std::string::npos);
+  EXPECT_FALSE(InputScript::load("/nonexistent/\x1b[2Jinput.txt", &error));
+  EXPECT_NE(error.find("cannot read /nonexistent/\\x1b[2Jinput.txt"), std::string::npos) << error;
 }
 
 TEST(KeyNames, EveryKeyReadsBackByItsName) {

@@ -1,5 +1,6 @@
 // The wheel collider in a real world: rest height, drive and rpm, brakes on a slope, the tyre's
-// sideways force against its curve, steering, reactions on the body under the wheel.
+// sideways force against its curve, steering, reactions on the body under the wheel, the bump stop
+// on a hard landing.
 #include <cmath>
 
 #include "physics_rig.hpp"
@@ -270,8 +271,8 @@ TEST(WheelCollider, WorldPoseHangsAtFullTravelInTheAirAndSitsOnTheGroundWhenLand
   EXPECT_NEAR((rot * math::kForward).x, 1.0f, 1e-3f);  // steered a quarter turn right
 }
 
-// The game's editor defaults for its truck's wheels (and the values its set-up then writes).
-TEST(WheelCollider, TheTrucksWheelSettingsSettleAndDrive) {
+// The game's truck: heavy, tall wheels on a long, soft suspension.
+TruckSpec game_truck() {
   TruckSpec spec;
   spec.mass = 2500;
   spec.chassis = {3, 1.2f, 5};
@@ -287,6 +288,12 @@ TEST(WheelCollider, TheTrucksWheelSettingsSettleAndDrive) {
   w.mass = 300;
   w.suspension_distance = 0.6f;
   w.radius = 1.56f;
+  return spec;
+}
+
+// The game's editor defaults for its truck's wheels (and the values its set-up then writes).
+TEST(WheelCollider, TheTrucksWheelSettingsSettleAndDrive) {
+  const TruckSpec spec = game_truck();
   Flat f(spec, {0, 3.0f, 0});
   f.r.run(6.0);  // lightly damped: it bounces for a while
   EXPECT_NEAR(f.t.root->transform().position().y, rest_height(spec), 2e-3f);
@@ -295,6 +302,70 @@ TEST(WheelCollider, TheTrucksWheelSettingsSettleAndDrive) {
   f.r.run(3.0);
   EXPECT_GT(f.speed(), 3.0f);
   for (WheelCollider* wc : f.t.wheels) EXPECT_NEAR(wc->rpm(), rpm_for(f.speed(), 1.56f), 0.06f * rpm_for(f.speed(), 1.56f));
+}
+
+// The lowest point of a wheel's tyre at its pose: the circle of its radius about the axle.
+float tyre_bottom(const WheelCollider& w) {
+  Vec3 centre;
+  Quat rotation;
+  w.get_world_pose(centre, rotation);
+  const Vec3 axle = rotation * math::kRight;
+  return centre.y - w.settings.radius * std::sqrt(std::max(0.0f, 1.0f - axle.y * axle.y));
+}
+
+// A hard landing: the game's truck dropped 2 m onto flat ground, level and tilted. Its springs
+// cannot take that much, so the suspension bottoms out; the bump stop then holds it at the end of
+// its travel, and no tyre is ever drawn inside the ground (a ray wheel would otherwise sink up
+// to its radius as the body comes on down).
+TEST(WheelCollider, AHardLandingBottomsOutOnTheBumpStopAndNoTyreSinksIntoTheGround) {
+  struct Case {
+    float pitch, roll;  // degrees at the drop
+    float slack;        // m: a tumbling body's turn within a step is taken as straight
+  };
+  for (const Case c : {Case{0, 0, 1e-3f}, Case{20, 0, 1e-3f}, Case{-15, 8, 5e-3f}}) {
+    const TruckSpec spec = game_truck();
+    Flat f(spec, {0, rest_height(spec) + 2.0f, 0});
+    f.t.root->transform().set_rotation(math::euler(c.pitch, 0, c.roll));
+    float deepest = 0, lowest_tyre = 1e9f;
+    for (int step = 0; step < 150; ++step) {
+      f.r.steps(1);
+      for (WheelCollider* w : f.t.wheels) {
+        deepest = std::max(deepest, w->suspension_compression());
+        lowest_tyre = std::min(lowest_tyre, tyre_bottom(*w));
+        // The top point (the fully compressed tyre's centre) never comes nearer the ground than
+        // a radius, give or take what one step of recovery leaves.
+        const Vec3 top = w->transform().transform_point(w->settings.center);
+        ASSERT_GT(top.y, spec.wheel.radius * 0.98f) << c.pitch << "/" << c.roll << " step " << step;
+      }
+    }
+    EXPECT_GT(deepest, spec.wheel.suspension_distance - 0.01f) << c.pitch << "/" << c.roll;  // it did bottom out
+    EXPECT_GT(lowest_tyre, -c.slack) << c.pitch << "/" << c.roll;
+    EXPECT_GT(f.t.root->transform().up().y, 0.99f);
+  }
+}
+
+// Rolling at 13 m/s at a steep face (60 degrees, a car's tail or a kerb): a face the tyre rides
+// into is an obstacle, not the ground under a bottomed-out suspension. The bump stop leaves it to
+// the tyre and the body's own collider, so the truck is never hurled back off it.
+TEST(WheelCollider, ASteepFaceUnderAWheelIsNoBumpStop) {
+  const TruckSpec spec = game_truck();
+  Flat f(spec, {0, rest_height(spec), 0});
+  f.r.run(1.0);  // settled
+  f.r.e.build([&] {
+    // A wedge across the track rising 60 degrees along +z, its low edge on the ground 8 m ahead.
+    const float a = 60 * math::kDeg2Rad, length = 2.0f;
+    GameObject* wedge = static_box(f.r.e, {0, length / 2 * std::sin(a) - 0.1f * std::cos(a), 8 + length / 2 * std::cos(a)},
+                                   {8, 0.2f, length}, "Wedge");
+    wedge->transform().set_rotation(math::euler(-60, 0, 0));
+  });
+  f.t.body->set_velocity(f.t.root->transform().forward() * 13.0f);
+  for (WheelCollider* w : f.t.wheels) w->brake_torque = 0;
+  float slowest = 13;
+  for (int step = 0; step < 100; ++step) {
+    f.r.steps(1);
+    slowest = std::min(slowest, f.speed());
+  }
+  EXPECT_GT(slowest, -3.0f);  // at worst it stops against the wedge and rolls back a little
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <sqlite3.h>
+
 #include "engine/core/log.hpp"
 #include "engine/prefs/prefs.hpp"
 #include "prefs_test_files.hpp"
@@ -110,6 +112,116 @@ TEST(PrefsDamage, AnEarlierSetAsideCopyIsNeverOverwritten) {
   std::sort(contents.begin(), contents.end());
   EXPECT_EQ(contents[0], std::string(2000, 'x'));
   EXPECT_EQ(contents[1], std::string(2000, 'y'));
+}
+
+// A database whose "prefs" is not the store's table would fail every commit (or obey a trigger
+// planted in it) and keep the store in memory on every launch: it is set aside as found, like a
+// damaged file, and a fresh store starts. The store's own table, also as a rowid table, is kept.
+TEST(PrefsDamage, AFileOfAnotherSchemaIsSetAsideAndTheStoreStartsFresh) {
+  struct Case {
+    const char* name;
+    const char* sql;
+    bool kept;
+    int old = 0;  // the value the file held under "Old"
+  };
+  const Case cases[] = {
+      {"a view", "CREATE TABLE t (key, kind, value); CREATE VIEW prefs AS SELECT * FROM t", false},
+      {"other columns", "CREATE TABLE prefs (name TEXT, data BLOB)", false},
+      {"no kind column", "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value)", false},
+      {"an extra column",
+       "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value, x)", false},
+      {"no primary key", "CREATE TABLE prefs (key TEXT NOT NULL, kind INTEGER NOT NULL, value)", false},
+      {"another case", "CREATE TABLE PREFS (Name TEXT)", false},
+      {"an index named prefs", "CREATE TABLE t (a); CREATE INDEX prefs ON t (a)", false},
+      {"a trigger on the table",
+       "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) "
+       "WITHOUT ROWID; CREATE TRIGGER no BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'no'); END",
+       false},
+      {"the store's table", "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
+                            "value) WITHOUT ROWID; INSERT INTO prefs VALUES ('Old', 0, 7)",
+       true, 7},
+      {"the store's columns in a rowid table",
+       "CREATE TABLE prefs (key text primary key not null, kind integer not null, value); "
+       "INSERT INTO prefs VALUES ('Old', 0, 7)",
+       true, 7},
+      {"another program's tables beside it", "CREATE TABLE scores (a, b)", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    prefs_test::TempFolder tmp;
+    const fs::path file = tmp.path() / "prefs.sqlite3";
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    const std::string bytes = prefs_test::read_bytes(file);
+
+    engine::log::Capture log;
+    {
+      Prefs p(file);
+      EXPECT_FALSE(p.is_memory());
+      EXPECT_EQ(p.get_int("Old"), c.old);
+      p.set_int("MyCash", 10);
+    }
+    const auto aside = set_aside_files(tmp.path());
+    EXPECT_EQ(log.count("kept in memory"), 0u);
+    if (c.kept) {
+      EXPECT_TRUE(aside.empty());
+      EXPECT_EQ(log.count("not the store's"), 0u);
+    } else {
+      ASSERT_EQ(aside.size(), 1u);
+      EXPECT_EQ(prefs_test::read_bytes(aside[0]), bytes);  // moved as found
+      EXPECT_EQ(log.count("is not a preferences store (its schema is not the store's"), 1u);
+    }
+    engine::log::Capture again;
+    Prefs reopened(file);
+    EXPECT_EQ(reopened.get_int("MyCash"), 10);
+    EXPECT_EQ(again.count("not the store's"), 0u);
+  }
+}
+
+// However the file fails, a store that runs from memory says so in one line and works on.
+TEST(PrefsDamage, AStoreInMemorySaysSoOnceAndTheGameGoesOn) {
+  struct Case {
+    const char* name;
+    std::function<fs::path(const fs::path&)> make;  // from a temporary folder to the file to open
+  };
+  const Case cases[] = {
+      {"under a plain file", [](const fs::path& dir) {
+         prefs_test::write_bytes(dir / "plain", "a plain file");
+         return dir / "plain" / "prefs.sqlite3";
+       }},
+      {"a folder of that name", [](const fs::path& dir) {
+         fs::create_directory(dir / "prefs.sqlite3");
+         return dir / "prefs.sqlite3";
+       }},
+      {"a missing folder under a plain file", [](const fs::path& dir) {
+         prefs_test::write_bytes(dir / "plain", "x");
+         return dir / "plain" / "sub" / "prefs.sqlite3";
+       }},
+      {"a damaged file that cannot be set aside", [](const fs::path& dir) {
+         // Its set-aside name is longer than a file name may be.
+         const fs::path f = dir / std::string(240, 'p');
+         prefs_test::write_bytes(f, std::string(2000, 'x'));
+         return f;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    prefs_test::TempFolder tmp;
+    const fs::path file = c.make(tmp.path());
+    engine::log::Capture log;
+    EXPECT_FALSE(engine::prefs_open_file(file));
+    EXPECT_TRUE(engine::prefs().is_memory());
+    for (int frame = 0; frame < 5; ++frame) {
+      engine::prefs().set_int("MyCash", frame);
+      engine::prefs().commit();
+    }
+    EXPECT_EQ(engine::prefs().get_int("MyCash"), 4);
+    engine::prefs_close();
+    EXPECT_EQ(log.count("kept in memory only"), 1u);
+    EXPECT_EQ(log.lines().size(), 1u + log.count("prefs: in-memory store"));
+  }
 }
 
 // The store works from memory for the run; nothing is created or moved.

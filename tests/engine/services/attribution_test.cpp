@@ -64,6 +64,18 @@ TEST(ServiceSettings, BadLinesAreSkippedWithoutEchoingTheirValues) {
   expect_no_key(cap);
 }
 
+// Setting names are echoed with their control characters escaped: no escape sequence of the
+// file reaches the terminal.
+TEST(ServiceSettings, NamesAreEchoedWithControlCharactersEscaped) {
+  TempDir dir;
+  write_settings(dir, "\x1b[2Jbanner\x07 = x\n\x1b]0;t = \x01\n");
+  engine::log::Capture cap;
+  load_settings(dir.path(), {});
+  EXPECT_TRUE(cap.contains("unknown setting '\\x1b[2Jbanner\\x07'"));
+  EXPECT_TRUE(cap.contains("no valid value for '\\x1b]0;t'"));
+  for (const auto& line : cap.texts()) EXPECT_EQ(line.find('\x1b'), std::string::npos) << line;
+}
+
 TEST(LocalAttribution, StartsOnceRecordsTheInstallAndNeverLogsTheKey) {
   Database db;
   engine::log::Capture cap;

@@ -77,32 +77,32 @@ TEST_F(TextChoiceTest, ByAFlagReadOnce) {
 TEST(HandoffTest, StartValuesAndReset) {
   reset_handoff_values();
   EXPECT_EQ(current_mode(), Mode::Career);
-  EXPECT_EQ(SellectControlDeck::CurrentState, 0);
-  EXPECT_EQ(SellectEventCityDeck::CurrentState, 0);
-  EXPECT_EQ(SelectClass::Class, 0);
+  EXPECT_EQ(handoff::SellectControlDeck::CurrentState, 0);
+  EXPECT_EQ(handoff::SellectEventCityDeck::CurrentState, 0);
+  EXPECT_EQ(handoff::SelectClass::Class, 0);
 
-  SelectModeControl::IsJam = true;
-  SellectControlDeck::CurrentState = 6;
-  SellectControlDeck::currentlock = 1;
-  SellectEventCityDeck::CurrentState = 2;
-  SelectClass::Class = 4;
-  CarNew::Cash = 500;
-  CarNew::carsleft = 3;
-  CarNewEvent::Cash = 7;
-  CarNewEvent::carsleft = 1;
-  Car::Cash = 75;
-  Car::carsleft = 2;
+  handoff::SelectModeControl::IsJam = true;
+  handoff::SellectControlDeck::CurrentState = 6;
+  handoff::SellectControlDeck::currentlock = 1;
+  handoff::SellectEventCityDeck::CurrentState = 2;
+  handoff::SelectClass::Class = 4;
+  handoff::CarNew::Cash = 500;
+  handoff::CarNew::carsleft = 3;
+  handoff::CarNewEvent::Cash = 7;
+  handoff::CarNewEvent::carsleft = 1;
+  handoff::Car::Cash = 75;
+  handoff::Car::carsleft = 2;
   EXPECT_EQ(current_mode(), Mode::Jam);
 
   reset_handoff_values();
-  EXPECT_FALSE(SelectModeControl::IsRacing || SelectModeControl::IsJam ||
-               SelectModeControl::IsFreeStyle);
-  EXPECT_EQ(SellectControlDeck::CurrentState, 0);
-  EXPECT_EQ(SellectControlDeck::currentlock, 0);
-  EXPECT_EQ(SellectEventCityDeck::CurrentState, 0);
-  EXPECT_EQ(SelectClass::Class, 0);
-  EXPECT_EQ(CarNew::Cash + CarNew::carsleft + CarNewEvent::Cash + CarNewEvent::carsleft +
-                Car::Cash + Car::carsleft,
+  EXPECT_FALSE(handoff::SelectModeControl::IsRacing || handoff::SelectModeControl::IsJam ||
+               handoff::SelectModeControl::IsFreeStyle);
+  EXPECT_EQ(handoff::SellectControlDeck::CurrentState, 0);
+  EXPECT_EQ(handoff::SellectControlDeck::currentlock, 0);
+  EXPECT_EQ(handoff::SellectEventCityDeck::CurrentState, 0);
+  EXPECT_EQ(handoff::SelectClass::Class, 0);
+  EXPECT_EQ(handoff::CarNew::Cash + handoff::CarNew::carsleft + handoff::CarNewEvent::Cash +
+                handoff::CarNewEvent::carsleft + handoff::Car::Cash + handoff::Car::carsleft,
             0);
 }
 

@@ -198,7 +198,7 @@ TEST_F(ScoringTest, FreeStylePointsOnlyInFreeStyleArenas) {
   for (const Case c : {Case{"FreeStyleArenaScene01", 3, "3/25"}, Case{"RacingArenaScene01", 0, "0/2"},
                        Case{"Scene01", 0, ""}}) {
     SCOPED_TRACE(c.scene);
-    SellectControlDeck::CurrentState = 1;
+    handoff::SellectControlDeck::CurrentState = 1;
     load(c.scene);
     mixer.clear_played();
     send("Flip");
@@ -211,7 +211,7 @@ TEST_F(ScoringTest, FreeStylePointsOnlyInFreeStyleArenas) {
 }
 
 TEST_F(ScoringTest, PointsPerStuntInAFreeStyleArena) {
-  SellectControlDeck::CurrentState = 2;
+  handoff::SellectControlDeck::CurrentState = 2;
   load("FreeStyleArenaScene02");
   send("FrontWheely", 1.0f);    // 2
   send("BackWheely", 1.0f);     // 2

@@ -36,8 +36,9 @@ TEST_F(LevelSetupTest, SceneSetsAndWhatEachModeShowsAtTheStart) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scene);
+    using handoff::SelectModeControl;
     SelectModeControl::IsRacing = SelectModeControl::IsJam = SelectModeControl::IsFreeStyle = false;
-    SellectControlDeck::CurrentState = 1;
+    handoff::SellectControlDeck::CurrentState = 1;
     load(c.scene, [](CarDeck& d) { d.GatesNumber = 8; });
     EXPECT_EQ(deck->IsRacing, c.racing);
     EXPECT_EQ(deck->IsArena, c.arena);
@@ -57,8 +58,8 @@ TEST_F(LevelSetupTest, SceneSetsAndWhatEachModeShowsAtTheStart) {
 }
 
 TEST_F(LevelSetupTest, CopiesTheHandOffValues) {
-  SellectControlDeck::CurrentState = 3;
-  SelectClass::Class = 2;
+  handoff::SellectControlDeck::CurrentState = 3;
+  handoff::SelectClass::Class = 2;
   load("Scene03");
   EXPECT_EQ(deck->CurrentState, 3);
   EXPECT_EQ(deck->CurrentClass, 2);
@@ -85,10 +86,10 @@ TEST_F(LevelSetupTest, StakeKeysByModeWordAndEventFlag) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.prize_key);
     engine::prefs_use_memory();
-    SelectModeControl::IsRacing = c.racing;
-    SelectModeControl::IsJam = c.jam;
-    SelectModeControl::IsFreeStyle = c.free_style;
-    SellectControlDeck::CurrentState = 2;
+    handoff::SelectModeControl::IsRacing = c.racing;
+    handoff::SelectModeControl::IsJam = c.jam;
+    handoff::SelectModeControl::IsFreeStyle = c.free_style;
+    handoff::SellectControlDeck::CurrentState = 2;
     engine::prefs().set_int("PlayerLevel", 4);
     if (*c.event_flag) engine::prefs().set_bool(c.event_flag, true);
     engine::prefs().set_int(c.slot_key, 1);
@@ -125,8 +126,8 @@ TEST_F(LevelSetupTest, DifficultyWordColourAndRequiredPoints) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scene);
     engine::prefs_use_memory();
-    SelectModeControl::IsFreeStyle = true;
-    SellectControlDeck::CurrentState = c.state;
+    handoff::SelectModeControl::IsFreeStyle = true;
+    handoff::SellectControlDeck::CurrentState = c.state;
     if (c.stored >= 0) engine::prefs().set_int("FreeStyleDifLevel" + std::to_string(c.state), c.stored);
     if (c.arabic) engine::prefs().set_bool("ArabicLanguage", true);
     load(c.scene, [](CarDeck& d) { d.RequiredPoints = 17; });

@@ -93,7 +93,7 @@ TEST(LevelDifficultyTable, WordsColoursAndRequiredPoints) {
     ASSERT_TRUE(look.has_value()) << c.d << "/" << c.state;
     EXPECT_EQ(look->english, c.english);
     EXPECT_EQ(look->arabic, c.arabic);
-    EXPECT_EQ(look->colour, c.red ? kRequirementRed : kRequirementYellow);
+    EXPECT_EQ(look->colour, c.red ? engine::Color(1, 0, 0, 1) : engine::Color(1, 235 / 255.0f, 4 / 255.0f, 1));
     EXPECT_EQ(look->RequiredPoints, c.points) << c.d << "/" << c.state;
   }
   EXPECT_FALSE(difficulty_look(0, 1).has_value());

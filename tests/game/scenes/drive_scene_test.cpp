@@ -1,6 +1,7 @@
 // The truck in the "DriveTest" scene with real physics: it settles on its wheels, accelerates under
 // gas, shifts up, stops under the brake, drives by the pedals (the keys press them), and, as its
-// scene is of the career kind, has its world z speed above 35 m/s trimmed.
+// scene is of the career kind, has its world z speed above 35 m/s trimmed; over the ramp it jumps
+// and lands on its wheels.
 #include "game/scenes/drive_test_scene.hpp"
 
 #include <gtest/gtest.h>
@@ -301,6 +302,33 @@ TEST_F(DriveTestScene, CareerKindSceneTrimsWorldZSpeedAboveThirtyFive) {
   EXPECT_GT(body->velocity().z, 33.5f);
   seconds(0.2);
   EXPECT_GT(body->velocity().z, 33.5f);  // not trimmed below 35 by more than one step
+}
+
+// Full gas over the ramp: the truck flies, lands nose first on the flat beyond it, and no wheel
+// model goes into the sand on the way down or while the suspension takes the landing.
+TEST_F(DriveTestScene, RampJumpLandsWithEveryWheelOnTheSand) {
+  seconds(2.5);
+  hold(KeyCode::UpArrow, 0, 12);
+  input.play(script);
+  engine::Transform* models[4] = {drive->FrontLeftWheelTransform.get(), drive->FrontRightWheelTransform.get(),
+                                  drive->RearLeftWheelTransform.get(), drive->RearRightWheelTransform.get()};
+  const float ramp_end = drive_test::kRampZ + drive_test::kRampLength / 2;
+  int airborne_frames = 0;
+  float lowest = 1e9f;
+  for (int frame = 0; frame < 12 * 60; ++frame) {
+    seconds(1.0 / 60);
+    if (grounded_wheels() == 0) ++airborne_frames;
+    for (engine::Transform* m : models) {
+      if (m->position().z < ramp_end + 2) continue;  // over the flat ground only (its top is y = 0)
+      const engine::Vec3 axle = m->right();
+      const float radius = player_truck::kWheelModelRadius * m->lossy_scale().y;
+      lowest = std::min(lowest, m->position().y - radius * std::sqrt(std::max(0.0f, 1.0f - axle.y * axle.y)));
+    }
+  }
+  EXPECT_GT(airborne_frames, 30);  // it did jump
+  EXPECT_GT(truck->transform().position().z, ramp_end + 30);
+  EXPECT_GT(lowest, -0.01f);
+  EXPECT_EQ(grounded_wheels(), 4);
 }
 
 }  // namespace

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/render/detail/resource.hpp"
 #include "engine/render/mesh.hpp"
-#include "engine/render/resource.hpp"
 #include "engine/render/shader.hpp"
 #include "engine/render/texture.hpp"
 
