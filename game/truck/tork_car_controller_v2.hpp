@@ -11,7 +11,7 @@
 //   tork_car_stunts.cpp          anti-roll, jump, wheelie and start judging, the dashboard
 //   tork_car_boost.cpp           boost, flames and wheel smoke
 // The hooks of the last four are called from the fixed places in the frame and physics order
-// below; each is a stub until its part of the game is built.
+// below; the stunt and boost ones are stubs until their part of the game is built.
 //
 // Units: torque in N m, `speed` in the game's unit (3 x the body's speed in m/s), angles in
 // degrees, angular velocities in rad/s, times in seconds of game time.

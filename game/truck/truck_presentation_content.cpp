@@ -65,14 +65,14 @@ engine::GameObject* make_contact_sparks(engine::Engine& e) {
   p->loop = false;
   p->duration = 0.2f;
   p->emission_enabled = false;
-  p->emission_rate = 400;
-  p->start_lifetime = 0.45f;
+  p->emission_rate = 500;
+  p->start_lifetime = 0.9f;
   p->start_speed = 7;
-  p->start_size = 0.25f;
-  p->start_color = Color(1.0f, 0.75f, 0.3f, 1);
+  p->start_size = 0.5f;
+  p->start_color = Color(1.0f, 0.55f, 0.15f, 1);
   p->gravity_modifier = 1.2f;
-  p->cone_angle = 80;
-  p->max_particles = 100;
+  p->cone_angle = 180;  // every way: the copies keep the truck's set-up rotation wherever they hit
+  p->max_particles = 120;
   p->material = particle_material("Particles/Additive");
   return g;
 }

@@ -109,7 +109,7 @@ TEST_F(TruckContacts, AHitAtFourMetresASecondIsQuietAtSixItSoundsSparksAndDents)
       EXPECT_LE(deepest, rig.drive->maximumDamage + 1e-5f);
       EXPECT_FALSE(rig.drive->sleep);
       int sparks = 0;
-      for (const auto& p : rig.drive->contactSparkeList) sparks += p && p->emission_enabled;
+      for (const auto& p : rig.drive->contactSparkeList) sparks += p && p->emission_enabled && p->particle_count() > 0;
       EXPECT_GE(sparks, 1);
     } else {
       EXPECT_EQ(deepest, 0);
