@@ -60,7 +60,7 @@ TEST_F(TruckContacts, ACrateOnLayerZeroStopsTheTruckDeadOneOnTheGroundLayerIsPus
   }
 }
 
-// A grid of vertices over the truck's nose, a few centimetres apart, as the body mesh to dent.
+// A grid of vertices over the truck's nose, 10 cm apart, as the body mesh to dent.
 engine::MeshFilter* nose_mesh(engine::Engine& e, engine::GameObject& truck) {
   std::vector<Vec3> v;
   const float front = pt::kBodySize.z / 2;
@@ -116,6 +116,32 @@ TEST_F(TruckContacts, AHitAtFourMetresASecondIsQuietAtSixItSoundsSparksAndDents)
       EXPECT_TRUE(rig.drive->sleep);
     }
   }
+}
+
+// A body mesh gone since the set-up (the rule script removes the other trucks' bodies) is skipped
+// by a hard hit; the live one dents.
+TEST_F(TruckContacts, AHardHitSkipsABodyThatIsGone) {
+  engine::MeshFilter *nose = nullptr, *gone = nullptr;
+  registry.add("Scene01", 1, [&](engine::Engine& e) {
+    rig = build_rig(e, {});
+    nose = nose_mesh(e, *rig.truck);
+    gone = nose_mesh(e, *rig.truck);
+  });
+  eng.load_scene("Scene01");
+  eng.step(0);
+  ASSERT_EQ(rig.drive->deformableMeshFilters.size(), 2u);
+  eng.destroy(&gone->game_object());
+  seconds(2.5);
+  ASSERT_FALSE(rig.drive->deformableMeshFilters[1]);
+  const std::vector<Vec3> rest = nose->shared_mesh()->vertices();
+  const engine::Transform& t = rig.truck->transform();
+  box("Block", t.transform_point(pt::kBodyCenter + Vec3(0, 0, pt::kBodySize.z / 2 + 0.65f)), {1, 1, 1}, 400,
+      layer::Ground)
+      ->get_component<engine::Rigidbody>()
+      ->set_velocity(-t.forward() * 6.0f);
+  seconds(0.3);
+  EXPECT_EQ(crash_sounds(), 1);
+  EXPECT_NE(nose->shared_mesh()->vertices(), rest);
 }
 
 }  // namespace
