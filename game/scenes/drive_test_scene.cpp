@@ -13,6 +13,7 @@
 #include "engine/render/mesh.hpp"
 #include "engine/render/render_settings.hpp"
 #include "engine/render/renderer.hpp"
+#include "engine/input/input.hpp"
 #include "engine/ui/builder.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/label.hpp"
