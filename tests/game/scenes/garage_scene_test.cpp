@@ -7,6 +7,7 @@
 #include "engine/prefs/prefs.hpp"
 #include "engine/services/services.hpp"
 #include "game/common/keys.hpp"
+#include "game/common/layers.hpp"
 #include "game/garage/customise_control_deck.hpp"
 #include "game/scenes/registry.hpp"
 #include "game/truck/damper.hpp"
@@ -18,6 +19,7 @@ namespace {
 class GarageScene : public testing::Test {
  protected:
   void SetUp() override {
+    layer::set_layer_names();
     engine::prefs_use_memory();
     fakes = engine::services::use_fakes();
     register_scenes(registry);
