@@ -4,6 +4,7 @@
 // colliders, two axles with extensions, a box collider and two struts that record "SetSuspension").
 #pragma once
 
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -240,7 +241,7 @@ class GarageTest : public ::testing::Test {
         &CustomiseControlDeck::SelectSpeedUpgrade, &CustomiseControlDeck::SelectAccelUpgrade,
         &CustomiseControlDeck::SelectBrakeUpgrade, &CustomiseControlDeck::SelectSuspensionUpgrade,
         &CustomiseControlDeck::SelectWheelSizeUpgrade};
-    (panel->*tabs[kind - 1])();
+    std::invoke(tabs[kind - 1], panel);
   }
   void frames(float seconds) { e.run_for(seconds, 1.0f / 60.0f); }
 
