@@ -2,6 +2,7 @@
 // driver): the pictures they make, probed by pixel.
 #include <algorithm>
 
+#include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/primitives.hpp"
@@ -10,6 +11,7 @@
 #include "game/effects/height_depth_of_field.hpp"
 #include "game/effects/ios_post_effects.hpp"
 #include "game/effects/mobile_bloom.hpp"
+#include "game/effects/post_effects.hpp"
 #include "game/effects/render_fog_plane.hpp"
 #include "game/effects/shader_database.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
@@ -203,6 +205,23 @@ TEST_F(OffscreenTest, SceneShadersOfTheEffectsDrawTheirColours) {
   EXPECT_GT(at(frame(), kWidth / 2, kHeight / 2).r, 0.6f);
   Shader::set_global_vector("SPEC_LIGHT_DIR_0", Vec4(0));
   Shader::set_global_vector("SPEC_LIGHT_COLOR_0", Vec4(0));
+}
+
+TEST_F(OffscreenTest, AShaderTheDeviceCannotRunIsRefusedAndItsEffectSwitchesOff) {
+  auto broken = Shader::parse(
+      "#shader \"Test/Broken effect\"\n#pass\n#vertex\nvoid main() { nope; }\n#fragment\nvoid main() {}\n");
+  ASSERT_TRUE(broken);
+  log::Capture log;
+  EXPECT_EQ(game::PostEffects::CheckShaderAndCreateMaterial(broken, nullptr), nullptr);
+  EXPECT_TRUE(log.contains("The shader Test/Broken effect is not supported"));
+  Camera* cam = add_camera();
+  cam->depth_texture_mode = DepthTextureMode::Depth;
+  box(eng, {0, 0, 5}, flat(Color(0, 1, 0)), Vec3(3));
+  auto* dof = cam->game_object().add_component<game::HeightDepthOfField>();
+  dof->dofShader = broken;
+  const Image img = frame();
+  EXPECT_FALSE(dof->enabled());
+  EXPECT_TRUE(near_color(at(img, kWidth / 2, kHeight / 2), Color(0, 1, 0)));
 }
 
 }  // namespace
