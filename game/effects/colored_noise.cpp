@@ -62,11 +62,16 @@ void ColoredNoise::on_render_image(engine::RenderTexture& source, engine::Render
 void ColoredNoise::DrawNoiseQuadGrid(engine::RenderTexture& source, engine::RenderTexture* dest,
                                      engine::Material& fxMaterial, const engine::Texture2D* noise, int passNr) {
   fxMaterial.set_texture("_MainTex", &source);
+  engine::Graphics::draw_quads(dest, fxMaterial, passNr,
+                               noise_quad_grid(source.width(), source.height(), noise ? noise->width() : 64));
+}
+
+std::vector<engine::QuadVertex> noise_quad_grid(int sourceWidth, int sourceHeight, int noiseWidth) {
   // Single precision throughout, so the last row and column fall where the picture's own
   // arithmetic puts them (960 x 540 gives 15 columns and 9 rows).
-  const float w = 1.0f / (static_cast<float>(source.width()) * 0.015625f);
-  const float h = w * (static_cast<float>(source.width()) / static_cast<float>(source.height()));
-  const float t = 64.0f / static_cast<float>(noise ? noise->width() : 64);
+  const float w = 1.0f / (static_cast<float>(sourceWidth) * 0.015625f);
+  const float h = w * (static_cast<float>(sourceWidth) / static_cast<float>(sourceHeight));
+  const float t = 64.0f / static_cast<float>(noiseWidth);
   std::vector<engine::QuadVertex> v;
   for (float x = 0; x < 1.0f; x += w) {
     for (float y = 0; y < 1.0f; y += h) {
@@ -79,7 +84,7 @@ void ColoredNoise::DrawNoiseQuadGrid(engine::RenderTexture& source, engine::Rend
       v.push_back({{x, y + h, 0.1f}, {u, vv + s}});
     }
   }
-  engine::Graphics::draw_quads(dest, fxMaterial, passNr, v);
+  return v;
 }
 
 }  // namespace game

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
+#include "engine/render/device.hpp"
 #include "engine/render/texture.hpp"
 #include "game/effects/post_effects.hpp"
 
@@ -38,5 +40,9 @@ class ColoredNoise : public PostEffects {
   static void DrawNoiseQuadGrid(engine::RenderTexture& source, engine::RenderTexture* dest,
                                 engine::Material& fxMaterial, const engine::Texture2D* noise, int passNr);
 };
+
+// The grid's quads for a source of that size and a noise texture that wide: positions in the
+// 0..1 picture (the last row and column may reach past 1), uvs a random window of the noise.
+std::vector<engine::QuadVertex> noise_quad_grid(int sourceWidth, int sourceHeight, int noiseWidth);
 
 }  // namespace game

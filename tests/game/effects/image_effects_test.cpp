@@ -1,4 +1,5 @@
 // The noise and bloom effects and their shared checks, as the null device records them.
+#include <algorithm>
 #include <cmath>
 
 #include "effects_rig.hpp"
@@ -75,6 +76,31 @@ TEST_F(Noise, GridHasOneCellPer64SourcePixelsSteppedInSinglePrecision) {
     EXPECT_EQ(draws, 1);
     EXPECT_EQ(quads, c.quads);
   }
+}
+
+TEST(NoiseGrid, CellsAreSquareAndTheLastRowReachesPastTheTop) {
+  const auto v = game::noise_quad_grid(960, 540, 128);
+  ASSERT_EQ(v.size(), 15u * 9u * 4u);
+  float top = 0, right = 0;
+  for (const auto& q : v) {
+    top = std::max(top, q.position.y);
+    right = std::max(right, q.position.x);
+    EXPECT_FLOAT_EQ(q.position.z, 0.1f);
+  }
+  EXPECT_NEAR(top, 9 * (1.0f / 15) * (960.0f / 540), 1e-4f);  // about 1.067
+  EXPECT_NEAR(right, 1, 1e-5f);
+  // Each quad's corners in order, with its window of the noise t = 64 / 128 across, flipped or not.
+  for (std::size_t i = 0; i < v.size(); i += 4) {
+    const float s = v[i + 1].uv.x - v[i].uv.x;
+    EXPECT_NEAR(std::abs(s), 0.5f, 1e-5f);
+    EXPECT_NEAR(v[i + 2].uv.y - v[i].uv.y, s, 1e-5f);
+    EXPECT_EQ(v[i + 3].uv.x, v[i].uv.x);
+    EXPECT_GE(v[i].uv.x, -1);
+    EXPECT_LE(v[i].uv.x, 1);
+    EXPECT_NEAR(v[i + 2].position.x - v[i].position.x, 1.0f / 15, 1e-5f);
+  }
+  // New windows every image.
+  EXPECT_NE(game::noise_quad_grid(960, 540, 128)[0].uv, v[0].uv);
 }
 
 TEST_F(Noise, AmountAddsTheLocalPartSignedLikeTheGlobal) {
