@@ -65,7 +65,7 @@ TEST_F(OffscreenTest, TheCoverHidesTheSceneThenLifts) {
 }
 
 TEST_F(OffscreenTest, NoiseGrainsAFlatPicture) {
-  box(eng, {0, 0, 5}, flat(Color(0.5f, 0.5f, 0.5f)), Vec3(20));
+  box(eng, {0, 0, 30}, flat(Color(0.5f, 0.5f, 0.5f)), Vec3(40));
   Camera* cam = add_camera({0, 0, -5});
   auto* n = cam->game_object().add_component<game::ColoredNoise>();
   auto tex = std::make_shared<Texture2D>(64, 64);
@@ -81,7 +81,9 @@ TEST_F(OffscreenTest, NoiseGrainsAFlatPicture) {
   const Image img = frame();
   EXPECT_GT(spread_along(img, kHeight / 2, 10, 150), 0.2f);
   n->set_enabled(false);
-  EXPECT_LT(spread_along(frame(), kHeight / 2, 10, 150), 0.02f);
+  const Image plain = frame();
+  EXPECT_LT(spread_along(plain, kHeight / 2, 10, 150), 0.02f);
+  EXPECT_TRUE(near_color(at(plain, kWidth / 2, kHeight / 2), Color(0.5f, 0.5f, 0.5f)));
 }
 
 TEST_F(OffscreenTest, BloomGlowsPastABrightEdge) {
