@@ -55,9 +55,11 @@ void top_bar(engine::Transform& top, DeckControl& deck) {
   ui::Panel* level = add_panel(top, "LevelBadge", {{130, -36}, {260, 72}, Anchor::TopLeft}, kBacking);
   add_keyed_label(level->transform(), "LevelCaption", {{-45, 0}, {150, 60}}, 28, "Level", kMenuYellow);
   deck.PlayerLevelLabel = add_label(level->transform(), "PlayerLevelLabel", {{80, 0}, {90, 60}}, 38, "01");
-  ui::Panel* cash = add_panel(top, "CashBadge", {{0, -36}, {300, 72}, Anchor::Top}, kBacking);
-  add_label(cash->transform(), "CashSign", {{-110, 0}, {50, 60}}, 36, "$", kMenuYellow);
-  deck.MyCashLabel = add_label(cash->transform(), "MyCashLabel", {{20, 0}, {220, 60}}, 36, "0");
+  ui::Panel* cash = add_panel(top, "CashBadge", {{0, -36}, {320, 72}, Anchor::Top}, kBacking);
+  add_label(cash->transform(), "CashSign", {{-125, 0}, {40, 60}}, 36, "$", kMenuYellow);
+  deck.MyCashLabel = add_label(cash->transform(), "MyCashLabel", {{-20, 0}, {140, 60}}, 36, "0");
+  add_label(cash->transform(), "GeezSign", {{70, 0}, {40, 60}}, 36, "G", kMenuYellow);
+  deck.MyGeezLabel = add_label(cash->transform(), "MyGeezLabel", {{115, 0}, {60, 60}}, 36, "0");
 }
 
 void main_buttons(engine::Transform& top, DeckControl& deck, const std::shared_ptr<ui::SpriteAtlas>& atlas,

@@ -30,6 +30,9 @@ void register_scenes(engine::SceneRegistry& registry) {
   register_listed_scene(registry, scene::SellectMode, scenes::build_sellect_mode);
   register_listed_scene(registry, scene::Sellect, scenes::build_sellect);
   register_listed_scene(registry, scene::Sellect2, scenes::build_sellect2);
+  register_listed_scene(registry, scene::SellectClass, scenes::build_sellect_class);
+  register_listed_scene(registry, scene::SellectEventCity, scenes::build_sellect_event_city);
+  register_listed_scene(registry, scene::SellectEvent, scenes::build_sellect_event);
 
   registry.add("CoreTest", kFirstTestSceneIndex, scenes::build_core_test);
   registry.add("Demo", kFirstTestSceneIndex + 1, scenes::build_demo);
