@@ -21,6 +21,7 @@
 #include "game/career/sellect_control_deck.hpp"
 #include "game/career/sellect_event_city_deck.hpp"
 #include "game/common/handoff.hpp"
+#include "game/garage/customise_control_deck.hpp"
 #include "game/menu/deck_control.hpp"
 #include "game/menu/introduction_control_brio.hpp"
 #include "game/scenes/registry.hpp"
@@ -158,6 +159,15 @@ TEST_F(Screens, BothMenuViewsAndTheSettings) {
       deck->loadcustomise();
       e.run_for(1.1, 1.0f / 60.0f);
       expect_inside(what + " garage");
+      auto* garage = e.find_object_of_type<CustomiseControlDeck>();
+      garage->ShowCustomiseBodyContainer();
+      deck->CustomiseBodyNext();  // a paint not owned: the price
+      expect_inside(what + " body paint");
+      garage->BackFromCustomiseBody();
+      garage->ShowCustomiseWheelsContainer();
+      deck->CustomiseWheelsNext();
+      expect_inside(what + " wheels");
+      garage->BackFromCustomiseWheels();
      }
     }
   }
