@@ -207,6 +207,20 @@ class CarDeck : public engine::Behaviour {
   void PerfectShifts(int Val);
   void GoodShifts(float Val);
 
+  // ---- the end of the level (car_deck_end.cpp); the payout and a wreck's loss run once a level
+  void GameWon(int stars);
+  void ShowGameOverBack();
+  void GameOver();
+  void WonTheRace();
+  void LostTheRace();
+  void LostPrize();
+  void GameLost();   // bound in a scene; no code calls it
+  void GameDraw();   // bound in a scene; no code calls it
+  void SetWinning(); // bound in a scene; no code calls it
+  engine::Routine StartGameWonSequence();
+  engine::Routine HideShowTotal();
+  engine::Routine ChangeOfferText();  // the offer panel's text routine; filled with the offers
+
   // The first touch of the level (finger and position do not matter).
   void FingerDown();
 
@@ -227,6 +241,15 @@ class CarDeck : public engine::Behaviour {
   void hold_engines_for_race();  // truck_links.cpp
   void throw_stuff_to_fly();     // truck_links.cpp
   void unsubscribe_finger();
+  void count_the_win();
+  void lost_prize_texts(std::string_view result, std::string_view result_arabic);
+  bool offer_ready() const;
+  void open_offer();
+  void silence_crush_sound();  // truck_links.cpp
+  void pop(const Label& label);
+
+  bool payout_started_ = false;  // "ShowGameOverBack" has paid
+  bool lost_ = false;            // "GameOver" has taken the prize
 
   engine::Ref<engine::Behaviour> gesture_kit_;
   int finger_subscription_ = 0;
