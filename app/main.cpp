@@ -18,8 +18,5 @@ int main(int argc, char** argv) {
   engine::SceneRegistry& registry = engine::SceneRegistry::global();
   game::register_scenes(registry);
   game::allow_peer_messages();
-  // Until the game's own start-up scene is registered at build index 0, the game opens on the
-  // drive scene.
-  options->fallback_scene = "DriveTest";
   return engine::run(*options, registry, std::cout, std::cerr);
 }

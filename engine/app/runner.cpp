@@ -29,8 +29,10 @@ namespace {
 class GameSystems final : public WindowListener {
  public:
   std::optional<InputScript> script;  // played from the first frame when given
+  std::vector<std::pair<std::string, int>> prefs;  // stored before the first scene
 
   void window_started(Engine& engine) override {
+    store_prefs(prefs);
     services_ = std::make_unique<ServicesSystem>();
     engine.add_system(services_.get());
     screens_ = std::make_unique<ServicesScreens>(engine);
@@ -107,8 +109,23 @@ std::optional<std::uint32_t> parse_seed(const std::string& text) {
 
 std::string usage() {
   return "usage: dunebrawl [--headless --scene NAME --seconds S] [--prefs FILE] [--frame-dt DT] [--seed N]\n"
-         "                 [--input FILE]\n"
+         "                 [--input FILE] [--pref KEY=N]...\n"
          "  with no arguments the game opens its window and starts its first scene\n";
+}
+
+std::optional<std::pair<std::string, int>> parse_pref_argument(const std::string& text) {
+  const std::size_t eq = text.find('=');
+  if (eq == std::string::npos || eq == 0) return std::nullopt;
+  int n = 0;
+  const char* first = text.data() + eq + 1;
+  const char* last = text.data() + text.size();
+  auto [p, ec] = std::from_chars(first, last, n);
+  if (ec != std::errc() || p != last || first == last) return std::nullopt;
+  return std::make_pair(text.substr(0, eq), n);
+}
+
+void store_prefs(const std::vector<std::pair<std::string, int>>& prefs) {
+  for (const auto& [key, value] : prefs) engine::prefs().set_int(key, value);
 }
 
 std::optional<RunOptions> parse_arguments(const std::vector<std::string>& args, std::string& error) {
@@ -156,6 +173,15 @@ std::optional<RunOptions> parse_arguments(const std::vector<std::string>& args, 
       const std::string* v = value("a scripted input file");
       if (!v) return std::nullopt;
       o.input_script = *v;
+    } else if (a == "--pref") {
+      const std::string* v = value("KEY=N");
+      if (!v) return std::nullopt;
+      auto pref = parse_pref_argument(*v);
+      if (!pref) {
+        error = "--pref needs KEY=N with a whole number, not \"" + *v + "\"";
+        return std::nullopt;
+      }
+      o.prefs.push_back(std::move(*pref));
     } else if (a == "--seed") {
       const std::string* v = value("a number");
       if (!v) return std::nullopt;
@@ -198,6 +224,7 @@ int run(const RunOptions& options, SceneRegistry& registry, std::ostream& out, s
     if (options.seed) random::seed(*options.seed);
     GameSystems systems;
     if (window_script) systems.script = std::move(window_script);
+    systems.prefs = options.prefs;
     add_window_listener(&systems);
     const int code = run_windowed(options, registry, out, err);
     remove_window_listener(&systems);
@@ -230,6 +257,7 @@ int run(const RunOptions& options, SceneRegistry& registry, std::ostream& out, s
   } else {
     prefs_open_file(options.prefs_file);
   }
+  store_prefs(options.prefs);
 
   // Print the log as it comes, with its level, to the runner's output.
   const bool echoed = log::echo_debug();

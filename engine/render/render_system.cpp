@@ -167,18 +167,26 @@ void RenderSystem::collect(Camera& cam, const Mat4& view_proj, std::vector<Item>
     const Mat4 model = g.transform().local_to_world();
     const Aabb world = mesh->bounds().transformed(model);
     if (!frustum.sees(world)) continue;
+    // The farthest level passed decides; one without a mesh draws nothing at all from there.
+    const Mesh* far_mesh = nullptr;
+    bool far = false;
+    if (!r->lod_levels.empty()) {
+      const float d = glm::distance(world.center, eye) * lod_scale;
+      for (const auto& level : r->lod_levels)
+        if (d > level.distance) {
+          far = true;
+          far_mesh = level.mesh && level.mesh->vertex_count() > 0 ? level.mesh.get() : nullptr;
+        }
+      if (far && !far_mesh) continue;
+    }
     r->seen_this_frame = true;
     guarded("on_will_render_object", [&] { for_components(g, [](Behaviour& b) { b.on_will_render_object(); }); });
     if (!r->is_active_and_enabled()) continue;  // the callback may switch it off
     mesh = r->render_mesh();
     if (!mesh) continue;
+    if (far_mesh) mesh = far_mesh;
     const auto& mats = r->shared_materials();
     const float dist = glm::dot(world.center - eye, fwd);
-    if (!r->lod_levels.empty()) {
-      const float d = glm::distance(world.center, eye) * lod_scale;
-      for (const auto& level : r->lod_levels)
-        if (d > level.distance && level.mesh && level.mesh->vertex_count() > 0) mesh = level.mesh.get();
-    }
     for (int s = 0; s < mesh->submesh_count(); ++s) {
       if (mesh->get_triangles(s).empty()) continue;
       const Material* m = mats.empty() ? error_material_.get()

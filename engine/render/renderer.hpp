@@ -42,8 +42,8 @@ class Renderer : public Behaviour {
 
   // Coarser meshes for a distant renderer: beyond `distance` metres from the drawing camera the
   // mesh of the farthest level passed is drawn instead (the mesh a dent edits stays the near
-  // one). Distances are for a 60 degree view and grow as a camera zooms in. Levels in order of
-  // distance.
+  // one); a level without a mesh (or an empty one) draws nothing from there on. Distances are
+  // for a 60 degree view and grow as a camera zooms in. Levels in order of distance.
   struct LodLevel {
     float distance;
     MeshPtr mesh;

@@ -87,6 +87,13 @@ Services& current() {
   return *s;
 }
 
+Services* installed() { return slot().get(); }
+
+std::uint64_t Services::next_serial() {
+  static std::uint64_t last = 0;
+  return ++last;
+}
+
 FakeSet use_fakes() {
   auto& s = slot();
   s = std::make_unique<Services>();

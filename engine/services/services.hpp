@@ -22,6 +22,7 @@
 //   quality rating and level cache             quality        processor count and memory
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/services/accounts.hpp"
@@ -59,6 +60,10 @@ struct FakeSet {
 
 struct Services {
   ServiceSettings settings;
+  // Different for every set made in this process (a moved set keeps its number): subscription
+  // ids belong to one set, and a later set may sit at the same address.
+  std::uint64_t serial = next_serial();
+  static std::uint64_t next_serial();
 
   // What the local forms share; declared first so that it outlives them.
   std::unique_ptr<Database> database;
@@ -89,6 +94,9 @@ struct Services {
 };
 
 Services& current();  // the local set, built on first use, unless fakes or a set were installed
+// The set in use, or null when none is built or installed yet (never builds one): for ending
+// subscriptions at shutdown, when the set may already be gone.
+Services* installed();
 FakeSet use_fakes();  // installs a fake set as current() without building the local one
 void install(Services services);  // e.g. a local set with settings of the host's choosing
 void reset();  // drops current(); the next use builds the local set again

@@ -69,6 +69,11 @@ void ScreenFader::draw(Canvas& canvas, Vec2 screen) const {
 ScreenFader* ScreenFader::find() { return find_object_of_type<ScreenFader>(); }
 
 Routine fade_and_load(std::string scene, float fade, float wait) {
+  // Checked before the fade: a scene that cannot load must not leave the screen covered.
+  if (!Engine::current().scene_registry().by_name(scene)) {
+    log::error("Scene '" + scene + "' couldn't be loaded: no scene of that name is registered");
+    co_return;
+  }
   if (ScreenFader* fader = ScreenFader::find()) fader->fade_in(fade);
   co_await engine::wait_seconds(wait);
   Engine::current().load_scene(scene);

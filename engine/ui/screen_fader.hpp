@@ -64,7 +64,8 @@ class ScreenFader final : public Behaviour {
 // The scene change of every screen: fade the scene's fader in over `fade` seconds (when the scene
 // has one), wait `wait` seconds of game time from the start of the fade, then load `scene`. The
 // game's screens use 0.5 s and 0.5 s, so the load comes as the screen is fully covered. Run it as
-// a routine of the calling component: start_routine(fade_and_load(scene_name)).
+// a routine of the calling component: start_routine(fade_and_load(scene_name)). A scene that is not
+// registered writes one error line naming it and changes nothing: no fade, no load.
 Routine fade_and_load(std::string scene, float fade = 0.5f, float wait = 0.5f);
 
 }  // namespace engine::ui

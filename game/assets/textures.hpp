@@ -26,4 +26,10 @@ TexturePtr soft_dot(int size = 64);
 // A glow with a bright core and a faint halo, for lens flares.
 TexturePtr flare(int size = 128);
 
+// The body textures of parked cars, index 0..11 (clamped): two-tone bands, racing stripes,
+// checks, flames, camouflage, rust and the like, each face of a car body showing one whole
+// picture (a face's uvs run 0..1).
+inline constexpr int kCarBodyTextureCount = 12;
+TexturePtr car_body_texture(int index, int size = 64);
+
 }  // namespace game::assets

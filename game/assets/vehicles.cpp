@@ -216,7 +216,7 @@ const TruckSpec& truck_spec(int index) { return specs()[static_cast<std::size_t>
 
 MeshPtr truck_body(int index) { return make_truck(std::clamp(index, 0, kTruckCount - 1)); }
 
-MeshPtr car_body(Color paint, float cell, bool with_wheels) {
+MeshPtr car_body(Color paint, float cell, bool with_wheels, bool with_panels) {
   MeshBuilder b;
   const float clearance = 0.18f;
   b.fine_box({0, clearance + 0.35f, 0}, Vec3(1.8f, 0.7f, 4.2f), paint, cell);
@@ -224,9 +224,9 @@ MeshPtr car_body(Color paint, float cell, bool with_wheels) {
   // Windows and lights are single panels just off the faces: a parked car is drawn by the
   // hundred, so every vertex counts.
   const float wy = clearance + 1.02f;
-  b.panel({0, wy, 0.91f}, {0, 0, 1}, 1.45f, 0.45f, kGlass);
-  b.panel({0, wy, -1.31f}, {0, 0, -1}, 1.45f, 0.45f, kGlass);
-  for (int side = -1; side <= 1; side += 2) {
+  if (with_panels) b.panel({0, wy, 0.91f}, {0, 0, 1}, 1.45f, 0.45f, kGlass);
+  if (with_panels) b.panel({0, wy, -1.31f}, {0, 0, -1}, 1.45f, 0.45f, kGlass);
+  for (int side = -1; side <= 1 && with_panels; side += 2) {
     b.panel({side * 0.81f, wy, -0.2f}, {static_cast<float>(side), 0, 0}, 1.9f, 0.42f, kGlass);
     b.panel({side * 0.6f, clearance + 0.5f, 2.11f}, {0, 0, 1}, 0.35f, 0.15f, kHeadlight);
     b.panel({side * 0.65f, clearance + 0.5f, -2.11f}, {0, 0, -1}, 0.3f, 0.15f, kTaillight);

@@ -33,8 +33,10 @@ MeshPtr truck_body(int index);
 
 // A parked car (about 4.2 x 1.8 x 1.45 m) in the given paint, its faces cut about every `cell`
 // metres so that it dents; windows dark, lights in front and behind; with its four plain wheels
-// in the same mesh (a parked car is one draw) unless `with_wheels` is false.
-MeshPtr car_body(Color paint, float cell = 0.9f, bool with_wheels = true);
+// in the same mesh (a parked car is one draw) unless `with_wheels` is false. Without
+// `with_panels` the window and lamp panels are left out (a crushable car has them as parts of
+// their own, which break).
+MeshPtr car_body(Color paint, float cell = 0.9f, bool with_wheels = true, bool with_panels = true);
 // The same car for far away: plain boxes, side windows and flat wheels, about forty triangles.
 MeshPtr car_body_far(Color paint);
 // Beyond this many metres from the camera a parked car is drawn with car_body_far().

@@ -45,4 +45,42 @@ std::optional<std::string> event_scene(Mode mode, int state) {
 
 std::string numbered_level_scene(int n) { return keys::with_number("Scene0", n); }
 
+namespace {
+
+std::vector<ListedScene> make_build_list() {
+  std::vector<ListedScene> list = {
+      {std::string(StartUp), StartUpIndex},         {std::string(Menu), MenuIndex},
+      {std::string(SellectMode), SellectModeIndex}, {std::string(Sellect), SellectIndex},
+      {std::string(Sellect2), Sellect2Index},       {std::string(SellectClass), SellectClassIndex},
+      {std::string(SellectEventCity), SellectEventCityIndex},
+      {std::string(SellectEvent), SellectEventIndex}, {std::string(LevelUp), LevelUpIndex},
+      {std::string(Scene01Tether), Scene01TetherIndex},
+  };
+  constexpr Mode kModes[] = {Mode::Career, Mode::Racing, Mode::Jam, Mode::FreeStyle};
+  int index = FirstLevelIndex;
+  for (Mode mode : kModes)
+    for (int state = 1; state <= 9; ++state) list.push_back({*level_scene(mode, state), index++});
+  index = FirstEventIndex;
+  for (Mode mode : kModes)
+    for (int state = 1; state <= 9; ++state) list.push_back({*event_scene(mode, state), index++});
+  index = FirstCityLevelIndex;
+  for (std::string_view name : {ARace01, ARace02, ARace03, ANature01, ANature02, ANature03, RacingStreetScene01,
+                                RacingStreetScene02, RacingStreetScene03})
+    list.push_back({std::string(name), index++});
+  return list;
+}
+
+}  // namespace
+
+const std::vector<ListedScene>& build_list() {
+  static const std::vector<ListedScene> list = make_build_list();
+  return list;
+}
+
+std::optional<int> build_index(std::string_view name) {
+  for (const ListedScene& s : build_list())
+    if (s.name == name) return s.index;
+  return std::nullopt;
+}
+
 }  // namespace game::scene

@@ -67,6 +67,8 @@ void CarDamage2::Damage(float collision) {
   }
 }
 
+// Panes and lamps report "CarDamaged" like a car does, as the game always had it: the truck's rule
+// script counts each of them as a smashed part.
 void CarDamage2::DamagGlass(float collision) {
   if (GivenPoints) return;
   points = crush::glass_payment(collision);

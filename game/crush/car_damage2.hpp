@@ -27,7 +27,8 @@ class WorldText;
 
 namespace game {
 
-class CarDamage2 final : public engine::Behaviour {
+// The entry points are virtual so that a test can stand a recording car in its place.
+class CarDamage2 : public engine::Behaviour {
  public:
   CarDamage2();
 
@@ -65,11 +66,11 @@ class CarDamage2 final : public engine::Behaviour {
 
   void awake() override;
 
-  void Damage(float collision);
-  void DamagGlass(float collision);
-  void Explode();
-  void BrakeRestOfGlass();
-  void BrakeFrontTailLights();
+  virtual void Damage(float collision);
+  virtual void DamagGlass(float collision);
+  virtual void Explode();
+  virtual void BrakeRestOfGlass();
+  virtual void BrakeFrontTailLights();
 
  private:
   void Sink();

@@ -10,6 +10,7 @@
 #include "game/common/handoff.hpp"
 #include "game/common/keys.hpp"
 #include "game/common/messages.hpp"
+#include "game/common/device_class.hpp"
 #include "game/common/tags.hpp"
 #include "game/level/level_setup.hpp"
 #include "game/truck/truck_setup.hpp"
@@ -122,7 +123,7 @@ void CarDeck::awake() {
   CurTimeAnimator = animator_on(object_of(CurTime));
   CanPurchase = network_reachable();
 
-  if (drive::high_quality_device(engine::QualitySettings::get_quality_level(), prefs.get_bool(keys::ForceHiQuality))) {
+  if (high_quality_device(engine::QualitySettings::get_quality_level(), prefs.get_bool(keys::ForceHiQuality))) {
     HighQualityDevice = true;
   } else if (!HighQualityDevice) {
     if (engine::Light* light = MyLight.get()) light->shadows = engine::LightShadows::None;

@@ -21,7 +21,7 @@
 #include "engine/ui/screen_fader.hpp"
 #include "engine/ui/sprite.hpp"
 #include "game/level/banner_queue.hpp"
-#include "game/level/part_ref.hpp"
+#include "game/common/part_ref.hpp"
 #include "game/level/stunt_tally.hpp"
 
 namespace engine {
@@ -141,7 +141,7 @@ class CarDeck : public engine::Behaviour {
   int RacingCarsDifference = 1;
   engine::Vec3 AiLastPos{0};
   bool IsArena = false;  // from the scene name
-  level::PartRef<level::CoinChain> CoinControl;
+  parts::PartRef<level::CoinChain> CoinControl;
   int GatesNumber = 0;  // gates still to pass in a race arena
   std::string GatesInArabic;
   std::vector<Object> Gates;

@@ -20,6 +20,7 @@
 #include "game/assets/sounds/sounds.hpp"
 #include "game/common/messages.hpp"
 #include "game/level/level_rig.hpp"
+#include "game/scenes/drive_test_row.hpp"
 #include "game/truck/pedals.hpp"
 #include "game/truck/player_truck.hpp"
 #include "game/truck/tork_car_controller_v2.hpp"
@@ -140,6 +141,7 @@ class DriveInputSwitch final : public engine::Behaviour {
 class DriveTestHud final : public engine::Behaviour {
  public:
   engine::Ref<TorkCarControllerV2> drive;
+  engine::Ref<CrushTally> tally;
   engine::Ref<engine::ui::Label> label;
   // The truck's own engine sounds come with its presentation; until then the scene gives it one
   // note whose pitch follows the rpm, so a person driving hears the engine and the gear shifts.
@@ -154,10 +156,12 @@ class DriveTestHud final : public engine::Behaviour {
     }
     engine::ui::Label* l = label.get();
     if (!d || !l) return;
-    char text[160];
-    std::snprintf(text, sizeof text, "speed %.0f   gear %d%s   rpm %.0f   %s%s", d->speed, d->currentGear + 1,
-                  d->changingGear ? "*" : "", d->engineRPM, d->mobileController ? "pedals" : "keys",
-                  d->engineRunning ? "" : (d->engineStarting ? "   starting" : "   engine off"));
+    const CrushTally* t = tally.get();
+    char text[200];
+    std::snprintf(text, sizeof text, "speed %.0f   gear %d%s   rpm %.0f   %s%s   crushed %d $%d", d->speed,
+                  d->currentGear + 1, d->changingGear ? "*" : "", d->engineRPM, d->mobileController ? "pedals" : "keys",
+                  d->engineRunning ? "" : (d->engineStarting ? "   starting" : "   engine off"), t ? t->crushed : 0,
+                  t ? t->cash : 0);
     l->set_text(text);
   }
 };
@@ -255,10 +259,10 @@ void build_drive_test(engine::Engine& e) {
     input_switch->pedals.push_back(pedal);
   }
   // The figures line at the top middle, under the level display's gates counter and between its
-  // corner figures.
+  // corner figures; wide enough for the crush tally at its end.
   auto* hud_label = engine::ui::add_widget<engine::ui::Label>(ui.parent(), "Hud");
   hud_label->anchor_to(engine::ui::Anchor::Top, {0, -48});
-  hud_label->size = {560, 36};
+  hud_label->size = {760, 36};
   hud_label->font_size = 22;
   hud_label->effect = engine::ui::TextEffect::Outline;
   hud_label->effect_size = 1.5f;
@@ -302,6 +306,7 @@ void build_drive_test(engine::Engine& e) {
   input_switch->drive = drive;
   auto* hud = e.create_object("Hud Driver")->add_component<DriveTestHud>();
   hud->drive = drive;
+  hud->tally = truck->add_component<CrushTally>();
   hud->label = hud_label;
   // On a child: the level controller takes the truck object's own first source for level sounds.
   engine::GameObject* note_object = e.create_object("Engine Note");
@@ -310,6 +315,17 @@ void build_drive_test(engine::Engine& e) {
   note->set_clip(sounds::engine_on());
   note->set_loop(true);
   hud->engine_note = note;
+
+  // The crush sound: the crush check sets its volume by the truck's speed while a wheel is on a car.
+  engine::GameObject* metal_object = e.create_object("Metal Bending");
+  metal_object->transform().set_parent(&truck->transform(), false);
+  auto* metal = metal_object->add_component<engine::AudioSource>();
+  metal->set_clip(sounds::metal_bending());
+  metal->set_loop(true);
+  metal->set_volume(0);
+  drive->MetalBendingSource = metal;
+
+  add_drive_test_row(e);
 }
 
 }  // namespace game::scenes

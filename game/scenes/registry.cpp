@@ -1,13 +1,31 @@
 #include "game/scenes/registry.hpp"
 
+#include <string>
+
+#include "engine/core/log.hpp"
 #include "game/scenes/detail/core_test_scene.hpp"
 #include "game/scenes/detail/demo_scene.hpp"
 #include "game/scenes/detail/ui_test_scene.hpp"
 #include "game/scenes/drive_test_scene.hpp"
+#include "game/scenes/detail/introduction_scene.hpp"
+#include "game/scenes/detail/menu_scene.hpp"
 
 namespace game {
 
+bool register_listed_scene(engine::SceneRegistry& registry, std::string_view name, engine::SceneBuilder builder) {
+  const std::optional<int> index = scene::build_index(name);
+  if (!index) {
+    engine::log::error("Scene '" + std::string(name) + "' is not on the build list");
+    return false;
+  }
+  registry.add(std::string(name), *index, std::move(builder));
+  return true;
+}
+
 void register_scenes(engine::SceneRegistry& registry) {
+  register_listed_scene(registry, scene::StartUp, scenes::build_introduction);
+  register_listed_scene(registry, scene::Menu, scenes::build_menu);
+
   registry.add("CoreTest", kFirstTestSceneIndex, scenes::build_core_test);
   registry.add("Demo", kFirstTestSceneIndex + 1, scenes::build_demo);
   registry.add("UITest", kFirstTestSceneIndex + 2, scenes::build_ui_test);

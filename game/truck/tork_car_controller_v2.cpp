@@ -12,6 +12,7 @@
 #include "game/common/keys.hpp"
 #include "game/common/level_kind.hpp"
 #include "game/common/messages.hpp"
+#include "game/common/device_class.hpp"
 #include "game/common/scenes.hpp"
 #include "game/common/stored_floats.hpp"
 #include "game/truck/drive_rules.hpp"
@@ -63,7 +64,7 @@ void TorkCarControllerV2::start() {
   steeringWheelControl = steeringWheelControl || kind.steering_wheel_control();
 
   MyAudio = game_object().get_component<engine::AudioSource>();
-  if (drive::high_quality_device(engine::QualitySettings::get_quality_level(), prefs.get_bool(keys::ForceHiQuality)))
+  if (high_quality_device(engine::QualitySettings::get_quality_level(), prefs.get_bool(keys::ForceHiQuality)))
     HighQualityDevice = true;
 
   engine::log::debug("CurCar in TorkCarController is " + std::to_string(CurCar));
@@ -95,8 +96,13 @@ void TorkCarControllerV2::start() {
   Time::set_fixed_delta_time(0.02f);
   if (!IsArena && rigid) rigid->set_max_angular_velocity(1000);
 
-  allWheelColliders = game_object().get_components_in_children<engine::WheelCollider>();
-  extraWheelRotationValues.assign(ExtraRearWheelsCollider.size(), 0.0f);
+  allWheelColliders.clear();
+  for (engine::WheelCollider* w : game_object().get_components_in_children<engine::WheelCollider>())
+    allWheelColliders.emplace_back(w);
+  if (allWheelColliders.size() < 4)
+    engine::log::error("TorkCarControllerV2: " + std::to_string(allWheelColliders.size()) +
+                       " wheel colliders; the crush check needs the four main wheels first");
+  rotationValueExtra.assign(ExtraRearWheelsCollider.size(), 0.0f);
   defSteerAngle = steerAngle;
   LoadGroundMaterials();
   for (const char* holder : {"All Audio Sources", "All Contact Particles"}) {

@@ -53,7 +53,8 @@ class TorkCarControllerV2 : public engine::Behaviour {
   // scene: the four driven and steered wheels every drive rule uses
   engine::Ref<engine::WheelCollider> FrontLeftWheelCollider, FrontRightWheelCollider, RearLeftWheelCollider,
       RearRightWheelCollider;
-  std::vector<engine::WheelCollider*> allWheelColliders;  // every wheel under the truck, at set-up
+  // Every wheel under the truck, at set-up; a wheel destroyed later reads empty.
+  std::vector<engine::Ref<engine::WheelCollider>> allWheelColliders;
   std::vector<engine::TransformRef> ExtraRearWheelsTransform;              // scene, may be empty
   std::vector<engine::Ref<engine::WheelCollider>> ExtraRearWheelsCollider;  // scene, may be empty
   bool applyEngineTorqueToExtraRearWheelColliders = true;
@@ -149,7 +150,14 @@ class TorkCarControllerV2 : public engine::Behaviour {
   GroundMaterial _groundMaterial = GroundMaterial::Asphalt;
   // Visual spin of the wheel models, degrees: the four main wheels and each extra rear wheel.
   float _rotationValueFL = 0, _rotationValueFR = 0, _rotationValueRL = 0, _rotationValueRR = 0;
-  std::vector<float> extraWheelRotationValues;
+  std::vector<float> rotationValueExtra;
+  // Crush check: the earliest game time of the next check, the car under the wheel now and the
+  // one whose dents CarDeformCounter counts (high-quality path), the last sphere overlap.
+  float DeformingTimer = 0;
+  engine::Ref<engine::GameObject> CurHitGO;
+  engine::Ref<engine::GameObject> PreHitGO;
+  int CarDeformCounter = 0;
+  std::vector<engine::Ref<engine::Collider>> AllCol;
 
   // ---- Input state
   bool MadeFlameSound = false;
@@ -199,6 +207,10 @@ class TorkCarControllerV2 : public engine::Behaviour {
   void ResetBoost();
   // Jump judging: a "JumpingRamp" trigger was entered.
   void JumpingRamp();
+  // The crush check for one wheel's ground hit, with the truck's velocity `v`: what the object
+  // under the wheel is told or how it is dented. CrushCheck calls it for each main wheel at most
+  // every 0.05 s; tests and the benchmark call it directly.
+  void CrushUnderWheel(const engine::WheelHit& hit, const engine::Vec3& v);
 
  protected:
   // ---- The frame and physics-step work, in their order
@@ -240,6 +252,7 @@ class TorkCarControllerV2 : public engine::Behaviour {
   // models (the wheel-up test of each wheel before its spin), then judges wheelies.
   void WheelAlign();
   void CrushCheck();
+  void SoftBodyDent(engine::GameObject& under, const engine::WheelHit& hit, const engine::Vec3& v);
   void WheelUpTest(int wheel);
   void WheelieJudging();
   // Stunt judging and the dashboard.

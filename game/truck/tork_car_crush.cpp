@@ -2,10 +2,19 @@
 // the ground material: the crush check of what lies under each main wheel (at most every 0.05 s),
 // then the wheel models, placed where the collider's tyre meets the ground and turned by their
 // spin and steer, with the wheel-up test of the stunt part before each wheel's spin, then the
-// wheelie judging. The crush check, the wheel-up test and the
-// wheelie judging are hooks that do nothing until the crush and stunt parts are built; the wheel
-// models turn already.
+// wheelie judging. The wheel-up test and the wheelie judging are hooks that do nothing until the
+// stunt part is built.
+//
+// The crush check tells the object under a wheel what the truck does to it: in career and plain
+// event levels "Val01"/"Val02" to a car on a device not rated high quality, a soft-body dent on
+// one rated high quality, "DamagGlass" to glass; in races and arenas "Damage" to a "Cars" car.
+#include <algorithm>
+
 #include "engine/physics/physics.hpp"
+#include "game/common/messages.hpp"
+#include "game/common/tags.hpp"
+#include "game/crush/dent_rules.hpp"
+#include "game/crush/mollo_body.hpp"
 #include "game/truck/tork_car_controller_v2.hpp"
 
 namespace game {
@@ -22,7 +31,75 @@ engine::Quat wheel_model_rotation(const engine::WheelCollider& c, float spin, fl
 
 }  // namespace
 
-void TorkCarControllerV2::CrushCheck() {}
+void TorkCarControllerV2::CrushCheck() {
+  const float now = engine::Time::time();
+  if (!(now > DeformingTimer)) return;
+  DeformingTimer = now + crush::kCrushCheckInterval;
+
+  const engine::Vec3 v = rigid ? rigid->velocity() : engine::Vec3(0);
+  // The main wheels come first in allWheelColliders; a truck with fewer than four (an error at
+  // set-up) is checked on those it has.
+  const std::size_t wheels = std::min<std::size_t>(4, allWheelColliders.size());
+  for (std::size_t i = 0; i < wheels; ++i) {
+    const engine::WheelCollider* w = allWheelColliders[i].get();
+    engine::WheelHit hit;
+    if (w && w->get_ground_hit(hit) && hit.collider) CrushUnderWheel(hit, v);
+  }
+}
+
+void TorkCarControllerV2::CrushUnderWheel(const engine::WheelHit& hit, const engine::Vec3& v) {
+  if (!hit.collider) return;
+  engine::GameObject& under = hit.collider->game_object();
+  const float v_len = glm::length(v);
+  engine::AudioSource* metal = MetalBendingSource.get();
+  auto lower_metal = [&] {
+    if (metal) metal->set_volume(metal->volume() - 1.25f * engine::Time::delta_time());
+  };
+  if (IsRacing || IsArena) {
+    if (!under.compare_tag(tag::Cars)) return;
+    if (metal) metal->set_volume(v_len);
+    under.send(msg::Damage, crush::race_damage(v_len, speed));
+    return;
+  }
+  if (under.compare_tag(tag::Cars01) || under.compare_tag(tag::Cars03) || under.compare_tag(tag::Cars04)) {
+    if (metal) metal->set_volume(v_len);
+    if (HighQualityDevice) {
+      SoftBodyDent(under, hit, v);
+    } else {
+      under.send(msg::Val01, hit.point);
+      under.send(msg::Val02, v);
+    }
+  } else if (under.compare_tag(tag::Glass)) {
+    lower_metal();
+    under.send(msg::DamagGlass, v_len);
+  } else {
+    lower_metal();
+  }
+}
+
+void TorkCarControllerV2::SoftBodyDent(engine::GameObject& under, const engine::WheelHit& hit, const engine::Vec3& v) {
+  CurHitGO = &under;
+  if (CurHitGO.get() != PreHitGO.get()) {
+    PreHitGO = CurHitGO;
+    CarDeformCounter = 0;
+  } else if (CarDeformCounter >= crush::kDentStreakLimit) {
+    return;
+  }
+  AllCol.clear();
+  for (engine::Collider* c : engine::Physics::overlap_sphere(hit.point, crush::kCrushSphereRadius)) AllCol.emplace_back(c);
+  const float force = crush::impact_force(v);
+  const float scale = crush::impact_scale(v);
+  if (force < crush::kLeastImpactForce) return;
+  // Every collider counts, so a "Cars01" car (two boxes) is dented once per box in the sphere,
+  // and a neighbour's dents count toward this car's streak: as the game always did.
+  for (const auto& ref : AllCol) {
+    engine::Collider* c = ref.get();
+    MolloBody* soft = c ? c->game_object().get_component<MolloBody>() : nullptr;
+    if (!soft) continue;
+    soft->DeformAtPoint(hit.point, hit.normal, force, scale, false, 0);
+    ++CarDeformCounter;
+  }
+}
 void TorkCarControllerV2::WheelUpTest(int) {}
 void TorkCarControllerV2::WheelieJudging() {}
 
@@ -64,13 +141,14 @@ void TorkCarControllerV2::WheelAlign() {
     const engine::Transform& t = c->transform();
     const float radius = c->settings.radius;
     const float travel = c->settings.suspension_distance;
+    const engine::Vec3 centre = t.transform_point(c->settings.center);
     engine::RaycastHit hit;
-    if (engine::Physics::raycast(t.position(), -t.up(), &hit, (travel + radius) * vertical_scale))
+    if (engine::Physics::raycast(centre, -t.up(), &hit, (travel + radius) * vertical_scale))
       model->set_position(hit.point + t.up() * radius * vertical_scale);
     else
-      model->set_position(t.position() - t.up() * travel * vertical_scale);
-    if (i < extraWheelRotationValues.size()) {
-      float& spin = extraWheelRotationValues[i];
+      model->set_position(centre - t.up() * travel * vertical_scale);
+    if (i < rotationValueExtra.size()) {
+      float& spin = rotationValueExtra[i];
       spin = math::repeat(spin + c->rpm() * 6.0f * dt, 360.0f);
       model->set_rotation(wheel_model_rotation(*c, spin, 0));
     }

@@ -58,10 +58,6 @@ WheelSetup wheel_setup(float suspension, float wheel_size) {
 
 int device_rate(int target_frame_rate) { return target_frame_rate == 30 ? 2 : 1; }
 
-bool high_quality_device(int quality_level, bool force_hi_quality) {
-  return quality_level == 4 || quality_level == 5 || force_hi_quality;
-}
-
 engine::Vec3 gravity_for(const LevelKind& kind) {
   return (kind.event && (kind.is_racing || kind.is_arena)) ? kArenaGravity : kEarthGravity;
 }

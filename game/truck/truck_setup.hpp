@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/core/math.hpp"
+#include "game/common/device_class.hpp"
 #include "game/common/level_kind.hpp"
 
 namespace game::drive {
@@ -54,8 +55,8 @@ WheelSetup wheel_setup(float suspension, float wheel_size);
 
 // 2 on a device held at 30 frames a second (the menu's four lower quality levels), else 1.
 int device_rate(int target_frame_rate);
-// Graphics quality level 4 or 5, or the stored flag `ForceHiQuality`.
-bool high_quality_device(int quality_level, bool force_hi_quality);
+// Graphics quality level 4 or 5, or the stored flag `ForceHiQuality` (game/common/device_class.hpp).
+using game::high_quality_device;
 
 inline constexpr engine::Vec3 kEarthGravity{0, -9.81f, 0};
 inline constexpr engine::Vec3 kArenaGravity{0, -30.0f, 0};

@@ -9,6 +9,7 @@
 #include "engine/services/services.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
+#include "engine/prefs/prefs.hpp"
 
 using namespace engine;
 
@@ -28,6 +29,12 @@ TEST(Arguments, ParseTable) {
       {{"--frame-dt", "0.02"}, true, ""},
       {{"--seed", "12x"}, false, "whole number"},
       {{"--fly"}, false, "unknown argument \"--fly\""},
+      {{"--pref"}, false, "--pref needs"},
+      {{"--pref", "ForceHiQuality"}, false, "KEY=N"},
+      {{"--pref", "=1"}, false, "KEY=N"},
+      {{"--pref", "ForceHiQuality="}, false, "KEY=N"},
+      {{"--pref", "ForceHiQuality=1.5"}, false, "KEY=N"},
+      {{"--pref", "A=1", "--pref", "B=-2"}, true, ""},
   };
   for (const auto& c : cases) {
     std::string error;
@@ -44,6 +51,31 @@ TEST(Arguments, ParseTable) {
   EXPECT_EQ(o->scene, "Menu");
   EXPECT_DOUBLE_EQ(o->seconds, 2.5);
   EXPECT_EQ(o->seed, 7u);
+
+  o = parse_arguments({"--pref", "ForceHiQuality=1", "--pref", "QualityLevel=-2", "--pref", "ForceHiQuality=0"}, error);
+  ASSERT_TRUE(o);
+  using Pref = std::pair<std::string, int>;
+  EXPECT_EQ(o->prefs, (std::vector<Pref>{{"ForceHiQuality", 1}, {"QualityLevel", -2}, {"ForceHiQuality", 0}}));
+}
+
+namespace {
+
+// Logs what the stored flag reads when the scene is built.
+void log_flag(Engine&) { log::debug("flag " + std::to_string(prefs().get_int("ForceHiQuality"))); }
+
+}  // namespace
+
+TEST(HeadlessRun, PrefsAreStoredBeforeTheFirstScene) {
+  SceneRegistry registry;
+  registry.add("Flag", 1, log_flag);
+  RunOptions o;
+  o.headless = true;
+  o.scene = "Flag";
+  o.seconds = 0.1;
+  o.prefs = {{"ForceHiQuality", 1}};
+  std::ostringstream out;
+  EXPECT_EQ(run(o, registry, out), 0);
+  EXPECT_NE(out.str().find("[debug] flag 1"), std::string::npos) << out.str();
 }
 
 // Every numeric option must be a finite number within its range as the value the engine gets:

@@ -316,3 +316,21 @@ TEST_F(NullScene, ScreenCaptureIsRefusedWithoutPixels) {
 }
 
 }  // namespace
+
+TEST_F(NullScene, DetailLevelsSwapTheMeshFarAwayAndALevelWithoutOneCulls) {
+  camera();  // at z = -10, looking along +z
+  auto far_mesh = meshes::box(Vec3(1));
+  far_mesh->name = "Far Box";
+  GameObject* swapped = cube("swapped", {0, 0, 40});
+  swapped->get_component<MeshRenderer>()->lod_levels = {{20, far_mesh}};
+  GameObject* culled = cube("culled", {2, 0, 40});
+  culled->get_component<MeshRenderer>()->lod_levels = {{20, nullptr}};
+  GameObject* near = cube("near", {-2, 0, 0});
+  near->get_component<MeshRenderer>()->lod_levels = {{20, nullptr}};
+  frame();
+  ASSERT_EQ(device.draws_of("swapped").size(), 1u);
+  EXPECT_EQ(device.draws_of("swapped")[0]->mesh, "Far Box");
+  EXPECT_TRUE(device.draws_of("culled").empty());
+  EXPECT_EQ(device.draws_of("near").size(), 1u);
+  EXPECT_FALSE(culled->get_component<MeshRenderer>()->is_visible());  // not drawn is not seen
+}

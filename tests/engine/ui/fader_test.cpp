@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/log.hpp"
 #include "engine/render/device.hpp"
 #include "engine/render/draw2d.hpp"
 #include "engine/render/render_system.hpp"
@@ -150,6 +151,22 @@ TEST_F(Fader, FadeAndLoadWithoutAFaderStillLoads) {
   s->start_routine(fade_and_load("Sellect"));
   step(0.6f);
   EXPECT_EQ(engine.scene_name(), "Sellect");
+}
+
+TEST_F(Fader, FadeAndLoadOfAnUnregisteredSceneLeavesTheScreenAsItIs) {
+  SceneRegistry registry;
+  registry.add("Menu", 1, [](Engine& e) { e.create_object("Deck"); });
+  engine.set_scene_registry(&registry);
+  engine.load_scene("Menu");
+  ScreenFader* fader = make_screen_fader(engine, false);
+  class Screen final : public Behaviour {};
+  auto* s = engine.find("Deck")->add_component<Screen>();
+  log::Capture capture;
+  s->start_routine(fade_and_load("SellectMode"));
+  step(1.2f);
+  EXPECT_EQ(engine.scene_name(), "Menu");
+  EXPECT_EQ(fader->alpha(), 0.0f);  // never covered
+  EXPECT_EQ(capture.count("SellectMode"), 1u);
 }
 
 }  // namespace

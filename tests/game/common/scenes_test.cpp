@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
 #include <string>
 
 namespace game::scene {
@@ -46,6 +47,49 @@ TEST(SceneNamesTest, NumberedLevelScenesOfTheAchievementTables) {
   EXPECT_EQ(numbered_level_scene(9), "Scene09");
   EXPECT_EQ(numbered_level_scene(10), "Scene010");
   EXPECT_EQ(numbered_level_scene(21), "Scene021");
+}
+
+TEST(BuildList, NoNameOrIndexTwiceAndTheIndexesRunWithoutGaps) {
+  std::set<std::string> names;
+  std::set<int> indexes;
+  int expected = 0;
+  for (const ListedScene& s : build_list()) {
+    EXPECT_TRUE(names.insert(s.name).second) << s.name;
+    EXPECT_TRUE(indexes.insert(s.index).second) << s.index;
+    EXPECT_EQ(s.index, expected++) << s.name;
+    EXPECT_EQ(build_index(s.name), s.index);
+  }
+  EXPECT_EQ(expected, FirstLaterScreenIndex);  // 0 to 90 taken, 91 to 99 free for later screens
+}
+
+TEST(BuildList, IndexesOfTheRoadTheLevelsAndTheEvents) {
+  struct Case {
+    std::string name;
+    std::optional<int> index;
+  };
+  const Case cases[] = {
+      {"Introduction", 0},         {"Menu", 1},
+      {"SellectMode", 2},          {"Sellect", 3},
+      {"Sellect2", 4},             {"SellectClass", 5},
+      {"SellectEventCity", 6},     {"SellectEvent", 7},
+      {"LevelUp", 8},              {"Scene01Tether", 9},
+      {"Scene01", 10},             {"Scene9", 18},
+      {"RacingScene01", 19},       {"RacingScene9", 27},
+      {"RacingArenaScene01", 28},  {"RacingArenaScene9", 36},
+      {"FreeStyleArenaScene01", 37}, {"FreeStyleArenaScene9", 45},
+      {"Event01", 46},             {"Event09", 54},
+      {"RacingEvent01", 55},       {"RacingJamEvent01", 64},
+      {"FreeStyleEvent09", 81},    {"ARace01", 82},
+      {"ANature01", 85},           {"RacingStreetScene03", 90},
+      // Not on the list: test scenes, misspelt or foreign names.
+      {"DriveTest", std::nullopt}, {"Scene1", std::nullopt},
+      {"Scene04", std::nullopt},   {"menu", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(build_index(c.name), c.index) << c.name;
+  // The menu music keeper survives loads only from scenes below 6: the road up to the city screen.
+  EXPECT_LT(SellectClassIndex, 6);
+  EXPECT_EQ(SellectEventCityIndex, 6);
 }
 
 }  // namespace

@@ -93,22 +93,11 @@ TEST(TruckSetup, SuspensionAndWheelSizeMapping) {
   EXPECT_NEAR(wheel_setup(f.suspension, f.wheel_size).suspension_distance, 0.6f, 1e-6);
 }
 
-TEST(TruckSetup, DeviceRateAndHighQualityRule) {
+TEST(TruckSetup, DeviceRate) {
   EXPECT_EQ(device_rate(30), 2);
   EXPECT_EQ(device_rate(60), 1);
   EXPECT_EQ(device_rate(29), 1);
   EXPECT_EQ(device_rate(-1), 1);
-
-  struct Case {
-    int level;
-    bool force, high;
-  };
-  const Case cases[] = {{0, false, false}, {3, false, false}, {4, false, true}, {5, false, true},
-                        {6, false, false}, {0, true, true},   {3, true, true}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.level);
-    EXPECT_EQ(high_quality_device(c.level, c.force), c.high);
-  }
 }
 
 TEST(TruckSetup, GravityIsHeavierOnlyInRaceAndArenaLevels) {

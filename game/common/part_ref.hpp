@@ -1,11 +1,10 @@
-// A weak link to a component known by an interface it implements (the coin chain of the race
-// arenas): reads null once the component carrying it is destroyed. engine::Ref<T> needs T to be
-// the component's own class; this takes any base the component has.
+// A weak link to a part (an interface a component carries) on some object: reads null once the
+// component carrying it is destroyed. Components hold their scene links to each other this way.
 #pragma once
 
 #include "engine/core/object.hpp"
 
-namespace game::level {
+namespace game::parts {
 
 template <class Part>
 class PartRef {
@@ -20,4 +19,10 @@ class PartRef {
   engine::Ref<engine::Behaviour> ref_;
 };
 
-}  // namespace game::level
+// The part of that type on the object, or null.
+template <class Part>
+Part* find_part(const engine::GameObject* object) {
+  return object ? object->get_component<Part>() : nullptr;
+}
+
+}  // namespace game::parts
