@@ -19,10 +19,16 @@
 #include "engine/ui/label.hpp"
 #include "game/assets/sounds/sounds.hpp"
 #include "game/common/messages.hpp"
+#include "game/common/keys.hpp"
+#include "game/common/tags.hpp"
+#include "game/level/career_truck.hpp"
 #include "game/level/level_rig.hpp"
+#include "engine/prefs/prefs.hpp"
+#include "game/scenes/drive_test_course.hpp"
 #include "game/scenes/drive_test_row.hpp"
 #include "game/truck/pedals.hpp"
 #include "game/truck/player_truck.hpp"
+#include "game/truck/car_new.hpp"
 #include "game/truck/tork_car_controller_v2.hpp"
 
 namespace game::scenes {
@@ -74,32 +80,6 @@ engine::MeshPtr box_mesh(Vec3 size) {
   return m;
 }
 
-// A wheel turning about x: a tyre of `radius` and `width` with flat sides.
-engine::MeshPtr wheel_mesh(float radius, float width, int segments) {
-  std::vector<Vec3> v, n;
-  std::vector<int> t;
-  const float hx = width * 0.5f;
-  for (int i = 0; i < segments; ++i) {
-    const float a0 = 2 * math::kPi * static_cast<float>(i) / static_cast<float>(segments);
-    const float a1 = 2 * math::kPi * static_cast<float>(i + 1) / static_cast<float>(segments);
-    const Vec3 r0(0, std::cos(a0), std::sin(a0)), r1(0, std::cos(a1), std::sin(a1));
-    add_quad(v, n, t, Vec3(-hx, 0, 0) + r0 * radius, Vec3(hx, 0, 0) + r0 * radius, Vec3(hx, 0, 0) + r1 * radius,
-             Vec3(-hx, 0, 0) + r1 * radius, math::normalized(r0 + r1));
-    // The sides: a thin wedge to the hub on each side (degenerate quads are fine for a fan).
-    for (float s : {-1.0f, 1.0f}) {
-      const Vec3 hub(s * hx, 0, 0);
-      add_quad(v, n, t, hub, hub + r0 * radius, hub + r1 * radius, hub, Vec3(s, 0, 0));
-    }
-  }
-  auto m = std::make_shared<engine::Mesh>();
-  m->name = "Wheel";
-  m->set_vertices(std::move(v));
-  m->set_normals(std::move(n));
-  m->set_triangles(std::move(t));
-  m->recalculate_bounds();
-  return m;
-}
-
 void draw_with(engine::GameObject* g, const engine::MeshPtr& mesh, Color color) {
   g->add_component<engine::MeshFilter>()->set_shared_mesh(mesh);
   auto material = std::make_shared<engine::Material>();
@@ -141,7 +121,6 @@ class DriveInputSwitch final : public engine::Behaviour {
 class DriveTestHud final : public engine::Behaviour {
  public:
   engine::Ref<TorkCarControllerV2> drive;
-  engine::Ref<CrushTally> tally;
   engine::Ref<engine::ui::Label> label;
   // The truck's own engine sounds come with its presentation; until then the scene gives it one
   // note whose pitch follows the rpm, so a person driving hears the engine and the gear shifts.
@@ -156,12 +135,14 @@ class DriveTestHud final : public engine::Behaviour {
     }
     engine::ui::Label* l = label.get();
     if (!d || !l) return;
-    const CrushTally* t = tally.get();
-    char text[200];
-    std::snprintf(text, sizeof text, "speed %.0f   gear %d%s   rpm %.0f   %s%s   crushed %d $%d", d->speed,
-                  d->currentGear + 1, d->changingGear ? "*" : "", d->engineRPM, d->mobileController ? "pedals" : "keys",
-                  d->engineRunning ? "" : (d->engineStarting ? "   starting" : "   engine off"), t ? t->crushed : 0,
-                  t ? t->cash : 0);
+    // The level cash and the crushed cars of the truck's rules, and the cash in the save, which
+    // the results raise by their total.
+    char text[220];
+    std::snprintf(text, sizeof text, "speed %.0f   gear %d%s   rpm %.0f   %s%s   crushed %d   level $%d   saved $%d",
+                  d->speed, d->currentGear + 1, d->changingGear ? "*" : "", d->engineRPM,
+                  d->mobileController ? "pedals" : "keys",
+                  d->engineRunning ? "" : (d->engineStarting ? "   starting" : "   engine off"), CarNew::carsleft,
+                  CarNew::Cash, engine::prefs().get_int(keys::MyCash));
     l->set_text(text);
   }
 };
@@ -267,33 +248,18 @@ void build_drive_test(engine::Engine& e) {
   hud_label->effect = engine::ui::TextEffect::Outline;
   hud_label->effect_size = 1.5f;
 
-  // The truck, with its body drawn over its collider and a tyre on each wheel model.
+  // The career truck: the stored truck's body and tyres, its rules and the level rig.
   PlayerTruckOptions options;
   options.position = {0, 1.2f, 0};
   options.mobileController = true;  // so the set-up finds the pedals; a driving key switches to keys
   options.pedals = TorkCarControllerV2::MobileGUIType::DeckController;
-  engine::GameObject* truck = build_player_truck(e, options);
-  auto* drive = truck->get_component<TorkCarControllerV2>();
-  namespace pt = player_truck;
-  visual(e, "Body", &truck->transform(), pt::kBodyCenter, box_mesh(pt::kBodySize), Color(0.8f, 0.15f, 0.1f));
-  visual(e, "Cab", &truck->transform(), pt::kBodyCenter + Vec3(0, 1.0f, -0.4f), box_mesh({2.2f, 0.8f, 2.0f}),
-         Color(0.85f, 0.85f, 0.9f));
-  visual(e, "Bumper", &truck->transform(), pt::kBodyCenter + Vec3(0, -0.2f, pt::kBodySize.z / 2 + 0.15f),
-         box_mesh({2.7f, 0.4f, 0.3f}), Color(0.15f, 0.15f, 0.15f));
-  // The set-up scales the wheel models by the wheel size + 0.54; this tyre fits that scale.
-  const engine::MeshPtr tyre = wheel_mesh(pt::kWheelModelRadius, pt::kWheelModelWidth, 24);
-  const engine::MeshPtr hub = box_mesh({0.04f, 0.3f, 0.3f});
-  for (engine::Transform* w : {drive->FrontLeftWheelTransform.get(), drive->FrontRightWheelTransform.get(),
-                               drive->RearLeftWheelTransform.get(), drive->RearRightWheelTransform.get()}) {
-    draw_with(&w->game_object(), tyre, Color(0.12f, 0.12f, 0.12f));
-    // An off-centre plate on the outer side, so the wheel's turning shows.
-    const float outside = w->local_position().x < 0 ? -1.0f : 1.0f;
-    visual(e, "Hub", w, {outside * pt::kWheelModelWidth / 2, 0.35f, 0}, hub, Color(0.85f, 0.75f, 0.2f));
-  }
+  const CareerTruck career = build_career_truck(e, options);
+  engine::GameObject* truck = career.truck;
+  auto* drive = career.drive;
 
-  // The level rig: the side-view follow camera, the level controller and its display. The
-  // pedals tell that camera "Forward" and "Backward".
-  const LevelRig rig = add_level_rig(e, truck);
+  // The level rig came with the truck: the side-view follow camera, the level controller and
+  // its display. The pedals tell that camera "Forward" and "Backward".
+  const LevelRig& rig = career.rig;
   rig.camera->tag = "MainCamera";
   if (auto* cam = rig.camera->get_component<engine::Camera>()) {
     cam->field_of_view = 50;
@@ -306,7 +272,8 @@ void build_drive_test(engine::Engine& e) {
   input_switch->drive = drive;
   auto* hud = e.create_object("Hud Driver")->add_component<DriveTestHud>();
   hud->drive = drive;
-  hud->tally = truck->add_component<CrushTally>();
+  // The row's own tally of what the cars sent, beside the rules' count.
+  truck->add_component<CrushTally>();
   hud->label = hud_label;
   // On a child: the level controller takes the truck object's own first source for level sounds.
   engine::GameObject* note_object = e.create_object("Engine Note");
@@ -326,6 +293,9 @@ void build_drive_test(engine::Engine& e) {
   drive->MetalBendingSource = metal;
 
   add_drive_test_row(e);
+  add_drive_test_course(e);
+  // As the level builder would once the track is complete.
+  e.create_object("Level Builder")->add_component<CarsCounter>()->truck = truck;
 }
 
 }  // namespace game::scenes
