@@ -18,6 +18,7 @@
 #include "game/common/text_choice.hpp"
 #include "game/common/trucks.hpp"
 #include "game/level/car_deck.hpp"
+#include "game/truck/cameras/spring_follow_camera.hpp"
 #include "game/truck/car_new.hpp"
 
 namespace game {
@@ -28,6 +29,10 @@ using engine::Color;
 using engine::Vec3;
 namespace pt = player_truck;
 
+// The set-up's wheel-model scale at the smallest wheels (1.56 + 0.54).
+constexpr float kSetUpWheelScale = 2.1f;
+constexpr float kBodyLift = 0.35f;  // metres
+
 // The template's wheel layout against a body's own: x by the track, z by the wheelbase, y by
 // their mean, and the middle of the body's wheels on the middle of the template's wheel models.
 struct Fit {
@@ -36,19 +41,22 @@ struct Fit {
 };
 
 Fit fit_to_wheels(const assets::TruckSpec& spec) {
-  float track = 0, front = -1e9f, rear = 1e9f, centre_y = 0;
+  float track = 0, front = -1e9f, rear = 1e9f;
   for (const Vec3& w : spec.wheels) {
     track = std::max(track, std::fabs(w.x));
     front = std::max(front, w.z);
     rear = std::min(rear, w.z);
-    centre_y = w.y;
   }
   Fit f;
   const float sx = pt::kWheelX / std::max(track, 0.1f);
   const float sz = 2 * pt::kWheelZ / std::max(front - rear, 0.1f);
-  f.scale = {sx, 0.5f * (sx + sz), sz};
-  const Vec3 centre(0, centre_y, 0.5f * (front + rear));
-  f.offset = Vec3(0, pt::kWheelModelY, 0) - f.scale * centre;
+  // Up by the tyres' growth, so the body stands as tall over its bigger wheels as over its own.
+  const float sy = pt::kWheelModelRadius * kSetUpWheelScale / std::max(spec.wheel_radius, 0.1f);
+  f.scale = {sx, sy, sz};
+  // The body's wheel centres on the template's, a little higher: the suspension hangs the wheel
+  // models below their rest height once the truck stands.
+  const Vec3 centre(0, spec.wheel_radius, 0.5f * (front + rear));
+  f.offset = Vec3(0, pt::kWheelModelY + kBodyLift, 0) - f.scale * centre;
   return f;
 }
 
@@ -248,6 +256,7 @@ CareerTruck build_career_truck(engine::Engine& e, const PlayerTruckOptions& opti
     rules->AudienceAudio = crowd;
 
     out.rig = add_level_rig(e, truck);
+    if (out.rig.follow) out.rig.follow->EndMusic = sounds::end_music();
     rules->camera1 = out.rig.camera;
     rules->CarDeck = truck;
     if (CarDeck* deck = out.rig.deck) {

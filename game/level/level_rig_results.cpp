@@ -27,7 +27,9 @@ namespace ui = engine::ui;
 
 constexpr Color kGold{1, 0.84f, 0.2f, 1};
 constexpr Color kOutline{0, 0, 0, 0.85f};
-constexpr Vec2 kPanelSize{720, 610};
+constexpr Vec2 kPanelSize{720, 600};
+// Past every edge of the widest and the tallest phone at the canvas's smallest scale.
+constexpr Vec2 kBackdropSize{4000, 2000};
 constexpr float kRowTop = 150;   // the first row's centre above the panel's
 constexpr float kRowStep = 34;
 constexpr float kColumn = 330;   // captions and amounts this far out from the middle
@@ -129,20 +131,27 @@ void add_results_panel(engine::Engine& engine, engine::Transform& widgets, CarDe
   const ui::TextAlign caption_align = is_arabic ? ui::TextAlign::Right : ui::TextAlign::Left;
   const ui::TextAlign amount_align = is_arabic ? ui::TextAlign::Left : ui::TextAlign::Right;
 
-  auto* panel = ui::add_widget<ui::Panel>(widgets, "GameOverBack", {0, -10});
+  // The background dims the whole screen, whatever its shape (the follow view ends with the end
+  // music); the card with the rows sits in its middle.
+  auto* back = ui::add_widget<ui::Panel>(widgets, "GameOverBack", {0, 0});
+  back->size = kBackdropSize;
+  back->color = {0.02f, 0.03f, 0.06f, 0.55f};
+  back->depth = 5;
+  back->raycast_target = false;
+  deck.GameOverBack = &back->game_object();
+  auto* panel = ui::add_widget<ui::Panel>(back->transform(), "ResultsCard", {0, 0});
   panel->size = kPanelSize;
-  panel->color = {0.04f, 0.05f, 0.08f, 0.82f};
-  panel->depth = 5;
+  panel->color = {0.05f, 0.06f, 0.1f, 0.9f};
+  panel->raycast_target = false;
   engine::Transform& p = panel->transform();
-  deck.GameOverBack = &panel->game_object();
 
-  deck.RaceResult = text(p, "RaceResult", {0, 262}, {680, 56}, 44, ui::TextAlign::Center,
+  deck.RaceResult = text(p, "RaceResult", {0, 256}, {680, 56}, 44, ui::TextAlign::Center,
                          say({"Level Complete", "اكتملت المرحله"}), is_arabic);
   deck.RaceResult->color = kGold;
 
   engine::GameObject* stars = engine.create_object("Stars");
   stars->transform().set_parent(&p, false);
-  stars->transform().set_local_position({0, 200, 0});
+  stars->transform().set_local_position({0, 194, 0});
   auto* sprite = ui::add_widget<ui::Sprite>(stars->transform(), "StarsSprite");
   sprite->size = {228, 72};
   sprite->atlas = star_atlas();
@@ -183,7 +192,7 @@ void add_results_panel(engine::Engine& engine, engine::Transform& widgets, CarDe
     if (amounts[i]) {
       *amounts[i] = amount;
     } else {
-      auto* mirror = panel->game_object().add_component<LabelMirror>();
+      auto* mirror = back->game_object().add_component<LabelMirror>();
       mirror->source = deck.PrizeLabel;
       mirror->target = amount;
     }
@@ -202,7 +211,7 @@ void add_results_panel(engine::Engine& engine, engine::Transform& widgets, CarDe
   total->color = kGold;
   animate(total->game_object(), "EarnPopUp", pop_clip("EarnPopUp", 0.3f, 1, 1.35f));
   deck.GameOverTotal = total;
-  panel->game_object().set_active(false);
+  back->game_object().set_active(false);
 
   // The wreck's banner, across the middle.
   ui::Label* over = text(widgets, "GameOverSprite", {0, 120}, {900, 110}, 84, ui::TextAlign::Center,

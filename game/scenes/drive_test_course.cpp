@@ -42,8 +42,11 @@ void CarsCounter::update() {
 
 void add_drive_test_course(engine::Engine& e) {
   namespace dt = drive_test;
-  // A coin faces the side camera: a gold disc turning about x, the way a wheel does.
-  const engine::MeshPtr coin = assets::wheel(0.55f, 0.12f, Color(1, 0.82f, 0.15f));
+  // A coin faces the side camera: a gold disc on the x axis with a raised face on each side.
+  assets::MeshBuilder coin_mesh;
+  coin_mesh.cylinder({0, 0, 0}, 0.55f, 0.12f, Color(0.95f, 0.7f, 0.1f), {0, 0, 90}, 24)
+      .cylinder({0, 0, 0}, 0.4f, 0.16f, Color(1, 0.88f, 0.3f), {0, 0, 90}, 24);
+  const engine::MeshPtr coin = coin_mesh.build("Coin");
   for (int i = 0; i < dt::kCoins; ++i) {
     engine::GameObject* c =
         drawn(e, "Coin", {0, dt::kCoinY, dt::kFirstCoinZ + dt::kCoinStep * static_cast<float>(i)}, coin);
@@ -66,17 +69,27 @@ void add_drive_test_course(engine::Engine& e) {
 
   // The finish: two posts and a chequered bar across the track, the trigger a wall between them.
   assets::MeshBuilder arch;
-  for (float x : {-6.5f, 6.5f}) arch.box({x, 3.5f, 0}, {0.5f, 7, 0.5f}, Color(0.9f, 0.9f, 0.9f));
-  for (int i = 0; i < 13; ++i)
+  for (float x : {-dt::kFinishHalfWidth, dt::kFinishHalfWidth}) arch.box({x, 3.5f, 0}, {0.35f, 7, 0.35f}, Color(0.9f, 0.9f, 0.9f));
+  const int squares = static_cast<int>(2 * dt::kFinishHalfWidth / 0.5f);
+  for (int i = 0; i < squares; ++i)
     for (int row = 0; row < 2; ++row)
-      arch.box({-6 + static_cast<float>(i), 6.75f - 0.5f * static_cast<float>(row), 0}, {1, 0.5f, 0.3f},
-               (i + row) % 2 ? Color(0.05f, 0.05f, 0.05f) : Color(0.95f, 0.95f, 0.95f));
+      arch.box({-dt::kFinishHalfWidth + 0.25f + 0.5f * static_cast<float>(i), 6.75f - 0.5f * static_cast<float>(row), 0},
+               {0.5f, 0.5f, 0.3f}, (i + row) % 2 ? Color(0.05f, 0.05f, 0.05f) : Color(0.95f, 0.95f, 0.95f));
   engine::GameObject* finish = drawn(e, "Finish", {0, 0, dt::kFinishZ}, arch.build("Finish"));
   finish->tag = std::string(tag::Finish);
   auto* line = finish->add_component<engine::BoxCollider>();
   line->set_center({0, 3.5f, 0});
-  line->set_size({13, 7, 1});
+  line->set_size({2 * dt::kFinishHalfWidth, 7, 1});
   line->set_is_trigger(true);
+
+  // A little past it the truck is stopped ("Finish2"), where the camera that stayed at the line
+  // still sees it and its fireworks.
+  engine::GameObject* stop = e.create_object("Finish2");
+  stop->tag = std::string(tag::Finish2);
+  stop->transform().set_position({0, 3.5f, dt::kStopZ});
+  auto* stop_line = stop->add_component<engine::BoxCollider>();
+  stop_line->set_size({2 * dt::kFinishHalfWidth, 7, 1});
+  stop_line->set_is_trigger(true);
 }
 
 }  // namespace game::scenes

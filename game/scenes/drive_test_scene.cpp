@@ -21,6 +21,7 @@
 #include "game/common/messages.hpp"
 #include "game/common/keys.hpp"
 #include "game/common/tags.hpp"
+#include "game/level/car_deck.hpp"
 #include "game/level/career_truck.hpp"
 #include "game/level/level_rig.hpp"
 #include "engine/prefs/prefs.hpp"
@@ -121,6 +122,7 @@ class DriveInputSwitch final : public engine::Behaviour {
 class DriveTestHud final : public engine::Behaviour {
  public:
   engine::Ref<TorkCarControllerV2> drive;
+  engine::Ref<CarDeck> deck;
   engine::Ref<engine::ui::Label> label;
   // The truck's own engine sounds come with its presentation; until then the scene gives it one
   // note whose pitch follows the rpm, so a person driving hears the engine and the gear shifts.
@@ -135,6 +137,14 @@ class DriveTestHud final : public engine::Behaviour {
     }
     engine::ui::Label* l = label.get();
     if (!d || !l) return;
+    // Under the results only the saved cash is left, at the bottom, where the pedals were.
+    if (const CarDeck* k = deck.get(); k && k->GameOverBack && k->GameOverBack->active_self()) {
+      l->anchor_to(engine::ui::Anchor::Bottom);
+      l->font_size = 28;
+      l->depth = 10;  // over the results' background
+      l->set_text("saved $" + std::to_string(engine::prefs().get_int(keys::MyCash)));
+      return;
+    }
     // The level cash and the crushed cars of the truck's rules, and the cash in the save, which
     // the results raise by their total.
     char text[220];
@@ -270,8 +280,15 @@ void build_drive_test(engine::Engine& e) {
   for (auto& pedal : input_switch->pedals)
     if (TorkDeckController* p = pedal.get()) p->Camera = rig.camera;
   input_switch->drive = drive;
+  // On the level display's root, so that under the results it draws over their background.
+  if (rig.widgets) hud_label->transform().set_parent(rig.widgets, false);
   auto* hud = e.create_object("Hud Driver")->add_component<DriveTestHud>();
   hud->drive = drive;
+  hud->deck = rig.deck;
+  // The pedals are the driving display the level controller puts away at the finish.
+  if (rig.deck)
+    for (auto& pedal : input_switch->pedals)
+      if (TorkDeckController* p = pedal.get()) rig.deck->DashToDisable.push_back(&p->game_object());
   // The row's own tally of what the cars sent, beside the rules' count.
   truck->add_component<CrushTally>();
   hud->label = hud_label;
