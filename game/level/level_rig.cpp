@@ -14,7 +14,10 @@
 #include "game/level/car_deck.hpp"
 #include "game/level/detail/rig_parts.hpp"
 #include "game/level/detail/truck_links.hpp"
+#include "game/level/level_pedals.hpp"
 #include "game/truck/cameras/spring_follow_camera.hpp"
+#include "game/truck/truck_effects.hpp"
+#include "game/truck/tork_car_controller_v2.hpp"
 
 namespace game {
 
@@ -135,6 +138,8 @@ LevelRig add_level_rig(engine::Engine& engine, engine::GameObject* truck) {
     deck->Player = truck;
     deck->Camera = rig.camera;
     link_truck(*truck, *rig.camera, *deck);
+    // The boost jet out of the truck's back, shown from "BoostOn" to "BoostOff".
+    deck->BoostParticles = add_boost_jet(engine, truck->transform());
 
     // Top left: the difficulty word behind its colour tab, under it the clock; top right: the
     // prize and under it the points; the gates counter at the top middle. What every level shows
@@ -168,6 +173,16 @@ LevelRig add_level_rig(engine::Engine& engine, engine::GameObject* truck) {
     deck->WheelyHeader = header;
     deck->WheelyLabel = text;
     header->set_active(false);
+
+    // The pedals, which the truck's set-up finds on their holder. A boost ends only in the pedal
+    // reader, so every level drives by them, desktops through the keys bound to them.
+    const LevelPedals pedals = add_level_pedals(engine, hud, rig.camera, truck);
+    rig.buttons = pedals.buttons;
+    rig.pedal_keys = pedals.keys;
+    if (auto* drive = truck->get_component<TorkCarControllerV2>()) {
+      drive->mobileController = true;
+      drive->_mobileControllerType = TorkCarControllerV2::MobileGUIType::DeckController;
+    }
 
     // The prize pops as the results pay it.
     animate(deck->PrizeLabel->game_object(), "EarnPopUp", pop_clip("EarnPopUp", 0.3f, 1, 1.3f));
