@@ -1,12 +1,13 @@
 // `CarDeck`: the level controller of the career, race, jam-arena and free-style-arena levels. It
 // sits on the player's truck (tag "Player") beside the drive controller and the truck's rule
 // script, so every message sent to the truck reaches it. It owns the level's display, the mode
-// and the prize at stake, the stunt and smash tallies with the stunt banner and its queue, and
-// (with later work) the race start, the clocks, the end of the level and the payout.
+// and the prize at stake, the stunt and smash tallies with the stunt banner and its queue, the end
+// of the level and the payout, and (with later work) the race start and the clocks.
 //
 // The work is split over files of this one class:
 //   car_deck.cpp           set-up at creation and right after it, the stake, the finger-down
 //   car_deck_scoring.cpp   the play-time messages, the banner and the free-style points
+//   car_deck_end.cpp       "GameWon", "ShowGameOverBack" and the payout rows, "GameOver"
 //   truck_links.cpp        what reaches into the truck and the physics: the race hold, flying parts
 #pragma once
 

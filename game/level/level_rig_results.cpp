@@ -183,7 +183,7 @@ void add_results_panel(engine::Engine& engine, engine::Transform& widgets, CarDe
                            "PrizeRow",              "GameOverBonus"};
   for (std::size_t i = 0; i < captions.size(); ++i) {
     const float y = kRowTop - kRowStep * static_cast<float>(i);
-    text(p, names[i] + std::string(" Caption"), {-side * kColumn, y}, {380, 32}, 24, caption_align, say(captions[i]),
+    text(p, names[i] + std::string(" Caption"), {-side * kColumn, y}, {360, 32}, 24, caption_align, say(captions[i]),
          is_arabic)
         ->pivot = {is_arabic ? 1.0f : 0.0f, 0.5f};
     ui::Label* amount = text(p, names[i], {side * kColumn, y}, {300, 32}, 26, amount_align, "", false);
@@ -203,7 +203,7 @@ void add_results_panel(engine::Engine& engine, engine::Transform& widgets, CarDe
   }
 
   const float total_y = kRowTop - kRowStep * 11 - 26;
-  text(p, "GameOverTotal Caption", {-side * kColumn, total_y}, {380, 50}, 36, caption_align,
+  text(p, "GameOverTotal Caption", {-side * kColumn, total_y}, {360, 50}, 36, caption_align,
        say({"Total", "المجموع"}), is_arabic)
       ->pivot = {is_arabic ? 1.0f : 0.0f, 0.5f};
   ui::Label* total = text(p, "GameOverTotal", {side * kColumn, total_y}, {300, 50}, 40, amount_align, "$0", false);

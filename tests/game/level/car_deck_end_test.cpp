@@ -3,6 +3,9 @@
 // the offer only with a video ready.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/core/random.hpp"
 #include "engine/ui/sprite.hpp"
 #include "game/common/keys.hpp"
 #include "game/common/messages.hpp"
@@ -168,6 +171,38 @@ TEST_F(CarDeckEnd, ACareerFinishInArabicOffersTheDoublePrize) {
   deck->StarsSprite->set_sprite_name("keep");
   send(msg::GameWon, 7);
   EXPECT_EQ(deck->StarsSprite->sprite_name(), "keep");
+}
+
+TEST_F(CarDeckEnd, OverRandomTalliesInEveryModeTheSavedCashRisesByTheTotalShown) {
+  engine::random::seed(17);
+  for (const char* scene : {"Scene02", "RacingScene02", "RacingArenaScene02", "FreeStyleArenaScene02"}) {
+    for (int round = 0; round < 6; ++round) {
+      SCOPED_TRACE(testing::Message() << scene << " " << round);
+      const int before = engine::random::range(0, 300);
+      load_level(scene, before);
+      deck->PlayerPos = engine::random::range(0, 2);
+      const int events = engine::random::range(0, 40);
+      for (int i = 0; i < events; ++i) {
+        switch (engine::random::range(0, 9)) {
+          case 0: send(msg::SmashedParts, engine::random::range(1, 60)); break;
+          case 1: send(msg::SmashedCar, engine::random::range(1, 60)); break;
+          case 2: send(msg::GotCash, 5); break;
+          case 3: send(msg::FrontWheely, engine::random::range(0.2f, 5.0f)); break;
+          case 4: send(msg::Airborne, engine::random::range(5, 25)); break;
+          case 5: send(msg::Flip); break;
+          case 6: send(msg::BadTakeOff); break;  // takes 10 off
+          case 7: send(msg::BadLanding); break;
+          default: send(msg::Spinning); break;
+        }
+      }
+      send(msg::GameWon, engine::random::range(1, 4));
+      send(msg::ShowGameOverBack);
+      frames(6);
+      EXPECT_EQ(text_of(deck->GameOverTotal), "$" + std::to_string(deck->EarnedCash));
+      EXPECT_EQ(stored_cash(), std::max(0, before + deck->EarnedCash));
+      EXPECT_EQ(deck->cash, stored_cash());
+    }
+  }
 }
 
 }  // namespace
