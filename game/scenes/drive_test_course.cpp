@@ -81,15 +81,6 @@ void add_drive_test_course(engine::Engine& e) {
   line->set_center({0, 3.5f, 0});
   line->set_size({2 * dt::kFinishHalfWidth, 7, 1});
   line->set_is_trigger(true);
-
-  // A little past it the truck is stopped ("Finish2"), where the camera that stayed at the line
-  // still sees it and its fireworks.
-  engine::GameObject* stop = e.create_object("Finish2");
-  stop->tag = std::string(tag::Finish2);
-  stop->transform().set_position({0, 3.5f, dt::kStopZ});
-  auto* stop_line = stop->add_component<engine::BoxCollider>();
-  stop_line->set_size({2 * dt::kFinishHalfWidth, 7, 1});
-  stop_line->set_is_trigger(true);
 }
 
 }  // namespace game::scenes

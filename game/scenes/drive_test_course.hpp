@@ -1,6 +1,6 @@
 // The course of "DriveTest" around its ramp and car row: a line of coins before the ramp ("Coin"),
-// a boost pickup past the row ("Boost"; the push comes with the boost work), the finish line
-// ("Finish") after it and the stop a little further on ("Finish2"), each a trigger the career truck's rules answer. CarsCounter tells the
+// a boost pickup past the row ("Boost") and the finish line ("Finish") past the grass and the sand,
+// each a trigger the career truck's rules answer. CarsCounter tells the
 // truck how many cars the row has once the scene runs, as a level builder does.
 #pragma once
 
@@ -14,9 +14,10 @@ inline constexpr float kFirstCoinZ = 20;  // metres, then one every kCoinStep
 inline constexpr float kCoinStep = 6;
 inline constexpr float kCoinY = 2.2f;     // where the truck's body passes
 inline constexpr float kBoostZ = 122;
-inline constexpr float kFinishZ = 150;
+// Past the sand, a little before the wall that stops the rolling truck in view of the camera,
+// which stays at the line.
+inline constexpr float kFinishZ = 237;
 inline constexpr float kFinishHalfWidth = 4;  // the posts stand this far either side of the line
-inline constexpr float kStopZ = 153;          // where the truck is stopped after the line
 }  // namespace drive_test
 
 // Sends "carsCount" with the row's cars to `truck` in its first frame, after every set-up.
