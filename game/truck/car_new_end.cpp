@@ -3,8 +3,11 @@
 // Each runs once and the first one shuts out the other: a second finish would pay and report
 // twice, a wreck after the finish would take the prize back, a second wreck would give the
 // wheels a second body.
+#include <algorithm>
+
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
+#include "engine/render/renderer.hpp"
 #include "engine/services/services.hpp"
 #include "game/common/messages.hpp"
 #include "game/truck/car_new.hpp"
@@ -20,6 +23,37 @@ constexpr float kBodyLift = 5;     // m/s up
 constexpr float kWreckSlowMotion = 0.5f;
 
 engine::services::GameServices* game_services() { return engine::services::current().game.get(); }
+
+// A capsule fitted to what the wheel draws, as an engine fits a new collider to its renderers:
+// along the longest side, as thick as the next. Without a drawn part it keeps its own size.
+void fit_to_drawn(engine::CapsuleCollider& capsule, engine::GameObject& wheel) {
+  bool any = false;
+  engine::Aabb box;
+  for (engine::MeshRenderer* r : wheel.get_components_in_children<engine::MeshRenderer>()) {
+    const engine::Aabb b = r->bounds();
+    if (!any) {
+      box = b;
+      any = true;
+    } else {
+      box.encapsulate(b.min());
+      box.encapsulate(b.max());
+    }
+  }
+  if (!any) return;
+  const engine::Vec3 scale = wheel.transform().lossy_scale();
+  engine::Vec3 size = box.size();
+  for (int i = 0; i < 3; ++i) size[i] = scale[i] > 0 ? size[i] / scale[i] : size[i];
+  int axis = 0;
+  for (int i = 1; i < 3; ++i)
+    if (size[i] > size[axis]) axis = i;
+  float thick = 0;
+  for (int i = 0; i < 3; ++i)
+    if (i != axis) thick = std::max(thick, size[i]);
+  capsule.set_direction(axis);
+  capsule.set_radius(thick / 2);
+  capsule.set_height(size[axis]);
+  capsule.set_center(wheel.transform().inverse_transform_point(box.center));
+}
 
 engine::Value object_value(const CarNew::Object& o) {
   if (engine::GameObject* g = o.get()) return g->ref();
@@ -106,7 +140,7 @@ engine::Routine CarNew::DetonateRoutine() {
     if (engine::GameObject* w = wheels[i]->get()) wheel_bodies[i] = w->add_component<engine::Rigidbody>();
   for (int i = 0; i < 4; ++i) {
     if (!wheel_bodies[i]) continue;
-    wheels[i]->get()->add_component<engine::CapsuleCollider>();
+    fit_to_drawn(*wheels[i]->get()->add_component<engine::CapsuleCollider>(), *wheels[i]->get());
     engine::Rigidbody* b = wheel_bodies[i];
     b->set_mass(kWheelMass);
     b->set_velocity(career::debris_wheel_velocity(i));

@@ -99,6 +99,10 @@ TEST_F(CareerTruckTest, TheWrecksWheelsAndBodyFlyOffAndLandWhileTheTruckStaysFro
   for (const auto* wheel : {&rules.WheelSize01, &rules.WheelSize02, &rules.WheelSize03, &rules.WheelSize04}) {
     ASSERT_TRUE(*wheel);
     EXPECT_NE((*wheel)->get_component<engine::Rigidbody>(), nullptr);
+    // Its capsule fits the tyre it draws: as thick as the tyre is round.
+    auto* capsule = (*wheel)->get_component<engine::CapsuleCollider>();
+    ASSERT_NE(capsule, nullptr);
+    EXPECT_NEAR(capsule->radius(), player_truck::kWheelModelRadius, 0.1f);
   }
   // Up and away from the truck at first; after the fire, on the ground.
   const engine::Vec3 front_left = rules.WheelSize01->transform().position();
