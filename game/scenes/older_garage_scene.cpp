@@ -86,7 +86,7 @@ void build_older_garage(engine::Engine& engine) {
   control->fireworks = older_props::add_fireworks(engine, {0, 3.6f, 0});
   control->fireworkssound = sounds::fireworks();
   control->click = sounds::click();
-  control->wrongclick = older_props::refusal_clip();
+  control->wrongclick = sounds::wrong_click();
 
   // The reference layout.
   element(engine, "TopBar", {0, 286, 480, 34}, older_art::backdrop({0.05f, 0.05f, 0.07f, 0.9f}, {0.1f, 0.1f, 0.12f, 0.7f}));

@@ -5,7 +5,6 @@
 #include "engine/render/shader.hpp"
 #include "game/assets/objects.hpp"
 #include "game/assets/shapes.hpp"
-#include "game/assets/sounds/sounds.hpp"
 #include "game/assets/textures.hpp"
 #include "game/scenes/detail/older_scenes.hpp"
 
@@ -104,7 +103,5 @@ void add_camera(engine::Engine& engine, Vec3 at, Vec3 look_at, Color background)
   lamp->range = 20;
   lamp->intensity = 1.2f;
 }
-
-engine::AudioClipPtr refusal_clip() { return sounds::countdown_beep(); }
 
 }  // namespace game::scenes::older_props

@@ -13,7 +13,6 @@
 
 #include <vector>
 
-#include "engine/audio/clip.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/render/particles.hpp"
 #include "engine/render/renderer.hpp"
@@ -44,9 +43,6 @@ engine::ParticleEmitter* add_fireworks(engine::Engine& engine, engine::Vec3 at);
 
 // A camera for a display truck, with a light.
 void add_camera(engine::Engine& engine, engine::Vec3 at, engine::Vec3 look_at, engine::Color background);
-
-// The refused-purchase sound.
-engine::AudioClipPtr refusal_clip();
 
 }  // namespace older_props
 
