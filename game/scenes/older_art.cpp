@@ -102,7 +102,7 @@ void dunes(Image& img, float horizon) {
 }  // namespace
 
 TexturePtr splash() {
-  Image img = blank(512, 256);
+  Image img = blank(1024, 512);
   dunes(img, 0.6f);
   return texture(img);
 }
@@ -237,7 +237,7 @@ std::shared_ptr<engine::ui::SpriteAtlas> shop_atlas() {
   line(yes, 42, 66, 72, 30, 11, Color::white());
   rounded(no, 0, 0, 96, 96, 18, {0.12f, 0.12f, 0.15f, 1});
   rounded(no, 5, 5, 91, 91, 14, {0.32f, 0.32f, 0.38f, 1});
-  disc(no, 48, 48, 16, {1, 0.92f, 0.02f, 0.9f}, 10);
+  disc(no, 52, 54, 18, {1, 0.92f, 0.02f, 0.7f}, 13);
   return engine::ui::SpriteAtlas::pack({{"StoreUpgradeYesHiRes", yes}, {"StoreUpgradeNo", no}});
 }
 

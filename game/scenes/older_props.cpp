@@ -62,8 +62,8 @@ engine::ParticleEmitter* add_fireworks(engine::Engine& engine, Vec3 at) {
   e->emit = false;
   e->min_emission = 90;
   e->max_emission = 140;
-  e->min_size = 0.12f;
-  e->max_size = 0.25f;
+  e->min_size = 0.2f;
+  e->max_size = 0.4f;
   e->min_energy = 0.8f;
   e->max_energy = 1.6f;
   e->rnd_velocity = {7, 7, 7};

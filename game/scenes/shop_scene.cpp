@@ -91,7 +91,7 @@ void build_shop(engine::Engine& engine) {
       s->atlas = faces;
       s->set_sprite_name("StoreUpgradeNo");
       shop->steps[static_cast<std::size_t>(l.line)][k - 1] = s;
-      add_label(s->transform(), "Step", {{0, 0}, {60, 40}}, 22, std::to_string(k));
+      add_label(s->transform(), "Step", {{-21, 19}, {26, 28}}, 18, std::to_string(k));  // in the corner, clear of the tick
     }
     ui::Label* cost = add_label(board->transform(), std::string("Cost") + std::string(keys::power_up_word(l.line)),
                                 {{420, y}, {300, 60}}, 28, "", kMenuYellow);
@@ -100,9 +100,9 @@ void build_shop(engine::Engine& engine) {
   }
 
   // Back in the top corner: the banner ad runs along the bottom from the shop's first frame.
-  ui::Button* back = add_button(top, "Back", {{100, -45}, {200, 84}, Anchor::TopLeft}, "Back", atlas, "Grey", 34);
+  ui::Button* back = add_button(top, "Back", {{100, -45}, {200, 84}, Anchor::TopLeft}, "", atlas, "Grey");
   back->bind(shop, &StoreControlDeck::loadmenu);
-  add_text("Back", "Back", "رجوع");
+  add_label(back->transform(), "Caption", {{0, 0}, {200, 84}}, 34, "Back");
 
   ui::Panel* popup = add_panel(top, "internetmessage", {{0, 0}, {760, 150}}, {0, 0, 0, 0.85f});
   shop->messagelabel = add_label(popup->transform(), "messagelabel", {{0, 0}, {720, 110}}, 36, "", kMenuYellow);

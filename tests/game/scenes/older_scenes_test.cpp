@@ -228,7 +228,13 @@ TEST_F(OlderScenes, TheShopOnEveryShapeWithItsBannerAndEveryStepByClick) {
       }
       EXPECT_EQ(shop->cash, 300000 - 6 * 38000) << what;
       expect_widgets_inside(what + " with the pop-up");
-      click("Back");
+      // Back by a finger in a frame: the load waits for the frame's end, as on a device.
+      const engine::Vec2 at = e.find("Back")->get_component<ui::Widget>()->screen_rect(screen()).center();
+      ASSERT_EQ(ui::UICamera::find()->hit(at, screen()), e.find("Back")->get_component<ui::Widget>());
+      input.touch(0, ui::PointerPhase::Began, at);
+      e.step(1.0f / 60);
+      input.touch(0, ui::PointerPhase::Ended, at);
+      e.step(1.0f / 60);
       e.step(1.0f / 60);
       EXPECT_EQ(e.scene_name(), "Menu") << what;
     }
