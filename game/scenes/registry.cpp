@@ -10,6 +10,7 @@
 #include "game/scenes/drive_test_scene.hpp"
 #include "game/scenes/detail/introduction_scene.hpp"
 #include "game/scenes/detail/menu_scene.hpp"
+#include "game/scenes/detail/older_scenes.hpp"
 #include "game/scenes/detail/slot_scene.hpp"
 
 namespace game {
@@ -33,6 +34,10 @@ void register_scenes(engine::SceneRegistry& registry) {
   register_listed_scene(registry, scene::SellectClass, scenes::build_sellect_class);
   register_listed_scene(registry, scene::SellectEventCity, scenes::build_sellect_event_city);
   register_listed_scene(registry, scene::SellectEvent, scenes::build_sellect_event);
+  register_listed_scene(registry, scene::OlderSplash, scenes::build_older_splash);
+  register_listed_scene(registry, scene::OlderShowroom, scenes::build_older_showroom);
+  register_listed_scene(registry, scene::OlderGarage, scenes::build_older_garage);
+  register_listed_scene(registry, scene::Shop, scenes::build_shop);
 
   registry.add("CoreTest", kFirstTestSceneIndex, scenes::build_core_test);
   registry.add("Demo", kFirstTestSceneIndex + 1, scenes::build_demo);

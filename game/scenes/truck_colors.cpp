@@ -3,6 +3,7 @@
 #include "game/assets/paints.hpp"
 #include "game/common/trucks.hpp"
 #include "game/garage/truck_colors_manager.hpp"
+#include "game/truck/car_new.hpp"
 
 namespace game::scenes {
 namespace {
@@ -23,6 +24,20 @@ TruckColorsManager* add_truck_colors_manager(engine::Engine& engine,
   m->BodyRen = std::move(bodies);
   m->WheelsRen = std::move(wheels);
   return m;
+}
+
+TruckColorsManager* add_truck_colors_manager(engine::Engine& engine, const CarNew& rules) {
+  // Entry n is body n's own renderer, or an empty link when a body draws nothing, so the
+  // indexes stay those of the trucks.
+  std::vector<engine::Ref<engine::Renderer>> bodies;
+  for (const auto& car : rules.MyCars) {
+    const auto drawn = renderers_under({car.get()});
+    bodies.push_back(drawn.empty() ? engine::Ref<engine::Renderer>() : drawn.front());
+  }
+  return add_truck_colors_manager(
+      engine, std::move(bodies),
+      renderers_under({rules.WheelSize01.get(), rules.WheelSize02.get(), rules.WheelSize03.get(),
+                       rules.WheelSize04.get()}));
 }
 
 std::vector<engine::Ref<engine::Renderer>> renderers_under(const std::vector<engine::GameObject*>& objects) {

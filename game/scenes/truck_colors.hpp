@@ -12,6 +12,7 @@
 #include "engine/render/renderer.hpp"
 
 namespace game {
+class CarNew;
 class TruckColorsManager;
 }
 
@@ -20,6 +21,10 @@ namespace game::scenes {
 TruckColorsManager* add_truck_colors_manager(engine::Engine& engine,
                                              std::vector<engine::Ref<engine::Renderer>> bodies,
                                              std::vector<engine::Ref<engine::Renderer>> wheels);
+
+// The same over the career truck's rule script: the bodies of `MyCars` (truck-index order) and
+// the four visible wheel models `WheelSize01`..`WheelSize04` with everything they draw.
+TruckColorsManager* add_truck_colors_manager(engine::Engine& engine, const CarNew& rules);
 
 // The mesh renderers of `objects` and their children, in that order (a body or wheel model may
 // draw in several pieces).

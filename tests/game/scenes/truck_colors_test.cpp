@@ -15,6 +15,10 @@
 #include "game/common/trucks.hpp"
 #include "game/garage/truck_colors_manager.hpp"
 #include "game/scenes/truck_colors.hpp"
+#include "game/level/career_truck.hpp"
+#include "game/truck/car_new.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/services/services.hpp"
 
 namespace game::scenes {
 namespace {
@@ -92,6 +96,36 @@ TEST_F(LevelPaint, TheHighLookMarksTheDevice) {
   engine::prefs().set_int(keys::ForceHiQuality, 1);
   build(0);
   EXPECT_TRUE(manager->HighQualityDevice);
+}
+
+// The career truck: the manager over its rule script's bodies and wheel models, in a level.
+TEST(CareerTruckPaint, TheDrivenBodyAndItsFourTyresWearTheStoredChoices) {
+  engine::prefs_use_memory();
+  engine::services::use_fakes();
+  engine::prefs().set_int(keys::CurCar, 2);
+  engine::prefs().set_int(keys::CustomBody(2), 3);
+  engine::prefs().set_int(keys::CustomWheel(2), 4);
+  engine::PhysicsWorld world;
+  engine::SceneRegistry registry;
+  engine::Engine e;
+  e.add_system(&world);
+  e.set_scene_registry(&registry);
+  CareerTruck career;
+  TruckColorsManager* manager = nullptr;
+  registry.add("Scene01", 10, [&](engine::Engine& eng) {
+    PlayerTruckOptions o;
+    o.position = {0, 1.2f, 0};
+    career = build_career_truck(eng, o);
+    manager = add_truck_colors_manager(eng, *career.rules);
+  });
+  ASSERT_TRUE(e.load_scene("Scene01"));
+  e.step(1.0f / 60.0f);
+  ASSERT_EQ(manager->BodyRen.size(), 13u);
+  ASSERT_GE(manager->WheelsRen.size(), 4u);
+  EXPECT_EQ(manager->BodyRen[2]->shared_material()->name, "Body2Paint3");
+  for (const auto& w : manager->WheelsRen) EXPECT_EQ(w->shared_material()->name, "WheelSet4");
+  EXPECT_EQ(career.truck->get_component<TruckColorsManager>(), nullptr);
+  engine::services::reset();
 }
 
 }  // namespace
