@@ -142,7 +142,7 @@ void build_sellect_event_city(engine::Engine& engine) {
   float x = -390;
   for (std::size_t i = 0; i < 3; ++i) {
     const std::string n = std::to_string(i + 1);
-    ui::Button* card = add_button(row->transform(), "City" + n, {{x, 0}, {360, 380}}, "", atlas, "Dark");
+    ui::Button* card = add_button(row->transform(), "City" + n, {{x, 0}, {360, 380}}, "", slot_art, "Card");
     card->pressed_scale = 0.97f;
     card->bind(deck, taps[i]);
     engine::Transform& c = card->transform();
@@ -187,19 +187,20 @@ void build_sellect_event(engine::Engine& engine) {
                                    &SellectEventControl::Prize3Label};
   const std::array<void (SellectEventControl::*)(), 3> presses = {
       &SellectEventControl::Event1, &SellectEventControl::Event2, &SellectEventControl::Event3};
-  const std::array<const char*, 3> faces = {"Green", "Orange", "Blue"};
+  const auto art = career_atlas();
+  const std::array<const char*, 3> faces = {"ModeStunts", "ModeJam", "ModeRacing"};
   ui::Panel* row = add_panel(top, "Events", {{0, -10}, {1200, 360}});
-  float x = -390;
+  float x = -360;
   for (std::size_t i = 0; i < 3; ++i) {
     const std::string n = std::to_string(i + 1);
-    ui::Button* b = add_button(row->transform(), "Event" + n, {{x, 0}, {340, 320}}, "", atlas, faces[i]);
+    ui::Button* b = add_button(row->transform(), "Event" + n, {{x, 0}, {300, 340}}, "", art, faces[i]);
     b->pressed_scale = 0.96f;
     b->bind(control, presses[i]);
-    add_label(b->transform(), "Number", {{0, 90}, {320, 60}}, 32, "Event " + n);
-    control->*names[i] = add_label(b->transform(), "Difficulty", {{0, 20}, {320, 70}}, 50, "", kMenuYellow);
-    add_label(b->transform(), "PrizeCaption", {{0, -50}, {320, 40}}, 26, "Prize");
-    control->*prizes[i] = add_label(b->transform(), "Prize", {{0, -100}, {320, 60}}, 44, "");
-    x += 390;
+    add_label(b->transform(), "Number", {{0, 90}, {280, 60}}, 32, "Event " + n);
+    control->*names[i] = add_label(b->transform(), "Difficulty", {{0, 20}, {280, 70}}, 50, "", kMenuYellow);
+    add_label(b->transform(), "PrizeCaption", {{0, -50}, {280, 40}}, 26, "Prize");
+    control->*prizes[i] = add_label(b->transform(), "Prize", {{0, -100}, {280, 60}}, 44, "");
+    x += 360;
   }
   ui::Button* back = add_button(top, "Back", {{110, 45}, {220, 90}, Anchor::BottomLeft}, "Back", atlas, "Grey", 36);
   back->bind(control, &SellectEventControl::loadmenu);
