@@ -68,7 +68,8 @@ std::vector<engine::MaterialPtr> body_paints(int truck_index) {
     Scheme s = kSchemes[(i + offset) % kSchemes.size()];
     // A scheme close to the truck's own look swaps its colours, so every paint shows.
     if (distance(s.paint, spec.paint) < 0.08f) std::swap(s.paint, s.accent);
-    out.push_back(named(scheme_material(spec, s), "Body" + std::to_string(truck_index) + "Paint" + std::to_string(m++)));
+    out.push_back(
+        named(scheme_material(spec, s), "Body" + std::to_string(truck_index) + "Paint" + std::to_string(m++)));
   }
   return out;
 }

@@ -24,10 +24,14 @@ void set_text(const engine::Ref<engine::ui::Label>& label, std::string_view text
 
 engine::ui::Sprite* SellectEventCityDeck::marker(int city) const {
   switch (city) {
-    case 1: return Level1.get();
-    case 2: return Level2.get();
-    case 3: return Level3.get();
-    default: return nullptr;
+    case 1:
+      return Level1.get();
+    case 2:
+      return Level2.get();
+    case 3:
+      return Level3.get();
+    default:
+      return nullptr;
   }
 }
 

@@ -36,7 +36,8 @@ void SellectEventControl::start() {
   PlayerLevel = prefs.get_int(keys::PlayerLevel);
   if (PlayerLevel <= 0) PlayerLevel = 1;
   constexpr std::array<const char*, 5> kClassNames = {"", "C", "D", "A", "A+"};
-  const std::string class_name = k >= 1 && k <= 4 ? std::string(" Class ") + kClassNames[static_cast<std::size_t>(k)] : "";
+  const std::string class_name = k >= 1 && k <= 4 ? std::string(" Class ") + kClassNames[static_cast<std::size_t>(k)]
+                                                  : "";
   set_text(Header, "City " + std::to_string(c) + class_name + " Events");
   const std::array<const engine::Ref<engine::ui::Label>*, 3> names = {&Event1Label, &Event2Label, &Event3Label};
   const std::array<const engine::Ref<engine::ui::Label>*, 3> prizes = {&Prize1Label, &Prize2Label, &Prize3Label};

@@ -13,10 +13,10 @@
 namespace game {
 
 TruckColorsManager::Materials* TruckColorsManager::body_list(int truck) {
-  Materials* lists[TruckCount] = {&BodyTexturesBandit, &BodyTexturesBison, &BodyTexturesHound, &BodyTexturesTiger,
-                                  &BodyTexturesComet,  &BodyTexturesMissile, &BodyTexturesSemi, &BodyTexturesBlaze,
-                                  &BodyTexturesVan,    &BodyTexturesTruck, &BodyTexturesRockCrawler,
-                                  &BodyTexturesUAV,    &BodyTexturesBaja};
+  Materials* lists[TruckCount] = {
+      &BodyTexturesBandit,      &BodyTexturesBison, &BodyTexturesHound, &BodyTexturesTiger, &BodyTexturesComet,
+      &BodyTexturesMissile,     &BodyTexturesSemi,  &BodyTexturesBlaze, &BodyTexturesVan,   &BodyTexturesTruck,
+      &BodyTexturesRockCrawler, &BodyTexturesUAV,   &BodyTexturesBaja};
   if (truck < 0 || truck >= TruckCount) return nullptr;
   return lists[truck];
 }

@@ -19,7 +19,7 @@ namespace {
 
 constexpr float kVideoWaitSeconds = 30;
 constexpr int kTicketPriceGeez = 2;
-constexpr int kMostTickets = 10;  // the garage grants none beyond
+constexpr int kMostTickets = 10;       // the garage grants none beyond
 constexpr int kTicketsForNoOffer = 2;  // from this many held tickets the offers hide
 
 engine::services::VideoAds& video() { return *engine::services::current().video; }
@@ -116,8 +116,7 @@ void DeckControl::FreeTicketWatchAd() {
   }
   const engine::Ref<DeckControl> self = this;
   video().show(engine::services::kRewardedPlacement, [self](engine::services::ShowResult result) {
-    if (DeckControl* deck = self.get(); deck && result == engine::services::ShowResult::Finished)
-      deck->gain_ticket();
+    if (DeckControl* deck = self.get(); deck && result == engine::services::ShowResult::Finished) deck->gain_ticket();
   });
 }
 

@@ -25,10 +25,10 @@ void set_material(const engine::Ref<engine::Renderer>& renderer, const engine::M
 }  // namespace
 
 DeckControl::Materials* DeckControl::body_list(int truck) {
-  Materials* lists[TruckCount] = {&BodyTexturesBandit, &BodyTexturesBison, &BodyTexturesHound, &BodyTexturesTiger,
-                                  &BodyTexturesComet,  &BodyTexturesMissile, &BodyTexturesSemi, &BodyTexturesBlaze,
-                                  &BodyTexturesVan,    &BodyTexturesTruck, &BodyTexturesRockCrawler,
-                                  &BodyTexturesUAV,    &BodyTexturesBaja};
+  Materials* lists[TruckCount] = {
+      &BodyTexturesBandit,      &BodyTexturesBison, &BodyTexturesHound, &BodyTexturesTiger, &BodyTexturesComet,
+      &BodyTexturesMissile,     &BodyTexturesSemi,  &BodyTexturesBlaze, &BodyTexturesVan,   &BodyTexturesTruck,
+      &BodyTexturesRockCrawler, &BodyTexturesUAV,   &BodyTexturesBaja};
   if (truck < 0 || truck >= TruckCount) return nullptr;
   return lists[truck];
 }
@@ -78,8 +78,8 @@ void DeckControl::SetTruckColorsOnFly(int TruckNumber) {
   CarsCurMat = TruckNumber;
   BodyCurMat = paint::checked_index(prefs.get_int(keys::CustomBody(TruckNumber)), size_of(body_list(TruckNumber)));
   paint_body(TruckNumber, BodyCurMat);
-  WheelCurMat =
-      paint::checked_index(prefs.get_int(keys::CustomWheel(TruckNumber)), static_cast<int>(WheelsTextures.size()));
+  WheelCurMat = paint::checked_index(prefs.get_int(keys::CustomWheel(TruckNumber)),
+                                     static_cast<int>(WheelsTextures.size()));
   paint_wheels(WheelCurMat);
 }
 
@@ -91,8 +91,10 @@ void DeckControl::set_caption(const Label& label, std::string_view english, std:
   engine::ui::Label* l = label.get();
   if (!l) return;
   l->set_text(choose_text(IsArabic, english, arabic_text));
-  if (IsArabic) l->arabic_form = engine::text::ArabicForm::Default;
-  else l->arabic_form.reset();
+  if (IsArabic)
+    l->arabic_form = engine::text::ArabicForm::Default;
+  else
+    l->arabic_form.reset();
 }
 
 void DeckControl::show_body_owned_state() {

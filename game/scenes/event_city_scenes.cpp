@@ -68,11 +68,11 @@ void build_sellect_class(engine::Engine& engine) {
     void (SelectClass::*press)();
     engine::Ref<ui::Sprite> SelectClass::*marker;
   };
-  const Tile tiles[] = {{"C", "ModeStunts", "The career", &SelectClass::ClassC, nullptr},
-                        {"D", "ModeRacing", "Event cities", &SelectClass::ClassD, &SelectClass::ClassCStart},
-                        {"A", "ModeJam", "Race cities", &SelectClass::ClassA, &SelectClass::ClassAStart},
-                        {"A+", "ModeFreeStyle", "Nature cities", &SelectClass::ClassAPlus,
-                         &SelectClass::ClassAStartPlus}};
+  const Tile tiles[] = {
+      {"C", "ModeStunts", "The career", &SelectClass::ClassC, nullptr},
+      {"D", "ModeRacing", "Event cities", &SelectClass::ClassD, &SelectClass::ClassCStart},
+      {"A", "ModeJam", "Race cities", &SelectClass::ClassA, &SelectClass::ClassAStart},
+      {"A+", "ModeFreeStyle", "Nature cities", &SelectClass::ClassAPlus, &SelectClass::ClassAStartPlus}};
   ui::Panel* row = add_panel(top, "Classes", {{0, -10}, {1120, 330}});
   float x = -420;
   for (const Tile& t : tiles) {
@@ -136,8 +136,7 @@ void build_sellect_event_city(engine::Engine& engine) {
                                    &SellectEventCityDeck::Level03StartButtton};
   const std::array<O, 3> bursts = {&SellectEventCityDeck::Explosion04, &SellectEventCityDeck::Explosion02,
                                    &SellectEventCityDeck::Explosion03};
-  const std::array<const char*, 3> unlock_texts = {"Open from the start", "Unlocks at Level 10",
-                                                   "Unlocks at Level 20"};
+  const std::array<const char*, 3> unlock_texts = {"Open from the start", "Unlocks at Level 10", "Unlocks at Level 20"};
   ui::Panel* row = add_panel(top, "Cities", {{0, -40}, {1200, 380}});
   float x = -390;
   for (std::size_t i = 0; i < 3; ++i) {

@@ -15,8 +15,7 @@ void collect(engine::Transform& t, std::vector<engine::Ref<engine::Renderer>>& o
 
 }  // namespace
 
-TruckColorsManager* add_truck_colors_manager(engine::Engine& engine,
-                                             std::vector<engine::Ref<engine::Renderer>> bodies,
+TruckColorsManager* add_truck_colors_manager(engine::Engine& engine, std::vector<engine::Ref<engine::Renderer>> bodies,
                                              std::vector<engine::Ref<engine::Renderer>> wheels) {
   auto* m = engine.create_object("TruckColorsManager")->add_component<TruckColorsManager>();
   for (int n = 0; n < TruckCount; ++n) *m->body_list(n) = assets::body_paints(n);
@@ -34,10 +33,9 @@ TruckColorsManager* add_truck_colors_manager(engine::Engine& engine, const CarNe
     const auto drawn = renderers_under({car.get()});
     bodies.push_back(drawn.empty() ? engine::Ref<engine::Renderer>() : drawn.front());
   }
-  return add_truck_colors_manager(
-      engine, std::move(bodies),
-      renderers_under({rules.WheelSize01.get(), rules.WheelSize02.get(), rules.WheelSize03.get(),
-                       rules.WheelSize04.get()}));
+  return add_truck_colors_manager(engine, std::move(bodies),
+                                  renderers_under({rules.WheelSize01.get(), rules.WheelSize02.get(),
+                                                   rules.WheelSize03.get(), rules.WheelSize04.get()}));
 }
 
 std::vector<engine::Ref<engine::Renderer>> renderers_under(const std::vector<engine::GameObject*>& objects) {

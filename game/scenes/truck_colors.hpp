@@ -14,12 +14,11 @@
 namespace game {
 class CarNew;
 class TruckColorsManager;
-}
+}  // namespace game
 
 namespace game::scenes {
 
-TruckColorsManager* add_truck_colors_manager(engine::Engine& engine,
-                                             std::vector<engine::Ref<engine::Renderer>> bodies,
+TruckColorsManager* add_truck_colors_manager(engine::Engine& engine, std::vector<engine::Ref<engine::Renderer>> bodies,
                                              std::vector<engine::Ref<engine::Renderer>> wheels);
 
 // The same over the career truck's rule script: the bodies of `MyCars` (truck-index order) and

@@ -37,8 +37,9 @@ TEST_F(OffscreenTest, ASchemeRepaintsTheBodysOwnColoursInTheirShade) {
   };
   const Color shaded(spec.paint.r * 0.8f, spec.paint.g * 0.8f, spec.paint.b * 0.8f);
   const Color glass(0.1f, 0.6f, 0.9f);
-  for (const Case& c : {Case{spec.paint, to}, Case{shaded, Color(to.r * 0.8f, to.g * 0.8f, to.b * 0.8f)},
-                        Case{glass, glass}, Case{spec.accent, accent_to}, Case{Color(0.05f, 0.05f, 0.05f), Color(0.05f, 0.05f, 0.05f)}}) {
+  for (const Case& c :
+       {Case{spec.paint, to}, Case{shaded, Color(to.r * 0.8f, to.g * 0.8f, to.b * 0.8f)}, Case{glass, glass},
+        Case{spec.accent, accent_to}, Case{Color(0.05f, 0.05f, 0.05f), Color(0.05f, 0.05f, 0.05f)}}) {
     game::assets::MeshBuilder b;
     b.box({0, 0, 0}, Vec3(2), c.vertex);
     GameObject* g = eng.create_object("Box");

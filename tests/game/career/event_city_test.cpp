@@ -217,9 +217,9 @@ TEST_P(Cities, OpenFromTheClasssLevelsWithAFirstOpeningNotice) {
   open("SellectEventCity");
   const std::array<engine::ui::Sprite*, 3> markers = {city->Level1.get(), city->Level2.get(), city->Level3.get()};
   const std::array<engine::GameObject*, 3> starts = {city->Level01StartButtton.get(), city->Level02StartButtton.get(),
-                                                      city->Level03StartButtton.get()};
+                                                     city->Level03StartButtton.get()};
   const std::array<engine::GameObject*, 3> bursts = {city->Explosion04.get(), city->Explosion02.get(),
-                                                      city->Explosion03.get()};
+                                                     city->Explosion03.get()};
   for (int i = 0; i < 3; ++i) {
     const int n = i + 1;
     EXPECT_EQ(markers[i]->sprite_name(), c.open[i] ? "Star" : "StarLocked") << n;
@@ -237,13 +237,12 @@ TEST_P(Cities, OpenFromTheClasssLevelsWithAFirstOpeningNotice) {
   EXPECT_FALSE(city->Explosion04->active_self());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, Cities,
-    testing::Values(CityCase{"APlus_level35", 4, 35, {true, false, false}, "Unlocked Level 1!"},
-                    CityCase{"A_level1", 3, 1, {true, false, false}, "Unlocked Level 1!"},
-                    CityCase{"A_level20", 3, 20, {true, true, true}, "Unlocked Level 3!"},
-                    CityCase{"D_level1", 2, 1, {true, true, true}, "Unlocked Level 3!"}),
-    [](const testing::TestParamInfo<CityCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, Cities,
+                         testing::Values(CityCase{"APlus_level35", 4, 35, {true, false, false}, "Unlocked Level 1!"},
+                                         CityCase{"A_level1", 3, 1, {true, false, false}, "Unlocked Level 1!"},
+                                         CityCase{"A_level20", 3, 20, {true, true, true}, "Unlocked Level 3!"},
+                                         CityCase{"D_level1", 2, 1, {true, true, true}, "Unlocked Level 3!"}),
+                         [](const testing::TestParamInfo<CityCase>& i) { return std::string(i.param.name); });
 
 TEST_F(EventRoad, ClassAPlusNamesItsCitiesAndClassAItsHeader) {
   handoff::SelectClass::Class = 4;
@@ -344,8 +343,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Events,
                          testing::Values(EventCase{"city2_classA_medium", 2, 3, 2, "ARace02"},
                                          EventCase{"city1_classAPlus_easy", 1, 4, 1, "ANature01"},
                                          EventCase{"city2_classD_hard", 2, 2, 3, "ARace02"},
-                                         EventCase{"city0", 0, 3, 1, ""},
-                                         EventCase{"unregistered", 3, 3, 1, ""}),
+                                         EventCase{"city0", 0, 3, 1, ""}, EventCase{"unregistered", 3, 3, 1, ""}),
                          [](const testing::TestParamInfo<EventCase>& i) { return std::string(i.param.name); });
 
 TEST_F(EventRoad, PrizesAreDrawnOnceFromTheirRangesTimesTheLevel) {
@@ -356,9 +354,9 @@ TEST_F(EventRoad, PrizesAreDrawnOnceFromTheirRangesTimesTheLevel) {
   EXPECT_EQ(keys::CitySlotPrize(2, 2, 3), "Slot2Prize23");
   const int ranges[3][2] = {{100, 149}, {150, 169}, {170, 189}};
   const std::array<engine::ui::Label*, 3> prizes = {event->Prize1Label.get(), event->Prize2Label.get(),
-                                                     event->Prize3Label.get()};
+                                                    event->Prize3Label.get()};
   const std::array<engine::ui::Label*, 3> names = {event->Event1Label.get(), event->Event2Label.get(),
-                                                    event->Event3Label.get()};
+                                                   event->Event3Label.get()};
   const char* difficulties[] = {"Easy", "Medium", "Hard"};
   std::array<int, 3> drawn{};
   for (int n = 1; n <= 3; ++n) {

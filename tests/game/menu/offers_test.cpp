@@ -64,14 +64,16 @@ TEST_P(FreeCoins, PayOnlyForAFinishedRewardedVideo) {
   EXPECT_EQ(fakes.video->plain_shows, !c.rewarded && c.plain ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, FreeCoins,
-    testing::Values(CoinCase{"finished", true, true, ShowResult::Finished, true, "paid", false},
-                    CoinCase{"skipped", true, true, ShowResult::Skipped, false, "Watch full add to get the Free Coins!", false},
-                    CoinCase{"failed", true, true, ShowResult::Failed, false, "Error Eccured!", false},
-                    CoinCase{"plain_only", false, true, ShowResult::Finished, false, "", false},
-                    CoinCase{"none", false, false, ShowResult::Finished, false, "No Ad. Ready Yet!, try again later", true}),
-    [](const testing::TestParamInfo<CoinCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, FreeCoins,
+                         testing::Values(CoinCase{"finished", true, true, ShowResult::Finished, true, "paid", false},
+                                         CoinCase{"skipped", true, true, ShowResult::Skipped, false,
+                                                  "Watch full add to get the Free Coins!", false},
+                                         CoinCase{"failed", true, true, ShowResult::Failed, false, "Error Eccured!",
+                                                  false},
+                                         CoinCase{"plain_only", false, true, ShowResult::Finished, false, "", false},
+                                         CoinCase{"none", false, false, ShowResult::Finished, false,
+                                                  "No Ad. Ready Yet!, try again later", true}),
+                         [](const testing::TestParamInfo<CoinCase>& i) { return std::string(i.param.name); });
 
 TEST_F(Offers, ArabicCoinMessages) {
   prefs().set_int("ArabicLanguage", 1);

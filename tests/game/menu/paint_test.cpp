@@ -23,7 +23,8 @@ class Paint : public MenuTest {
       engine::Engine& eng = d.game_object().engine();
       for (int n = 0; n < TruckCount; ++n) {
         DeckControl::Materials& list = *d.body_list(n);
-        for (int i = 0; i < (n == 3 ? 1 : 6); ++i) list.push_back(material("B" + std::to_string(n) + "." + std::to_string(i)));
+        for (int i = 0; i < (n == 3 ? 1 : 6); ++i)
+          list.push_back(material("B" + std::to_string(n) + "." + std::to_string(i)));
         bodies[static_cast<std::size_t>(n)] = eng.create_object("Body")->add_component<engine::MeshRenderer>();
         bodies[static_cast<std::size_t>(n)]->set_material(scene_material);
         d.BodyRen.emplace_back(bodies[static_cast<std::size_t>(n)]);
@@ -65,8 +66,8 @@ class Paint : public MenuTest {
 
 TEST_F(Paint, AFreshSaveMarksTruckZerosFirstEntriesOwnedAndPaintsThemOnce) {
   open();
-  for (const std::string& key : {keys::CustomWheel(0), keys::CustomBody(0), keys::CurCustomBody(0, 0),
-                                 keys::CurCustomWheels(0, 0)}) {
+  for (const std::string& key :
+       {keys::CustomWheel(0), keys::CustomBody(0), keys::CurCustomBody(0, 0), keys::CurCustomWheels(0, 0)}) {
     EXPECT_TRUE(prefs().has_key(key)) << key;
     EXPECT_EQ(prefs().get_int(key, -1), 0) << key;
   }
@@ -198,8 +199,10 @@ TEST_P(Buying, CashFirstThenGeezElseNothing) {
     EXPECT_EQ((c.wheels ? wheel_buy : body_buy)->text(), "Set");
     EXPECT_EQ(m.cash_label->text(), c.cash_after == c.cash ? m.cash_label->text() : std::to_string(c.cash_after));
     // Pressed again: chosen for nothing.
-    if (c.wheels) m.deck->BuyCurWheel();
-    else m.deck->BuyCurBody();
+    if (c.wheels)
+      m.deck->BuyCurWheel();
+    else
+      m.deck->BuyCurBody();
     EXPECT_EQ(m.message->text(), c.wheels ? "Sat Current Wheels" : "Sat Current Body");
     EXPECT_EQ(prefs().get_int(keys::MyCash), c.cash_after);
     EXPECT_EQ(prefs().get_int(keys::Geez), c.geez_after);

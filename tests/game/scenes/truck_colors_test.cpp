@@ -7,18 +7,18 @@
 #include <vector>
 
 #include "engine/core/engine.hpp"
+#include "engine/physics/physics.hpp"
 #include "engine/prefs/prefs.hpp"
 #include "engine/render/render_settings.hpp"
 #include "engine/render/renderer.hpp"
+#include "engine/services/services.hpp"
 #include "game/assets/objects.hpp"
 #include "game/common/keys.hpp"
 #include "game/common/trucks.hpp"
 #include "game/garage/truck_colors_manager.hpp"
-#include "game/scenes/truck_colors.hpp"
 #include "game/level/career_truck.hpp"
+#include "game/scenes/truck_colors.hpp"
 #include "game/truck/car_new.hpp"
-#include "engine/physics/physics.hpp"
-#include "engine/services/services.hpp"
 
 namespace game::scenes {
 namespace {
