@@ -67,8 +67,9 @@ void close_button(ui::Panel& panel, Vec2 at, const Atlas& atlas) {
   on_button<DeckOnClickCloseMe>(close)->PopScorePanel = &panel.game_object();
 }
 
-void registration(engine::Engine& engine, engine::Transform& top, engine::Transform& row, DeckControl& deck,
-                  const Atlas& atlas, Vec2 opener_at) {
+// "RegisterPanel" holds the opener in the row and the form, so hiding it (offline, registered,
+// or 2 s after the log-in) removes both.
+void registration(engine::Engine& engine, engine::Transform& row, const Atlas& atlas, Vec2 opener_at) {
   engine::GameObject* owner = engine.create_object("UserDatabaseRegistering");
   owner->add_component<engine::AudioSource>()->play_on_awake = false;
   auto* reg = owner->add_component<UserDatabaseRegistering>();
@@ -77,8 +78,9 @@ void registration(engine::Engine& engine, engine::Transform& top, engine::Transf
   client->add_component<AccountsClient>();
   reg->AccountsClient = client;
 
-  ui::Panel* form = popup_panel(top, "RegisterPanel", {720, 500}, "RegisterTitle");
-  reg->RegisterPanel = &form->game_object();
+  ui::Panel* panel = add_panel(row, "RegisterPanel", {});
+  reg->RegisterPanel = &panel->game_object();
+  ui::Panel* form = popup_panel(panel->transform(), "RegisterForm", {720, 500}, "RegisterTitle");
   const struct {
     const char* key;
     engine::Ref<ui::InputField> UserDatabaseRegistering::*field;
@@ -104,9 +106,9 @@ void registration(engine::Engine& engine, engine::Transform& top, engine::Transf
   close_button(*form, {140, -180}, atlas);
   form->game_object().set_active(false);
 
-  ui::Button* open = add_button(row, "RegisterOpen", {opener_at, {112, 72}, Anchor::Bottom}, "Register", atlas, "Green", 22);
+  ui::Button* open = add_button(panel->transform(), "RegisterOpen", {opener_at, {112, 72}, Anchor::Bottom}, "Register",
+                                atlas, "Green", 22);
   on_button<DeckOnClickOpenPopScorePanel>(open)->PopScorePanel = &form->game_object();
-  (void)deck;
 }
 
 void score_popup(engine::Transform& top, engine::Transform& row, const Atlas& atlas, Vec2 opener_at) {
@@ -133,7 +135,7 @@ ui::Button* publish_switch(ui::Panel& pop, const Atlas& atlas, engine::Ref<engin
   auto* dot = ui::add_widget<ui::Sprite>(backdrop->transform(), "Knob", {20, 0});
   dot->size = {32, 32};
   dot->atlas = atlas;
-  dot->set_sprite_name("Badge");
+  dot->set_sprite_name("Grey");
   knob = &dot->game_object();
   back = backdrop;
   return sw;
@@ -190,10 +192,11 @@ void build_menu_social(engine::Engine& engine, DeckControl& deck) {
   const Atlas atlas = menu_atlas();
   // The small row between Garage and Play, kept clear of the banner like them.
   ui::Panel* row = add_panel(main->transform(), "SocialRow", {});
+  row->depth = 5;  // its pop-ups above the menu's buttons
   if (engine::GameObject* c = engine.find("BannerClearance"))
     if (auto* clearance = c->get_component<BannerClearance>()) clearance->lifted.push_back(row);
   engine::Transform& r = row->transform();
-  registration(engine, *top, r, deck, atlas, {-236, 36});
+  registration(engine, r, atlas, {-236, 36});
   score_popup(*top, r, atlas, {-118, 36});
   ui::Button* contact = add_button(r, "ContactButton", {{0, 36}, {112, 72}, Anchor::Bottom}, "Contact", atlas, "Orange", 22);
   on_button<OpenEmailComposer>(contact)->EmailAddress = std::string(links::kFeedbackAddress);
