@@ -89,9 +89,9 @@ engine::Routine MyFaceBookTwitterControl::post_with_image(Post which) {
     co_return;
   }
   std::optional<engine::services::EncodedImage> image = engine::services::load_image_url("file://" + path.string());
-  std::string why = "not a PNG file";
-  std::shared_ptr<engine::Texture2D> texture;
-  if (image) texture = engine::Texture2D::from_png_bytes(image->png.data(), image->png.size(), &why);
+  if (!image) co_return;  // the loader has said why
+  std::string why;
+  std::shared_ptr<engine::Texture2D> texture = engine::Texture2D::from_png_bytes(image->png.data(), image->png.size(), &why);
   if (!texture) {
     engine::log::error("The screenshot " + quoted(path) + " cannot be read (" + engine::escape_control(why) + "); nothing posted");
     co_return;
