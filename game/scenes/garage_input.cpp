@@ -61,10 +61,10 @@ void build_display_truck_input(engine::Engine& engine, DeckControl& deck, Custom
 
   // A spare tyre on the back wall of the garage room, turning slowly; its own body for Jump().
   engine::GameObject* tyre = engine.create_object("SpareTyre");
-  tyre->transform().set_position({5.6f, 1.3f, 7.2f});
+  tyre->transform().set_position({-6.0f, 1.2f, 7.2f});
   tyre->transform().set_euler_angles({0, 90, 0});
   engine::GameObject* mesh = engine.create_object("Mesh");
-  mesh->transform().set_parent(&tyre->transform());
+  mesh->transform().set_parent(&tyre->transform(), false);
   mesh->add_component<engine::MeshFilter>(assets::shared_truck_wheel(0));
   auto* renderer = mesh->add_component<engine::MeshRenderer>();
   renderer->set_shared_material(assets::lit_material());

@@ -335,3 +335,44 @@ TEST_F(Sharing, TheButtonsSetTheirStatusHideTheirPopUpAndPost) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+// On the desktop set: the screenshot post lands in the outbox with its picture.
+TEST(SharingOnTheDesktop, AScreenshotPostAppearsInTheOutboxWithItsPicture) {
+  engine::prefs_use_memory();
+  test_services::TempDir dir;
+  engine::services::ServiceSettings settings;
+  settings.database = ":memory:";
+  settings.outbox = dir / "outbox";
+  settings.captures = dir / "captures";
+  settings.password_cost = engine::services::PasswordCost::minimum();
+  engine::services::install(engine::services::Services::local(settings));
+  auto* capture = dynamic_cast<engine::services::LocalScreenCapture*>(engine::services::current().capture.get());
+  ASSERT_NE(capture, nullptr);
+  capture->set_grabber([] {
+    return std::optional<engine::services::RgbImage>(engine::services::RgbImage{8, 4, std::vector<std::uint8_t>(96, 120)});
+  });
+  {
+    engine::Engine e;
+    engine::ServicesSystem services;
+    e.add_system(&services);
+    auto* control = e.create_object("MyFaceBookTwitterControl")->add_component<MyFaceBookTwitterControl>();
+    e.step(kFrame);
+    control->PostTwitterStatusWithImage();
+    e.run_for(1.2f, kFrame);
+    e.remove_system(&services);
+  }
+  std::vector<std::filesystem::path> entries;
+  for (const auto& entry : std::filesystem::directory_iterator(dir / "outbox")) entries.push_back(entry.path());
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_TRUE(std::filesystem::exists(entries[0] / "image.png"));
+  std::ifstream post(entries[0] / "post.txt");
+  const std::string text((std::istreambuf_iterator<char>(post)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("Dunebrawl from Kestrovane at " + kStore), std::string::npos);
+  engine::services::reset();
+}
+
+}  // namespace
+}  // namespace game
