@@ -258,9 +258,8 @@ void CustomiseControlDeck::CheckCurCarPendingUpgrades() {
   }
 }
 
-int CustomiseControlDeck::finished_deliveries() const {
+int CustomiseControlDeck::finished_deliveries(const engine::services::LocalDateTime& now) const {
   const engine::Prefs& prefs = engine::prefs();
-  const engine::services::LocalDateTime now = clock_now();
   int count = 0;
   garage::DeliveryStamp s{LastTodayMinute, LastTodayHour, LastTodayDay, LastTodayMonth, LastTodayYear};
   for (int n = 0; n < TruckCount; ++n)
