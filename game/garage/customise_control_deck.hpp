@@ -208,6 +208,7 @@ class CustomiseControlDeck : public engine::Behaviour, public GaragePanelLink {
   void start_delivery_check();
   engine::Routine StartDeliveryCheck();
   void deliver_now();  // the shared steps of both skips
+  void show_crate();   // shows the crate with its taps at 0
   bool due_by_skip(int truck, int kind) const;
   static engine::services::LocalDateTime clock_now();
 

@@ -240,6 +240,35 @@ TEST_F(Delivery, StartUpCountCoversEveryTruck) {
   EXPECT_EQ(panel->UpgradeDeliveryMinutes, 20);
 }
 
+TEST_F(Delivery, EachCrateCountsItsOwnTaps) {
+  make_panel();
+  start_delivery(1);
+  start_delivery(3, 7);
+  set_clock(11, 0, 0);  // both due by the change of the hour
+  select(1);
+  ASSERT_TRUE(crate());
+  for (int i = 0; i < 3; ++i) panel->TapToDeliverMe();
+  EXPECT_FLOAT_EQ(panel->DeliverTapSlider->value(), 0.6f);
+  select(3);  // the next crate shown
+  ASSERT_TRUE(crate());
+  EXPECT_EQ(panel->DeliveryTapTimer, 0);
+  EXPECT_EQ(panel->DeliverTapSlider->value(), 0);
+  for (int i = 0; i < 4; ++i) panel->TapToDeliverMe();
+  EXPECT_TRUE(crate()) << "four taps leave the next crate closed";
+  EXPECT_TRUE(prefs().get_bool(keys::UpgradeDeliveryInProgress(0, 3)));
+  panel->TapToDeliverMe();
+  EXPECT_FALSE(crate());
+  EXPECT_FALSE(prefs().get_bool(keys::UpgradeDeliveryInProgress(0, 3)));
+  // The first crate, shown again, starts from 0 as well.
+  select(1);
+  ASSERT_TRUE(crate());
+  for (int i = 0; i < 4; ++i) panel->TapToDeliverMe();
+  EXPECT_TRUE(crate());
+  EXPECT_TRUE(prefs().get_bool(keys::UpgradeDeliveryInProgress(0, 1)));
+  panel->TapToDeliverMe();
+  EXPECT_FALSE(prefs().get_bool(keys::UpgradeDeliveryInProgress(0, 1)));
+}
+
 // The start-up takes one reading of the clock for its ticket check, its clock fields and its
 // delivery badge: with the clock turning the hour between readings, the start is that of
 // 10:59:59 throughout, not a refill of 11:00 beside the fields of 10:59.
