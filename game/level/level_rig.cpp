@@ -14,6 +14,7 @@
 #include "game/level/car_deck.hpp"
 #include "game/level/detail/truck_links.hpp"
 #include "game/truck/cameras/spring_follow_camera.hpp"
+#include "game/truck/truck_effects.hpp"
 
 namespace game {
 
@@ -125,6 +126,8 @@ LevelRig add_level_rig(engine::Engine& engine, engine::GameObject* truck) {
     deck->Player = truck;
     deck->Camera = rig.camera;
     link_truck(*truck, *rig.camera, *deck);
+    // The boost jet out of the truck's back, shown from "BoostOn" to "BoostOff".
+    deck->BoostParticles = add_boost_jet(engine, truck->transform());
 
     // Top left: the difficulty word behind its colour tab, under it the clock; top right: the
     // prize and under it the points; the gates counter at the top middle. What every level shows

@@ -21,6 +21,7 @@
 #include "game/common/messages.hpp"
 #include "game/level/level_rig.hpp"
 #include "game/scenes/drive_test_row.hpp"
+#include "game/truck/dashboard.hpp"
 #include "game/truck/pedals.hpp"
 #include "game/truck/player_truck.hpp"
 #include "game/truck/tork_car_controller_v2.hpp"
@@ -134,6 +135,16 @@ class DriveInputSwitch final : public engine::Behaviour {
       if (engine::Input::key(k)) d->mobileController = false;
     for (const auto& p : pedals)
       if (p && p->pressing) d->mobileController = true;
+  }
+};
+
+// "B" gives the truck a boost, as a boost pick-up or a spent owned boost does in a level: the
+// controller pushes on and the level controller shows the boost jet until "BoostOff".
+class DriveTestBoostKey final : public engine::Behaviour {
+ public:
+  engine::Ref<engine::GameObject> truck;
+  void update() override {
+    if (engine::Input::key_down(engine::KeyCode::B)) engine::send(truck.get(), msg::BoostOn);
   }
 };
 
@@ -274,12 +285,21 @@ void build_drive_test(engine::Engine& e) {
   options.pedals = TorkCarControllerV2::MobileGUIType::DeckController;
   engine::GameObject* truck = build_player_truck(e, options);
   auto* drive = truck->get_component<TorkCarControllerV2>();
+  // The dashboard of the other UI system: two dials between the pedal groups.
+  build_dashboard(e, ui.parent());
+  drive->dashBoard = true;
+  drive->_dashboardType = TorkCarControllerV2::DashboardType::UIDashboard;
   namespace pt = player_truck;
   visual(e, "Body", &truck->transform(), pt::kBodyCenter, box_mesh(pt::kBodySize), Color(0.8f, 0.15f, 0.1f));
   visual(e, "Cab", &truck->transform(), pt::kBodyCenter + Vec3(0, 1.0f, -0.4f), box_mesh({2.2f, 0.8f, 2.0f}),
          Color(0.85f, 0.85f, 0.9f));
   visual(e, "Bumper", &truck->transform(), pt::kBodyCenter + Vec3(0, -0.2f, pt::kBodySize.z / 2 + 0.15f),
          box_mesh({2.7f, 0.4f, 0.3f}), Color(0.15f, 0.15f, 0.15f));
+  // The exhaust stacks behind the cab, up to where the template's flames and smoke come out.
+  const engine::MeshPtr stack = box_mesh({0.22f, 1.2f, 0.22f});
+  for (engine::ParticleEmitter* flame : {drive->FlameEmitter.get(), drive->FlameEmitter02.get()})
+    if (flame) visual(e, "Stack", &truck->transform(), flame->transform().local_position() - Vec3(0, 0.6f, 0), stack,
+                      Color(0.6f, 0.6f, 0.62f));
   // The set-up scales the wheel models by the wheel size + 0.54; this tyre fits that scale.
   const engine::MeshPtr tyre = wheel_mesh(pt::kWheelModelRadius, pt::kWheelModelWidth, 24);
   const engine::MeshPtr hub = box_mesh({0.04f, 0.3f, 0.3f});
@@ -304,6 +324,7 @@ void build_drive_test(engine::Engine& e) {
   for (auto& pedal : input_switch->pedals)
     if (TorkDeckController* p = pedal.get()) p->Camera = rig.camera;
   input_switch->drive = drive;
+  e.create_object("Boost Key")->add_component<DriveTestBoostKey>()->truck = truck;
   auto* hud = e.create_object("Hud Driver")->add_component<DriveTestHud>();
   hud->drive = drive;
   hud->tally = truck->add_component<CrushTally>();

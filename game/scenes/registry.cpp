@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/log.hpp"
+#include "game/scenes/detail/career_scenes.hpp"
 #include "game/scenes/detail/core_test_scene.hpp"
 #include "game/scenes/detail/demo_scene.hpp"
 #include "game/scenes/detail/ui_test_scene.hpp"
@@ -25,6 +26,8 @@ bool register_listed_scene(engine::SceneRegistry& registry, std::string_view nam
 void register_scenes(engine::SceneRegistry& registry) {
   register_listed_scene(registry, scene::StartUp, scenes::build_introduction);
   register_listed_scene(registry, scene::Menu, scenes::build_menu);
+  register_listed_scene(registry, scene::SellectMode, scenes::build_sellect_mode);
+  register_listed_scene(registry, scene::Sellect, scenes::build_sellect);
 
   registry.add("CoreTest", kFirstTestSceneIndex, scenes::build_core_test);
   registry.add("Demo", kFirstTestSceneIndex + 1, scenes::build_demo);

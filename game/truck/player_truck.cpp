@@ -2,6 +2,7 @@
 
 #include "engine/physics/physics.hpp"
 #include "game/common/tags.hpp"
+#include "game/truck/truck_effects.hpp"
 
 namespace game {
 namespace {
@@ -93,6 +94,9 @@ engine::GameObject* build_player_truck(engine::Engine& engine, const PlayerTruck
   drive->FrontRightWheelTransform = wm[1];
   drive->RearLeftWheelTransform = wm[2];
   drive->RearRightWheelTransform = wm[3];
+
+  // Exhaust flames and smoke at the two stacks behind the cab.
+  add_exhausts(engine, *truck, *drive);
   return truck;
 }
 

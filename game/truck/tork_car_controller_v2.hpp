@@ -11,7 +11,7 @@
 //   tork_car_stunts.cpp          anti-roll, jump, wheelie and start judging, the dashboard
 //   tork_car_boost.cpp           boost, flames and wheel smoke
 // The hooks of the last four are called from the fixed places in the frame and physics order
-// below; each is a stub until its part of the game is built.
+// below; the presentation hooks and the crush check are stubs until their part is built.
 //
 // Units: torque in N m, `speed` in the game's unit (3 x the body's speed in m/s), angles in
 // degrees, angular velocities in rad/s, times in seconds of game time.
@@ -26,12 +26,14 @@
 #include "engine/physics/physics.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/particles.hpp"
+#include "engine/ui/label.hpp"
+#include "engine/ui/sprite.hpp"
+#include "game/truck/dashboard.hpp"
 #include "game/truck/input_rules.hpp"
+#include "game/truck/stunt_rules.hpp"
 #include "game/truck/pedals.hpp"
 
 namespace game {
-
-class TorkDashboardInputs;  // the dashboard's needle holder, defined with the stunt judging
 
 class TorkCarControllerV2 : public engine::Behaviour {
  public:
@@ -72,7 +74,7 @@ class TorkCarControllerV2 : public engine::Behaviour {
   engine::AudioClipPtr FlameSound;                                     // scene
   // Dashboard: the scene's dashboard inputs (found at set-up when `dashBoard` is set) and the
   // needles it hands over.
-  TorkDashboardInputs* UIInputs = nullptr;
+  engine::Ref<TorkDashboardInputs> UIInputs;
   engine::TransformRef RPMNeedle;
   engine::TransformRef KMHNeedle;
   engine::Ref<engine::GameObject> RPMNeedleDeck, KMHNeedleDeck;
@@ -175,6 +177,43 @@ class TorkCarControllerV2 : public engine::Behaviour {
   float steeringWheelYOffset = 30;
   float steeringWheelResetPosspeed = 200;  // degrees per second
 
+  // ---- Stunt judging: the wheel-up flags (every frame) and the wheelies
+  bool FrontLeftUp = false, FrontRightUp = false, BackLeftUp = false, BackRightUp = false;
+  // Seconds in each pose, and seconds beyond its threshold (the reported value).
+  float FrontWheelyTimer = 0, BackWheelyTimer = 0, LeftSideWheelyTimer = 0, RightSideWheelyTimer = 0;
+  float FrontWheelyReward = 0, BackWheelyReward = 0, LeftSideWheelyReward = 0, RightSideWheelyReward = 0;
+
+  // ---- Stunt judging: the jump cycle of side-view races (times are game time)
+  bool NewJump = false;    // a jump has just begun; taken up in the next judged step
+  bool InJump = false;     // between take-off and the first wheel contact
+  bool OffGround = false;  // the take-off is open for judging
+  float OffGroundTimer = 0;
+  bool GasOffForLanding = false;  // the take-off was perfect
+  bool GaveOffGroundBoost = false;
+  bool Landded = false;  // the landing is open for judging
+  float LandedTimer = 0;
+  bool GaveLandedBoost = false;
+  bool ShowFakeSlack = false;  // the rear wheels shake until FakeLeanTimer
+
+  // ---- Stunt judging: the race start and the dashboard (angles in degrees)
+  bool SatPerfectStart = false;
+  float PerfectStartValue = 0;  // the shown rev-needle angle just before the start
+  float RPMNeedleRotation = 0, smoothedNeedleRotation = 0, KMHNeedleRotation = 0;
+  float minimumRPMNeedleAngle = 20, maximumRPMNeedleAngle = 160;
+  float minimumKMHNeedleAngle = -25, maximumKMHNeedleAngle = 155;
+  // scene: the gas indicator ("Press" in green, "Release" in red) and its holder
+  engine::Ref<engine::GameObject> GasIndicatorGO;
+  engine::Ref<engine::ui::Sprite> GasIndicator;
+  engine::Ref<engine::ui::Label> GasIndicatorLabel;
+
+  // ---- Boost, flames and smoke
+  std::vector<engine::Ref<engine::ParticleSystem>> exhaustGas;  // scene, may be empty
+
+  // ---- Presentation fields the stunt and smoke work reads (the presentation part owns them)
+  float FakeLeanTimer = 0;           // game time the start-line nod and the slack run until
+  float chassisVerticalLean = 4;     // the chassis pitch lean factor
+  std::vector<engine::Ref<engine::ParticleSystem>> _wheelSlipAsphalt, _wheelSlipSand;  // one per wheel
+
   // ---- Engine callbacks
   void start() override;  // the set-up pass
   void update() override;
@@ -201,12 +240,18 @@ class TorkCarControllerV2 : public engine::Behaviour {
   void BoostOn();
   void GiveBoost();
   void ResetBoost();
+  // The exhaust flames and their sound for 2 s (perfect take-offs and landings).
+  void MakeBoostFlame();
   // Jump judging: a "JumpingRamp" trigger was entered.
   void JumpingRamp();
   // The crush check for one wheel's ground hit, with the truck's velocity `v`: what the object
   // under the wheel is told or how it is dented. CrushCheck calls it for each main wheel at most
   // every 0.05 s; tests and the benchmark call it directly.
   void CrushUnderWheel(const engine::WheelHit& hit, const engine::Vec3& v);
+  // Clears `NewJump` after 1 s; nothing starts it.
+  engine::Routine ResetJump();
+  // The boost flame's end, 2 s after MakeBoostFlame.
+  engine::Routine DisableBoostFlame();
 
  protected:
   // ---- The frame and physics-step work, in their order
@@ -224,7 +269,7 @@ class TorkCarControllerV2 : public engine::Behaviour {
   void SteeringWheelLayout();
   void ExhaustFlames();
 
-  // ---- Hooks of the later parts (stubs until built)
+  // ---- Hooks of the other parts
   // Presentation: sounds, lights, ground material, camber, chassis, own-body damage.
   void SoundSetup();
   void SmokeSetup();
@@ -255,10 +300,14 @@ class TorkCarControllerV2 : public engine::Behaviour {
   void DashboardSetup();
   void AntiRollBars();
   void DashboardGUI();
+  void JumpJudging(bool grounded[4]);
+  void ShowGasIndicator(stunt::Indicator text, bool shown);
+  void JitterRearWheels();
   // Boost and smoke.
-  void BoostStep();  // a running boost: the push each frame and its end with "BoostOff"
+  // The boost step of the pedal reader: a running boost's push, its end with "BoostOff", and
+  // while none runs the boost pedal's multiplier.
+  void BoostStep();
   void SmokeWeedEveryday(GroundMaterial ground);
-  void MakeBoostFlame();
 
   // Motor torque for the main and extra driven wheels, from ApplyWheelTorque.
   void ApplyMotorTorque();

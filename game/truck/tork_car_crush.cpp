@@ -2,8 +2,7 @@
 // the ground material: the crush check of what lies under each main wheel (at most every 0.05 s),
 // then the wheel models, placed where the collider's tyre meets the ground and turned by their
 // spin and steer, with the wheel-up test of the stunt part before each wheel's spin, then the
-// wheelie judging. The wheel-up test and the wheelie judging are hooks that do nothing until the
-// stunt part is built.
+// wheelie judging.
 //
 // The crush check tells the object under a wheel what the truck does to it: in career and plain
 // event levels "Val01"/"Val02" to a car on a device not rated high quality, a soft-body dent on
@@ -100,8 +99,44 @@ void TorkCarControllerV2::SoftBodyDent(engine::GameObject& under, const engine::
     ++CarDeformCounter;
   }
 }
-void TorkCarControllerV2::WheelUpTest(int) {}
-void TorkCarControllerV2::WheelieJudging() {}
+
+// A ray down from the wheel's centre, its travel + radius + 1 m long: nothing under it is up; the
+// truck itself (layer "Vehicle") or a trigger leaves the flag as it was; anything else is down.
+void TorkCarControllerV2::WheelUpTest(int i) {
+  engine::WheelCollider* wheels[4] = {FrontLeftWheelCollider.get(), FrontRightWheelCollider.get(),
+                                      RearLeftWheelCollider.get(), RearRightWheelCollider.get()};
+  bool* flags[4] = {&FrontLeftUp, &FrontRightUp, &BackLeftUp, &BackRightUp};
+  engine::WheelCollider* w = i >= 0 && i < 4 ? wheels[i] : nullptr;
+  if (!w) return;
+  const engine::Transform& t = w->transform();
+  const float scale = MyTransform ? MyTransform->lossy_scale().y : 1.0f;
+  const float length = (w->settings.suspension_distance + w->settings.radius + 1) * scale;
+  engine::RaycastHit hit;
+  if (!engine::Physics::raycast(t.position(), -t.up(), &hit, length, engine::Physics::kDefaultRaycastLayers,
+                                engine::QueryTriggers::Collide)) {
+    *flags[i] = true;
+    return;
+  }
+  const int vehicle = engine::LayerMask::name_to_layer("Vehicle");
+  const bool vehicle_hit = vehicle >= 0 && hit.game_object && hit.game_object->layer == vehicle;
+  if (vehicle_hit || hit.is_trigger) return;
+  *flags[i] = false;
+}
+
+void TorkCarControllerV2::WheelieJudging() {
+  if (!stunt::wheelies_judged(Event, IsRacing, IsArena)) return;
+  const stunt::WheelsUp up{FrontLeftUp, FrontRightUp, BackLeftUp, BackRightUp};
+  stunt::PoseClock clocks[4] = {{FrontWheelyTimer, FrontWheelyReward},
+                                {BackWheelyTimer, BackWheelyReward},
+                                {LeftSideWheelyTimer, LeftSideWheelyReward},
+                                {RightSideWheelyTimer, RightSideWheelyReward}};
+  const float dt = engine::Time::delta_time();
+  for (std::size_t i = 0; i < stunt::kPoses.size(); ++i) {
+    const stunt::PoseRule& p = stunt::kPoses[i];
+    if (auto value = stunt::wheelie_step(clocks[i], stunt::in_pose(p.pose, up), p.threshold, dt))
+      game_object().send(p.message, *value);
+  }
+}
 
 void TorkCarControllerV2::WheelAlign() {
   CrushCheck();

@@ -69,10 +69,7 @@ void TorkCarControllerV2::DeckControlling() {
   if (!IsArena && !useAccelerometerForSteer && !steeringWheelControl)
     steerInput = input_of(rightArrow) - input_of(leftArrow);
 
-  if (IsBoost)
-    BoostStep();
-  else if (boostGui)
-    boostInput = drive::deck_boost_multiplier(boostGui->input);
+  BoostStep();
 
   ExhaustFlames();
 }

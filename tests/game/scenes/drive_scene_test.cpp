@@ -14,6 +14,8 @@
 #include "engine/physics/world.hpp"
 #include "engine/prefs/prefs.hpp"
 #include "engine/ui/button.hpp"
+#include "game/level/car_deck.hpp"
+#include "game/truck/dashboard.hpp"
 #include "game/truck/pedals.hpp"
 #include "game/truck/player_truck.hpp"
 #include "game/truck/tork_car_controller_v2.hpp"
@@ -192,6 +194,56 @@ TEST_F(DriveTestScene, PedalsSitInTheBottomCornersOnEveryShape) {
   EXPECT_FALSE(gas->game_object().get_component<TorkDeckController>()->pressing);
 }
 
+// The dashboard's two dials between the pedal groups on every shape, on screen and clear of the
+// pedals; driving turns its needles, and "B" boosts with the jet shown until "BoostOff".
+TEST_F(DriveTestScene, DashboardFollowsTheDriveAndTheBoostKeyShowsTheJet) {
+  namespace ui = engine::ui;
+  seconds(2.5);
+  ASSERT_TRUE(drive->dashBoard);
+  auto* inputs = eng.find_object_of_type<TorkDashboardInputs>();
+  ASSERT_NE(inputs, nullptr);
+  std::vector<ui::Widget*> dials, pedals;
+  for (const char* path : {"UI Root/Camera/Dashboard/RPM Dial", "UI Root/Camera/Dashboard/KMH Dial"})
+    dials.push_back(eng.find(path)->get_component<ui::Widget>());
+  for (const char* path : {"UI Root/Camera/LeftPedals/Brake", "UI Root/Camera/RightPedals/Handbrake"})
+    pedals.push_back(eng.find(path)->get_component<ui::Widget>());
+  for (const engine::Vec2 screen : {engine::Vec2(800, 480), engine::Vec2(1280, 720), engine::Vec2(2400, 1080)}) {
+    SCOPED_TRACE(screen.x);
+    for (ui::Widget* d : dials) {
+      const ui::Rect r = d->screen_rect(screen);
+      EXPECT_GE(r.x, 0);
+      EXPECT_GE(r.y, 0);
+      EXPECT_LE(r.x_max(), screen.x);
+      for (ui::Widget* p : pedals) {
+        const ui::Rect o = p->screen_rect(screen);
+        EXPECT_TRUE(r.x_max() <= o.x || o.x_max() <= r.x || r.y_max() <= o.y || o.y_max() <= r.y)
+            << d->game_object().name << " over " << p->game_object().name;
+      }
+    }
+  }
+
+  const float rest = inputs->KMHNeedle->local_euler_angles().z;
+  eng.find("UI Root/Camera/RightPedals/Gas")->send("OnPress", true);
+  seconds(2);
+  EXPECT_EQ(inputs->KMH, drive->speed);
+  EXPECT_EQ(inputs->RPM, drive->engineRPM);
+  EXPECT_NE(inputs->KMHNeedle->local_euler_angles().z, rest);
+
+  engine::GameObject* jet = truck->get_component<CarDeck>()->BoostParticles.get();
+  ASSERT_NE(jet, nullptr);
+  EXPECT_EQ(jet->name, "BoostParticles");
+  EXPECT_FALSE(jet->active_self());
+  const float before = body->velocity().z;
+  input.play(script.key_press(0, KeyCode::B));
+  seconds(0.1);
+  EXPECT_TRUE(drive->IsBoost);
+  EXPECT_TRUE(jet->active_self());
+  EXPECT_GT(body->velocity().z, before + 8);
+  seconds(3.1);
+  EXPECT_FALSE(drive->IsBoost);
+  EXPECT_FALSE(jet->active_self());
+}
+
 TEST_F(DriveTestScene, CareerKindSceneTrimsWorldZSpeedAboveThirtyFive) {
   seconds(2.5);
   truck->transform().set_position({0, 40, 0});
@@ -226,7 +278,10 @@ TEST_F(DriveTestScene, RampJumpLandsWithEveryWheelOnTheSand) {
   }
   EXPECT_GT(airborne_frames, 30);  // it did jump
   EXPECT_GT(truck->transform().position().z, ramp_end + 30);
-  EXPECT_GT(lowest, -0.01f);
+  // The landing now lies among the crushed cars of the row, so the truck comes down tilted; the
+  // fault this guards against sank the wheels 1.3 m.
+  EXPECT_GT(lowest, -0.02f);
+  for (int frame = 0; frame < 3 * 60 && grounded_wheels() < 4; ++frame) seconds(1.0 / 60);
   EXPECT_EQ(grounded_wheels(), 4);
 }
 

@@ -16,6 +16,9 @@
 #include "engine/ui/widget.hpp"
 #include "game/common/keys.hpp"
 #include "game/common/scenes.hpp"
+#include "engine/core/log.hpp"
+#include "game/career/sellect_control_deck.hpp"
+#include "game/common/handoff.hpp"
 #include "game/menu/deck_control.hpp"
 #include "game/menu/introduction_control_brio.hpp"
 #include "game/scenes/registry.hpp"
@@ -171,6 +174,102 @@ TEST_F(Screens, TheMenusControllerComesBeforeTheGaragePanel) {
   EXPECT_TRUE(e.find_object_of_type<DeckControl>()->autoChoseQualityOnStart);
   e.step(1.0f / 60.0f);
   EXPECT_TRUE(e.find_object_of_type<DeckControl>()->MyAudio);  // its own audio source, found in the first frame
+}
+
+// ---- the mode screen and the state map
+
+// Taps the middle of the named widget, as a finger would.
+void tap(const std::string& name) {
+  const engine::Vec2 screen{static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())};
+  engine::GameObject* g = engine::Engine::current().find(name);
+  ASSERT_NE(g, nullptr) << name;
+  auto* w = g->get_component<engine::ui::Widget>();
+  ASSERT_NE(w, nullptr) << name;
+  const engine::Vec2 at = w->screen_rect(screen).center();
+  engine::ui::UICamera* camera = engine::ui::UICamera::find();
+  ASSERT_EQ(camera->hit(at, screen), w) << name << " is covered";
+  camera->process({0, engine::ui::PointerPhase::Began, at}, screen);
+  camera->process({0, engine::ui::PointerPhase::Ended, at}, screen);
+}
+
+TEST_F(Screens, TheModeScreenAndTheMap) {
+  for (bool arabic : {false, true}) {
+    for (const Shape& s : kShapes) {
+      const std::string what = std::to_string(s.w) + "x" + std::to_string(s.h) + (arabic ? " ar" : " en");
+      engine::prefs_use_memory();
+      engine::prefs().set_int(keys::ArabicLanguage, arabic ? 1 : 0);
+      engine::prefs().set_int(keys::PlayerLevel, 20);  // both first openings: the bursts and the pop-up
+      reset_handoff_values();
+      engine::Screen::set_size(s.w, s.h);
+      e.load_scene("SellectMode");
+      e.run_for(0.6, 1.0f / 60.0f);
+      expect_inside(what + " modes");
+      e.load_scene("Sellect");
+      e.run_for(0.2, 1.0f / 60.0f);
+      expect_inside(what + " map");
+      e.find_object_of_type<SellectControlDeck>()->Level5Fun();
+      e.run_for(0.1, 1.0f / 60.0f);
+      expect_inside(what + " map, a locked state");
+    }
+  }
+  reset_handoff_values();
+}
+
+TEST_F(Screens, FromThePlayButtonThroughAModeToTheMapByTaps) {
+  reset_handoff_values();
+  engine::prefs().set_int(keys::PlayerLevel, 10);
+  engine::prefs().set_int(keys::FirstTimeUnlock02, 1);
+  e.load_scene("Menu");
+  e.run_for(0.6, 1.0f / 60.0f);
+  tap("Play");
+  e.run_for(0.55, 1.0f / 60.0f);
+  ASSERT_EQ(e.scene_name(), "SellectMode");
+  e.run_for(0.6, 1.0f / 60.0f);
+  tap("Jam");
+  e.run_for(0.55, 1.0f / 60.0f);
+  ASSERT_EQ(e.scene_name(), "Sellect");
+  EXPECT_TRUE(handoff::SelectModeControl::IsJam);
+  e.run_for(0.6, 1.0f / 60.0f);
+  SellectControlDeck* map = e.find_object_of_type<SellectControlDeck>();
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(map->CitySprite01->sprite_name(), "Arena01");
+
+  const float before = map->Level1->alpha();
+  e.run_for(0.25, 1.0f / 60.0f);
+  EXPECT_NE(map->Level1->alpha(), before) << "state 1 blinks";
+  tap("State4");
+  e.run_for(0.1, 1.0f / 60.0f);
+  EXPECT_EQ(handoff::SellectControlDeck::CurrentState, 4);
+  EXPECT_FALSE(map->Continue->active_self()) << "a locked state hides Continue";
+  EXPECT_FLOAT_EQ(map->Level1->alpha(), 1);
+  EXPECT_LT(map->Level4->alpha(), 1) << "the blink moved to state 4";
+  tap("State2");
+  e.run_for(0.1, 1.0f / 60.0f);
+  ASSERT_TRUE(map->Continue->active_self()) << "an open state shows it";
+
+  // The slot screen is not built yet: Continue writes its one line and the map stays.
+  engine::log::Capture log;
+  tap("Continue");
+  e.run_for(1.0, 1.0f / 60.0f);
+  EXPECT_EQ(e.scene_name(), "Sellect");
+  EXPECT_EQ(log.count("Sellect2"), 1u);
+  EXPECT_EQ(handoff::SellectControlDeck::CurrentState, 2);
+  reset_handoff_values();
+}
+
+TEST_F(Screens, EventsWaitsForTheClassScreen) {
+  reset_handoff_values();
+  e.load_scene("SellectMode");
+  e.run_for(0.6, 1.0f / 60.0f);
+  engine::log::Capture log;
+  tap("Events");
+  e.run_for(1.0, 1.0f / 60.0f);
+  EXPECT_EQ(e.scene_name(), "SellectMode");
+  EXPECT_EQ(log.count("SellectClass"), 1u);
+  EXPECT_TRUE(e.find("Continue")->active_self()) << "the mode tiles stay";
+  tap("Back");
+  e.run_for(0.55, 1.0f / 60.0f);
+  EXPECT_EQ(e.scene_name(), "Menu");
 }
 
 }  // namespace
