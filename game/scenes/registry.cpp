@@ -10,6 +10,7 @@
 #include "game/scenes/drive_test_scene.hpp"
 #include "game/scenes/detail/introduction_scene.hpp"
 #include "game/scenes/detail/menu_scene.hpp"
+#include "game/scenes/level_scene.hpp"
 
 namespace game {
 
@@ -28,6 +29,10 @@ void register_scenes(engine::SceneRegistry& registry) {
   register_listed_scene(registry, scene::Menu, scenes::build_menu);
   register_listed_scene(registry, scene::SellectMode, scenes::build_sellect_mode);
   register_listed_scene(registry, scene::Sellect, scenes::build_sellect);
+
+  // The nine career levels, "Scene01" .. "Scene9", at their places on the list.
+  for (int state = 1; state <= 9; ++state)
+    register_listed_scene(registry, *scene::level_scene(Mode::Career, state), scenes::build_career_level);
 
   registry.add("CoreTest", kFirstTestSceneIndex, scenes::build_core_test);
   registry.add("Demo", kFirstTestSceneIndex + 1, scenes::build_demo);

@@ -1,0 +1,32 @@
+// The two car rows of the career levels, templates for `StageSetup`: `CarsNewDeform` (exactly 32
+// crushable cars, placed on high-quality devices) and `CarsOldDeform` (exactly 24). The cars lie
+// across the lane x = 0 in two lines, one under each wheel track, so a truck driving the row
+// crushes most of it: 12 full-size cars a line in the older row, 16 smaller cars a line in the
+// newer one. A row's origin is its near end, where the group before it ends with a ramp up onto
+// the roofs; it reaches no farther than kRowLength along z.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/engine.hpp"
+#include "game/crush/crushable_car.hpp"
+
+namespace game::scenes {
+
+namespace rows {
+inline constexpr float kRowLength = 25;    // the least room before the next group
+inline constexpr float kLineX = 2.15f;     // each line's middle, either side of the lane
+inline constexpr int kOldPerLine = 12;
+inline constexpr int kNewPerLine = 16;
+inline constexpr float kOldPitch = 1.95f;  // a full-size car across the lane: its 1.8 m width and a gap
+inline constexpr float kNewScale = 0.78f;  // the newer row's cars
+inline constexpr float kNewPitch = 1.5f;
+}  // namespace rows
+
+// The cars of one row: kind, look, newer model or not, place and yaw, from the row's origin.
+std::vector<CrushableCarOptions> car_row(bool newer_row);
+
+// Makes one row at the origin, each car with a blob shadow under it.
+engine::GameObject* build_car_row(engine::Engine& engine, bool newer_row);
+
+}  // namespace game::scenes

@@ -1,0 +1,121 @@
+#include "game/scenes/level_scene.hpp"
+
+#include <string>
+
+#include "engine/prefs/prefs.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/renderer.hpp"
+#include "game/assets/objects.hpp"
+#include "game/assets/shapes.hpp"
+#include "game/common/keys.hpp"
+#include "game/common/level_kind.hpp"
+#include "game/common/trucks.hpp"
+#include "game/level/level_rig.hpp"
+#include "game/level/stage_setup.hpp"
+#include "game/scenes/level_dressing.hpp"
+#include "game/scenes/level_items.hpp"
+#include "game/scenes/level_ramps.hpp"
+#include "game/scenes/level_rows.hpp"
+#include "game/truck/player_truck.hpp"
+#include "game/truck/tork_car_controller_v2.hpp"
+
+namespace game::scenes {
+namespace {
+
+using engine::Color;
+using engine::Vec3;
+namespace ls = level_scene;
+
+void set_layer_below(engine::Transform& t, int layer) {
+  t.game_object().layer = layer;
+  for (engine::Transform* c : t.children()) set_layer_below(*c, layer);
+}
+
+// The player's truck with its rig, dressed in the body of the stored truck.
+struct Truck {
+  engine::GameObject* truck = nullptr;
+  engine::GameObject* camera = nullptr;
+};
+
+Truck place_truck(engine::Engine& e) {
+  PlayerTruckOptions options;
+  options.position = {0, 1.4f, ls::kTruckZ};
+  engine::GameObject* truck = build_player_truck(e, options);
+  auto* drive = truck->get_component<TorkCarControllerV2>();
+  const int index = engine::prefs().get_int(keys::CurCar);
+  namespace pt = player_truck;
+  engine::GameObject* body = e.create_object("Body");
+  body->transform().set_parent(&truck->transform(), false);
+  body->transform().set_local_position({0, pt::kWheelModelY - 0.6f, 0});
+  body->add_component<engine::MeshFilter>()->set_shared_mesh(assets::shared_truck_body(index));
+  body->add_component<engine::MeshRenderer>()->set_shared_material(assets::lit_material());
+  for (engine::Transform* w : {drive->FrontLeftWheelTransform.get(), drive->FrontRightWheelTransform.get(),
+                               drive->RearLeftWheelTransform.get(), drive->RearRightWheelTransform.get()}) {
+    if (!w) continue;
+    w->game_object().add_component<engine::MeshFilter>()->set_shared_mesh(
+        assets::wheel(pt::kWheelModelRadius, pt::kWheelModelWidth));
+    w->game_object().add_component<engine::MeshRenderer>()->set_shared_material(assets::lit_material());
+  }
+  set_layer_below(truck->transform(), ls::kTruckLayer);
+  const LevelRig rig = add_level_rig(e, truck);
+  return {truck, rig.camera};
+}
+
+void add_run_up(engine::Engine& e) {
+  for (float z : {38.0f, 42.0f, 46.0f, 50.0f}) make_item(e, nullptr, RampItem::Kind::Coin, {0, 2.2f, z});
+  make_item(e, nullptr, RampItem::Kind::Boost, {0, 1.2f, 75});
+  for (float z : {100.0f, 104.0f}) make_item(e, nullptr, RampItem::Kind::Coin, {0, 2.2f, z});
+}
+
+void add_finish_stretch(engine::Engine& e) {
+  RampGroupSpec kick;
+  kick.pieces = {{RampPiece::Kind::Kicker, 0, 10, 2.8f}};
+  kick.items = arc_coins(kick.pieces[0], 3);
+  engine::GameObject* g = build_ramp_group(e, kick);
+  g->transform().set_position({0, 0, ls::kKickerZ});
+  make_hazard(e, ls::kHazardZ, ls::kHazardLength);
+  make_finish_line(e, ls::kFinishZ, "Finish", true);
+  make_finish_line(e, ls::kFinish2Z, "Finish2", false);
+}
+
+}  // namespace
+
+LevelScene build_level_scene(engine::Engine& e, const LevelSceneOptions& options) {
+  const LevelLook& look = level_look(options.state);
+  LevelScene out;
+  apply_look(e, look);
+  add_ground(e, look);
+
+  const Truck truck = place_truck(e);
+  out.truck = truck.truck;
+  out.camera = truck.camera;
+  if (out.camera) {
+    out.camera->tag = "MainCamera";
+    if (auto* cam = out.camera->get_component<engine::Camera>()) cam->field_of_view = 50;
+  }
+  add_sky(e, out.camera, look);
+  add_blob_shadow(e, out.truck, {3.6f, 5.6f});
+
+  auto* builder = e.create_object("StageSetup")->add_component<StageSetup>();
+  fill_ramp_arrays(*builder);
+  builder->CarsNewDeform = [](engine::Engine& eng) { return build_car_row(eng, true); };
+  builder->CarsOldDeform = [](engine::Engine& eng) { return build_car_row(eng, false); };
+  builder->autoChoseQualityOnStart = true;
+  builder->IsRace = options.IsRace;
+  builder->Player = out.truck;
+  out.builder = builder;
+
+  add_run_up(e);
+  add_finish_stretch(e);
+  add_crowd(e, 20, 980);
+  if (look.night) add_lamps(e, -20, 980);
+  return out;
+}
+
+void build_career_level(engine::Engine& e) {
+  LevelSceneOptions options;
+  options.state = classify_level(e.scene_name()).state;
+  build_level_scene(e, options);
+}
+
+}  // namespace game::scenes
