@@ -49,9 +49,9 @@ void fill_disc(engine::Texture2D& t, int cx, int cy, int r, Color c) {
 TexturePtr crowd_picture(int pose, std::uint32_t seed, int width, int height) {
   auto t = std::make_shared<engine::Texture2D>(width, height, engine::TextureFormat::RGBA32, Color(0, 0, 0, 0), false);
   // Rows from the back (top of the picture) to the front; pixel rows run from the bottom.
-  constexpr int kRows = 4;
-  const int row_h = height / (kRows + 1);
-  const int pitch = std::max(6, width / 22);
+  constexpr int kRows = 2;
+  const int row_h = height * 2 / (2 * kRows + 1);
+  const int pitch = std::max(6, width / 9);
   for (int row = kRows - 1; row >= 0; --row) {
     const int base = row * row_h;  // the row's shoulders
     const int offset = (row % 2) * pitch / 2;
@@ -59,7 +59,7 @@ TexturePtr crowd_picture(int pose, std::uint32_t seed, int width, int height) {
       const std::uint32_t h = hash(seed, static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(i));
       const Color body = shirt(h);
       const Color face = skin(h >> 5);
-      const int w = pitch - 2;
+      const int w = pitch - pitch / 5;
       const int jitter = static_cast<int>(unit(h >> 9) * 3);
       fill_rect(*t, x - w / 2, base, x + w / 2, base + row_h - 3 + jitter, body);
       const int head_y = base + row_h + jitter;

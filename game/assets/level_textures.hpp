@@ -9,10 +9,10 @@
 
 namespace game::assets {
 
-// A crowd of four rows of people; `pose` 0..kCrowdPoses-1 raises different arms and flags, the
+// A crowd of two rows of people, nine across; `pose` 0..kCrowdPoses-1 raises different arms and flags, the
 // `seed` gives the stand its own people. Transparent above the heads.
 inline constexpr int kCrowdPoses = 4;
-TexturePtr crowd_picture(int pose, std::uint32_t seed, int width = 256, int height = 96);
+TexturePtr crowd_picture(int pose, std::uint32_t seed, int width = 128, int height = 64);
 
 // Ground kinds, seamless, tiling every 4 m on the ground's uvs.
 TexturePtr grass(int size = 128, std::uint32_t seed = 17);

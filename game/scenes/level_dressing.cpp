@@ -93,7 +93,10 @@ void apply_look(engine::Engine& e, const LevelLook& look) {
   engine::RenderSettings::set_fog_color(look.sky_horizon);
   engine::RenderSettings::set_fog_start_distance(look.fog_start);
   engine::RenderSettings::set_fog_end_distance(look.fog_end);
-  engine::GameObject* sun = e.create_object(look.night ? "Moon" : "Sun");
+  // At night the ambient moonlight does without a light of its own: the engine lights a scene by
+  // four lights at most, and the headlights and the lamps need them.
+  if (look.sun_intensity <= 0) return;
+  engine::GameObject* sun = e.create_object("Sun");
   sun->transform().set_euler_angles(look.sun_euler);
   auto* light = sun->add_component<engine::Light>();
   light->type = engine::LightType::Directional;
@@ -165,7 +168,7 @@ std::vector<engine::GameObject*> add_crowd(engine::Engine& e, float from, float 
   // A billboard of people on each tier, facing the track (+x).
   static const engine::MeshPtr board_mesh =
       quad_mesh("Crowd", {0, 0, -kStandLength * 0.5f}, {0, 2.2f, -kStandLength * 0.5f}, {0, 2.2f, kStandLength * 0.5f},
-                {0, 0, kStandLength * 0.5f}, {1, 0, 0}, {4, 1});
+                {0, 0, kStandLength * 0.5f}, {1, 0, 0}, {kStandLength / 4.5f, 1});
   static const auto flash_dot = assets::soft_dot(32);
   const engine::MaterialPtr stand_material = assets::lit_material();
   std::vector<engine::GameObject*> flashes;
@@ -200,7 +203,8 @@ std::vector<engine::GameObject*> add_crowd(engine::Engine& e, float from, float 
   return flashes;
 }
 
-void add_lamps(engine::Engine& e, float from, float to) {
+LampSwitch* add_lamps(engine::Engine& e, float from, float to) {
+  auto* lamp_switch = e.create_object("Lamp Switch")->add_component<LampSwitch>();
   using namespace dressing;
   static const engine::MeshPtr post = [] {
     assets::MeshBuilder b;
@@ -221,9 +225,36 @@ void add_lamps(engine::Engine& e, float from, float to) {
     auto* light = b->add_component<engine::Light>();
     light->type = engine::LightType::Point;
     light->color = Color(1, 0.86f, 0.62f);
-    light->intensity = 1.8f;
-    light->range = 30;
+    light->intensity = 1.5f;  // below the headlights', which the engine then keeps
+    light->range = 32;
+    lamp_switch->lamps.push_back(light);
   }
+  return lamp_switch;
+}
+
+void LampSwitch::late_update() {
+  const engine::Camera* cam = engine::Camera::main();
+  if (!cam) return;
+  const float z = cam->transform().position().z + kAhead;
+  // The kLit nearest along z are on; the list is in track order, so a window slides along it.
+  std::size_t nearest = 0;
+  float best = 1e9f;
+  for (std::size_t i = 0; i < lamps.size(); ++i)
+    if (const engine::Light* l = lamps[i].get()) {
+      const float d = std::fabs(l->transform().position().z - z);
+      if (d < best) {
+        best = d;
+        nearest = i;
+      }
+    }
+  std::size_t first = nearest > 0 ? nearest - 1 : 0;
+  // The neighbour on the side nearer the view's middle.
+  if (nearest + 1 < lamps.size() && lamps[nearest].get() && lamps[nearest]->transform().position().z < z) first = nearest;
+  for (std::size_t i = 0; i < lamps.size(); ++i)
+    if (engine::Light* l = lamps[i].get()) {
+      const bool on = i >= first && i < first + kLit;
+      if (l->enabled() != on) l->set_enabled(on);
+    }
 }
 
 // ---- shadows

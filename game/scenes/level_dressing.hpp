@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/engine.hpp"
+#include "engine/render/light.hpp"
 #include "game/scenes/level_look.hpp"
 
 namespace game::scenes {
@@ -33,6 +34,16 @@ class BlobShadow final : public engine::Behaviour {
   void late_update() override;
 };
 
+// The engine lights a scene by its four brightest lights at most, the truck's headlights among
+// them: of the lamps along the track only the ones nearest the camera's view are switched on.
+class LampSwitch final : public engine::Behaviour {
+ public:
+  static constexpr int kLit = 2;
+  static constexpr float kAhead = 8;  // metres: the middle of the view is a little ahead of the camera
+  std::vector<engine::Ref<engine::Light>> lamps;
+  void late_update() override;
+};
+
 // Sets ambient, fog and the camera's clear colour, and makes the sun.
 void apply_look(engine::Engine& engine, const LevelLook& look);
 // A sky gradient on a far quad that rides with the camera.
@@ -42,8 +53,8 @@ std::vector<engine::GameObject*> add_ground(engine::Engine& engine, const LevelL
 // Crowd stands along the far side of the track from `from` to `to`; the camera flashes in them
 // (objects that switch themselves off) are returned for the truck's `Flash` list.
 std::vector<engine::GameObject*> add_crowd(engine::Engine& engine, float from, float to);
-// Lamps along the far side of the track, lit.
-void add_lamps(engine::Engine& engine, float from, float to);
+// Lamps along the far side of the track; the ones near the view are lit (`LampSwitch`).
+LampSwitch* add_lamps(engine::Engine& engine, float from, float to);
 
 // A dark, soft quad on the ground at `local_position` under `parent`, `size` across (x, z).
 engine::GameObject* add_ground_shadow(engine::Engine& engine, engine::Transform* parent,
