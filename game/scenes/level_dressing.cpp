@@ -15,6 +15,7 @@
 #include "engine/render/shader.hpp"
 #include "game/assets/level_textures.hpp"
 #include "game/assets/objects.hpp"
+#include "game/assets/physic_materials.hpp"
 #include "game/assets/shapes.hpp"
 #include "game/level/level_props.hpp"
 
@@ -69,6 +70,17 @@ assets::TexturePtr ground_texture(GroundKind kind) {
     case GroundKind::Asphalt: return assets::asphalt();
   }
   return assets::sand();
+}
+
+// The surface under the wheels matches the look: the skid sound and smoke follow it.
+std::shared_ptr<engine::PhysicMaterial> ground_physic_material(GroundKind kind) {
+  switch (kind) {
+    case GroundKind::Sand:
+    case GroundKind::Dirt: return assets::physic_material(assets::kSandMaterial);
+    case GroundKind::Grass: return assets::physic_material(assets::kGrassMaterial);
+    case GroundKind::Asphalt: return nullptr;
+  }
+  return nullptr;
 }
 
 const engine::MeshPtr& horizontal_quad() {
@@ -139,6 +151,7 @@ std::vector<engine::GameObject*> add_ground(engine::Engine& e, const LevelLook& 
     auto* box = g->add_component<engine::BoxCollider>();
     box->set_size({kTileWidth, 1, kTileLength});
     box->set_center({0, -0.5f, 0});
+    if (const auto physic = ground_physic_material(look.ground)) box->set_shared_material(physic);
     tiles.push_back(g);
   }
   return tiles;

@@ -9,6 +9,7 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/core/scene.hpp"
+#include "game/common/layers.hpp"
 #include "game/level/stage_rules.hpp"
 
 namespace game {
@@ -19,7 +20,7 @@ namespace game::scenes {
 
 namespace ramps {
 inline constexpr float kWidth = 8;  // across x: both wheel tracks and some room
-inline constexpr int kLayer = 8;    // "Ground": the truck drives on it without a dead stop
+inline constexpr int kLayer = layer::Ground;  // the truck drives on it without a dead stop
 // Launch speed the coin arcs are laid for, m/s (a first-run truck with the gas held).
 inline constexpr float kLaunchSpeed = 13;
 // The ramp onto the car row at each group's end: up to a little below the cars' roofs.

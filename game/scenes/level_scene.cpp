@@ -26,11 +26,6 @@ using engine::Color;
 using engine::Vec3;
 namespace ls = level_scene;
 
-void set_layer_below(engine::Transform& t, int layer) {
-  t.game_object().layer = layer;
-  for (engine::Transform* c : t.children()) set_layer_below(*c, layer);
-}
-
 // The player's truck with its rig, dressed in the body of the stored truck.
 struct Truck {
   engine::GameObject* truck = nullptr;
@@ -56,7 +51,6 @@ Truck place_truck(engine::Engine& e) {
         assets::wheel(pt::kWheelModelRadius, pt::kWheelModelWidth));
     w->game_object().add_component<engine::MeshRenderer>()->set_shared_material(assets::lit_material());
   }
-  set_layer_below(truck->transform(), ls::kTruckLayer);
   const LevelRig rig = add_level_rig(e, truck);
   return {truck, rig.camera};
 }

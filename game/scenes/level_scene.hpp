@@ -25,7 +25,6 @@ inline constexpr float kHazardZ = 859;     // the kicker's lip is at 856; a jump
 inline constexpr float kHazardLength = 8;
 inline constexpr float kFinishZ = 900;
 inline constexpr float kFinish2Z = 960;
-inline constexpr int kTruckLayer = 13;      // "Vehicle"
 }  // namespace level_scene
 
 struct LevelSceneOptions {

@@ -15,6 +15,7 @@
 #include "engine/render/render_settings.hpp"
 #include "engine/services/services.hpp"
 #include "game/common/handoff.hpp"
+#include "game/common/layers.hpp"
 #include "game/level/stage_setup.hpp"
 #include "game/scenes/registry.hpp"
 
@@ -26,6 +27,7 @@ class LevelSceneTest : public testing::Test {
     engine::prefs_use_memory();
     fakes = engine::services::use_fakes();
     reset_handoff_values();
+    layer::set_layer_names();
     eng.add_system(&world);
     eng.add_system(&input);
     register_scenes(registry);
