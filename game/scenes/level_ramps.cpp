@@ -43,6 +43,8 @@ RampGroupSpec group(float gap, std::vector<RampPiece> pieces, std::vector<RampIt
       g.items.insert(g.items.end(), arc.begin(), arc.end());
     }
   g.items.insert(g.items.end(), extra.begin(), extra.end());
+  // A coin of the last arc that would hang over the row is left out: the group stays in its gap.
+  std::erase_if(g.items, [gap](const RampItem& i) { return i.at.z + item_radius(i.kind) > gap; });
   return g;
 }
 
