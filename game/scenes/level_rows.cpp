@@ -41,19 +41,30 @@ std::vector<CrushableCarOptions> car_row(bool newer_row) {
 
 engine::GameObject* build_car_row(engine::Engine& e, bool newer_row) {
   engine::GameObject* root = e.create_object(newer_row ? "CarsNewDeform" : "CarsOldDeform");
-  const engine::Vec3 origin = root->transform().position();
-  for (CrushableCarOptions o : car_row(newer_row)) {
-    const engine::Vec3 local = o.position;
-    o.position = origin + local;
-    const CrushableCar c = make_crushable_car(e, o);
-    const float scale = newer_row ? rows::kNewScale : 1.0f;
-    if (c.root) {
-      c.root->transform().set_parent(&root->transform(), true);
-      c.root->transform().set_local_scale(engine::Vec3(scale));
-    }
-    add_ground_shadow(e, &root->transform(), {local.x, 0, local.z}, {4.8f * scale, 2.4f * scale});
-  }
+  auto* fill = root->add_component<CarRowFill>();
+  fill->cars = car_row(newer_row);
+  fill->scale = newer_row ? rows::kNewScale : 1.0f;
   return root;
+}
+
+void CarRowFill::update() {
+  engine::Transform& root = transform();
+  for (int n = 0; n < kCarsPerFrame && next_ < cars.size(); ++n, ++next_) {
+    CrushableCarOptions o = cars[next_];
+    const engine::Vec3 local = o.position;
+    o.position = root.transform_point(local);
+    o.yaw += root.euler_angles().y;
+    // One scope, so the car wakes at its place and size.
+    engine().build([&] {
+      const CrushableCar c = make_crushable_car(engine(), o);
+      if (c.root) {
+        c.root->transform().set_parent(&root, true);
+        c.root->transform().set_local_scale(engine::Vec3(scale));
+      }
+      add_ground_shadow(engine(), &root, {local.x, 0, local.z}, {4.8f * scale, 2.4f * scale});
+    });
+  }
+  if (full()) engine().destroy(this);
 }
 
 }  // namespace game::scenes

@@ -26,7 +26,23 @@ inline constexpr float kNewPitch = 1.5f;
 // The cars of one row: kind, look, newer model or not, place and yaw, from the row's origin.
 std::vector<CrushableCarOptions> car_row(bool newer_row);
 
-// Makes one row at the origin, each car with a blob shadow under it.
+// Fills a row a few cars a frame, so placing a row of 32 costs no long frame: the builder places
+// a row far ahead of the truck, which reaches it seconds after the row is whole. Removes itself
+// once the row is full.
+class CarRowFill final : public engine::Behaviour {
+ public:
+  static constexpr int kCarsPerFrame = 3;
+  std::vector<CrushableCarOptions> cars;  // from the row's origin
+  float scale = 1;
+  void update() override;
+  bool full() const { return next_ >= cars.size(); }
+
+ private:
+  std::size_t next_ = 0;
+};
+
+// Makes one row at the origin: its root, whose `CarRowFill` then lays the cars, each with a blob
+// shadow under it.
 engine::GameObject* build_car_row(engine::Engine& engine, bool newer_row);
 
 }  // namespace game::scenes

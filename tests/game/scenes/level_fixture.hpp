@@ -17,6 +17,7 @@
 #include "game/common/handoff.hpp"
 #include "game/common/layers.hpp"
 #include "game/level/stage_setup.hpp"
+#include "game/scenes/level_rows.hpp"
 #include "game/scenes/registry.hpp"
 
 namespace game::scenes::testing_levels {
@@ -50,10 +51,12 @@ class LevelSceneTest : public testing::Test {
     ASSERT_NE(builder, nullptr);
   }
   void seconds(double s) { eng.run_for(s, 1.0f / 60.0f); }
-  // Runs until the builder has sent its count (at most 6 s).
+  // Runs until the builder has sent its count (at most 6 s) and its last row is full.
   void until_built() {
     for (int i = 0; i < 360 && !builder->finished(); ++i) eng.step(1.0f / 60.0f);
     ASSERT_TRUE(builder->finished());
+    for (int i = 0; i < 60 && eng.find_object_of_type<CarRowFill>(); ++i) eng.step(1.0f / 60.0f);
+    ASSERT_EQ(eng.find_object_of_type<CarRowFill>(), nullptr);
   }
   void hold_gas() { input.play(script.key_down(0, engine::KeyCode::UpArrow)); }
 
