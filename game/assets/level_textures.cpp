@@ -78,8 +78,7 @@ TexturePtr crowd_picture(int pose, std::uint32_t seed, int width, int height) {
   }
   // The stand's rail in front of the first row.
   fill_rect(*t, 0, 0, width, std::max(2, row_h / 4), Color(0.25f, 0.25f, 0.28f, 1));
-  t->wrap_mode = engine::WrapMode::Clamp;
-  t->name = "crowd";
+  t->name = "crowd";  // repeats along a stand
   t->apply();
   return t;
 }
