@@ -158,6 +158,26 @@ TEST_F(CareerLevels, NightLightsTheHeadlightsAndTheLampsNearTheView) {
   }
 }
 
+TEST_F(CareerLevels, CrowdFlashesSwitchThemselvesOff) {
+  load("Scene01", 6);
+  std::vector<engine::GameObject*> flashes;
+  for (engine::GameObject* o : eng.objects())
+    if (o->get_component<CameraFlash>()) flashes.push_back(o);
+  ASSERT_GT(flashes.size(), 50u);
+  for (const engine::GameObject* f : flashes) {
+    EXPECT_FALSE(f->active_self());
+    EXPECT_EQ(f->transform().parent(), nullptr);  // the truck's rule script measures their own z
+  }
+  flashes[3]->set_active(true);
+  seconds(0.05);
+  EXPECT_TRUE(flashes[3]->active_self());
+  seconds(0.1);
+  EXPECT_FALSE(flashes[3]->active_self());
+  flashes[3]->set_active(true);  // and again
+  seconds(0.2);
+  EXPECT_FALSE(flashes[3]->active_self());
+}
+
 TEST_F(CareerLevels, BlobShadowLiesUnderTheTruckAndFadesAsItRises) {
   load("Scene01", 5);
   seconds(1);
