@@ -124,6 +124,7 @@ void BM_LevelWindowed(benchmark::State& state) {
   }
   Run r;
   std::string renderer;
+  std::vector<double> draws;
   for (auto _ : state) {
     PhysicsWorld world;
     InputSystem input;
@@ -142,6 +143,7 @@ void BM_LevelWindowed(benchmark::State& state) {
       eng.step(kFrame);
       ctx->swap();
       glFinish();
+      draws.push_back(rs.stats().draw_calls);
     });
     state.SetIterationTime(r.wall_seconds);
     services::reset();
@@ -150,8 +152,8 @@ void BM_LevelWindowed(benchmark::State& state) {
   state.counters["median_ms"] = median;
   state.counters["p95_ms"] = p95;
   std::printf("level windowed Scene01 at 1280x720 on %s: %zu frames, median %.2f ms (goal 8), 95th percentile %.2f ms, "
-              "worst %.2f ms\n",
-              renderer.c_str(), r.frame_ms.size(), median, p95, percentile(r.frame_ms, 1.0));
+              "worst %.2f ms; %.0f draw calls a frame (median)\n",
+              renderer.c_str(), r.frame_ms.size(), median, p95, percentile(r.frame_ms, 1.0), percentile(draws, 0.5));
 }
 BENCHMARK(BM_LevelWindowed)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
