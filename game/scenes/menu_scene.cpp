@@ -7,8 +7,10 @@
 #include "engine/render/renderer.hpp"
 #include "game/assets/objects.hpp"
 #include "game/assets/shapes.hpp"
+#include "game/assets/sounds/sounds.hpp"
 #include "game/garage/customise_control_deck.hpp"
 #include "game/menu/deck_control.hpp"
+#include "game/scenes/detail/garage_scene.hpp"
 
 namespace game::scenes {
 namespace {
@@ -102,9 +104,6 @@ void build_room(engine::Engine& engine, DeckControl& deck) {
     deck.LightFlares.push_back(flare);
   }
 
-  assets::TruckParts truck = assets::make_truck(engine, 0);
-  truck.root->name = "DisplayTruck";
-  truck.root->transform().set_euler_angles({0, 205, 0});
 }
 
 }  // namespace
@@ -115,12 +114,17 @@ void build_menu(engine::Engine& engine) {
   deck_object->add_component<engine::AudioSource>()->play_on_awake = false;  // the menu's own sounds
   auto* deck = deck_object->add_component<DeckControl>();
   deck->autoChoseQualityOnStart = true;
-  auto* garage = engine.create_object("CustomiseControlDeck")->add_component<CustomiseControlDeck>();
+  engine::GameObject* garage_object = engine.create_object("CustomiseControlDeck");
+  garage_object->add_component<engine::AudioSource>()->play_on_awake = false;  // the panel's clicks and refusals
+  auto* garage = garage_object->add_component<CustomiseControlDeck>();
+  garage->click = sounds::click();
+  garage->wrongclick = sounds::wrong_click();
   deck->MyCustomiseController = garage;
   garage->CarColorsControl = deck;
 
   build_room(engine, *deck);
-  build_menu_ui(engine, *deck);
+  build_display_truck(engine, *garage);
+  build_menu_ui(engine, *deck, *garage);
 }
 
 }  // namespace game::scenes
