@@ -225,8 +225,8 @@ engine::GameObject* make_hazard(engine::Engine& e, float z, float length) {
                            Color(0.3f, 0.1f, 0.05f, 0.25f), Color(0.1f, 0.1f, 0.1f, 0)};
   fire->material = particle_material();
   root->tag = std::string(tag::DamageObject);
-  // Up to 2.6 m: a truck driving through meets it with its body, one jumping over clears it.
-  trigger_box(root, {ramps::kWidth, 2.6f, length}, {0, 1.3f, length * 0.5f});
+  // Up to 1.8 m: a truck driving through meets it with its body (1.4 m up), one jumping over clears it.
+  trigger_box(root, {ramps::kWidth, 1.8f, length}, {0, 0.9f, length * 0.5f});
   return root;
 }
 

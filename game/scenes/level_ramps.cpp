@@ -37,6 +37,11 @@ RampGroupSpec group(float gap, std::vector<RampPiece> pieces, std::vector<RampIt
   RampGroupSpec g;
   g.pieces = std::move(pieces);
   g.pieces.push_back(onto_row(gap));
+  for (std::size_t i = 0; i + 1 < g.pieces.size(); ++i) {
+    RampPiece& p = g.pieces[i];
+    const float room = g.pieces[i + 1].z - (p.z + p.length);
+    p.back = std::clamp(p.height * ramps::kBackPerHeight, 0.0f, room);
+  }
   for (const RampPiece& p : g.pieces)
     if (p.kind == Kind::Kicker) {
       std::vector<RampItem> arc = arc_coins(p, coins_per_arc);
@@ -106,11 +111,13 @@ const engine::MaterialPtr& ramp_material() {
 // A kicker's mesh: a red wedge with a white inset on each side (so its profile reads from the
 // side), a deck of yellow and black bands across it, dark rails along the slope and a lip.
 // The ramp onto a row is grey steel with the same bands.
-engine::MeshPtr kicker_mesh(float w, float length, float height, bool car_ramp) {
+engine::MeshPtr kicker_mesh(float w, float length, float height, float back, bool car_ramp) {
   const Color body = car_ramp ? Color(0.38f, 0.4f, 0.44f) : Color(0.62f, 0.16f, 0.12f);
   const Color inset(0.92f, 0.9f, 0.86f), rail(0.12f, 0.12f, 0.14f);
   assets::MeshBuilder b;
   b.wedge({0, 0, 0}, w, length, height, body);
+  // The back slope: a wedge turned about, its high end at the lip.
+  if (back > 0.05f) b.wedge({0, 0, length * 0.5f + back * 0.5f}, w, back, height, Color(0.45f, 0.12f, 0.1f), {0, 180, 0});
   // The inset: a smaller wedge standing just proud of each side.
   const float il = length * 0.62f, ih = height * 0.62f;
   b.wedge({0, 0.05f, length * 0.5f - il * 0.5f - 0.25f}, w + 0.04f, il, ih, inset);
@@ -130,10 +137,12 @@ engine::MeshPtr kicker_mesh(float w, float length, float height, bool car_ramp) 
   return b.build("Kicker");
 }
 
-std::shared_ptr<engine::CollisionMesh> wedge_collision(float width, float length, float height) {
+// The profile as one convex hull: up the slope to the lip, down the back slope (or straight down).
+std::shared_ptr<engine::CollisionMesh> wedge_collision(float width, float length, float height, float back) {
   auto m = std::make_shared<engine::CollisionMesh>();
-  const float hx = width * 0.5f, hz = length * 0.5f;
-  m->vertices = {{-hx, 0, -hz}, {hx, 0, -hz}, {-hx, 0, hz}, {hx, 0, hz}, {-hx, height, hz}, {hx, height, hz}};
+  const float hx = width * 0.5f, hz = length * 0.5f, bz = hz + back;
+  m->vertices = {{-hx, 0, -hz}, {hx, 0, -hz}, {-hx, 0, bz}, {hx, 0, bz}, {-hx, height, hz}, {hx, height, hz}};
+  // Base, the two slopes, the two sides (each a triangle), wound to face out.
   m->triangles = {0, 4, 5, 0, 5, 1, 3, 5, 4, 3, 4, 2, 0, 2, 4, 1, 5, 3, 0, 1, 3, 0, 3, 2};
   return m;
 }
@@ -146,10 +155,10 @@ engine::GameObject* make_piece(engine::Engine& e, engine::Transform& parent, con
   g->layer = ramps::kLayer;
   g->tag = std::string(tag::JumpingRamp);
   const float width = car_ramp ? ramps::kCarRampWidth : ramps::kWidth;
-  g->add_component<engine::MeshFilter>()->set_shared_mesh(kicker_mesh(width, p.length, p.height, car_ramp));
+  g->add_component<engine::MeshFilter>()->set_shared_mesh(kicker_mesh(width, p.length, p.height, p.back, car_ramp));
   g->add_component<engine::MeshRenderer>()->set_shared_material(ramp_material());
   auto* c = g->add_component<engine::MeshCollider>();
-  c->set_shared_mesh(wedge_collision(width, p.length, p.height));
+  c->set_shared_mesh(wedge_collision(width, p.length, p.height, p.back));
   c->set_convex(true);
   return g;
 }
@@ -158,7 +167,7 @@ engine::GameObject* make_piece(engine::Engine& e, engine::Transform& parent, con
 
 float RampGroupSpec::extent() const {
   float far = 0;
-  for (const RampPiece& p : pieces) far = std::max(far, p.z + p.length);
+  for (const RampPiece& p : pieces) far = std::max(far, p.end());
   for (const RampItem& i : items) far = std::max(far, i.at.z + item_radius(i.kind));
   return far;
 }

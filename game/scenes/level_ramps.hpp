@@ -27,6 +27,8 @@ inline constexpr float kLaunchSpeed = 13;
 inline constexpr float kCarRampLength = 6;
 inline constexpr float kCarRampHeight = 1.3f;
 inline constexpr float kCarRampWidth = 10;
+// A kicker's back slope: this many metres per metre of height, where there is room.
+inline constexpr float kBackPerHeight = 2.4f;
 }  // namespace ramps
 
 struct RampPiece {
@@ -38,6 +40,11 @@ struct RampPiece {
   float z = 0;  // metres from the group's origin
   float length = 8;
   float height = 1.5f;
+  // A kicker's back slope down to the ground behind its lip (metres along z; 0: a sheer drop), so a
+  // truck that comes down behind it lands on a slope, not a step. The groups give each kicker as
+  // much as the room to the next piece allows.
+  float back = 0;
+  float end() const { return z + length + back; }
 };
 
 struct RampItem {

@@ -15,7 +15,11 @@ namespace game::scenes {
 
 namespace rows {
 inline constexpr float kRowLength = 25;    // the least room before the next group
-inline constexpr float kLineX = 2.15f;     // each line's middle, either side of the lane
+// Each line's inner end, either side of the lane: inside the wheel track (x 1.75) but outside the
+// truck's body (1.3), so a wheel crushes each car's near end while the body passes over the gap
+// between the lines and never rests on a roof.
+inline constexpr float kInnerEnd = 0.9f;
+inline constexpr float kCarLength = 4.2f;  // a full-size car, across the lane
 inline constexpr int kOldPerLine = 12;
 inline constexpr int kNewPerLine = 16;
 inline constexpr float kOldPitch = 1.95f;  // a full-size car across the lane: its 1.8 m width and a gap

@@ -2,20 +2,18 @@
 
 #include <string>
 
-#include "engine/prefs/prefs.hpp"
 #include "engine/render/camera.hpp"
-#include "engine/render/renderer.hpp"
-#include "game/assets/objects.hpp"
-#include "game/assets/shapes.hpp"
-#include "game/common/keys.hpp"
 #include "game/common/level_kind.hpp"
-#include "game/common/trucks.hpp"
+#include "game/level/car_deck.hpp"
+#include "game/level/career_truck.hpp"
 #include "game/level/level_rig.hpp"
 #include "game/level/stage_setup.hpp"
 #include "game/scenes/level_dressing.hpp"
 #include "game/scenes/level_items.hpp"
 #include "game/scenes/level_ramps.hpp"
 #include "game/scenes/level_rows.hpp"
+#include "game/truck/car_new.hpp"
+#include "game/truck/pedals.hpp"
 #include "game/truck/player_truck.hpp"
 #include "game/truck/tork_car_controller_v2.hpp"
 
@@ -26,33 +24,18 @@ using engine::Color;
 using engine::Vec3;
 namespace ls = level_scene;
 
-// The player's truck with its rig, dressed in the body of the stored truck.
-struct Truck {
-  engine::GameObject* truck = nullptr;
-  engine::GameObject* camera = nullptr;
-};
-
-Truck place_truck(engine::Engine& e) {
+// The career truck (its body, tyres and rules) with the level rig: camera, level controller,
+// display, results and pedals. The pedals are the driving display the controller puts away at the
+// finish.
+CareerTruck place_truck(engine::Engine& e) {
   PlayerTruckOptions options;
   options.position = {0, 1.4f, ls::kTruckZ};
-  engine::GameObject* truck = build_player_truck(e, options);
-  auto* drive = truck->get_component<TorkCarControllerV2>();
-  const int index = engine::prefs().get_int(keys::CurCar);
-  namespace pt = player_truck;
-  engine::GameObject* body = e.create_object("Body");
-  body->transform().set_parent(&truck->transform(), false);
-  body->transform().set_local_position({0, pt::kWheelModelY - 0.6f, 0});
-  body->add_component<engine::MeshFilter>()->set_shared_mesh(assets::shared_truck_body(index));
-  body->add_component<engine::MeshRenderer>()->set_shared_material(assets::lit_material());
-  for (engine::Transform* w : {drive->FrontLeftWheelTransform.get(), drive->FrontRightWheelTransform.get(),
-                               drive->RearLeftWheelTransform.get(), drive->RearRightWheelTransform.get()}) {
-    if (!w) continue;
-    w->game_object().add_component<engine::MeshFilter>()->set_shared_mesh(
-        assets::wheel(pt::kWheelModelRadius, pt::kWheelModelWidth));
-    w->game_object().add_component<engine::MeshRenderer>()->set_shared_material(assets::lit_material());
-  }
-  const LevelRig rig = add_level_rig(e, truck);
-  return {truck, rig.camera};
+  CareerTruck career = build_career_truck(e, options);
+  if (CarDeck* deck = career.rig.deck)
+    if (TorkMobileButtons* b = career.rig.buttons)
+      for (const auto* button : {&b->gasButton, &b->brakeButton, &b->leftButton, &b->rightButton, &b->handbrakeButton})
+        if (engine::GameObject* o = button->get()) deck->DashToDisable.push_back(o);
+  return career;
 }
 
 void add_run_up(engine::Engine& e) {
@@ -80,9 +63,9 @@ LevelScene build_level_scene(engine::Engine& e, const LevelSceneOptions& options
   apply_look(e, look);
   add_ground(e, look);
 
-  const Truck truck = place_truck(e);
+  const CareerTruck truck = place_truck(e);
   out.truck = truck.truck;
-  out.camera = truck.camera;
+  out.camera = truck.rig.camera;
   if (out.camera) {
     out.camera->tag = "MainCamera";
     if (auto* cam = out.camera->get_component<engine::Camera>()) cam->field_of_view = 50;
@@ -101,7 +84,9 @@ LevelScene build_level_scene(engine::Engine& e, const LevelSceneOptions& options
 
   add_run_up(e);
   add_finish_stretch(e);
-  add_crowd(e, 20, 980);
+  // The crowd's camera flashes, fired by the truck's rule script as it passes.
+  for (engine::GameObject* flash : add_crowd(e, 20, 980))
+    if (truck.rules) truck.rules->Flash.emplace_back(flash);
   if (look.night) add_lamps(e, -20, 980);
   return out;
 }

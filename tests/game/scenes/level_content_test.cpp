@@ -51,7 +51,7 @@ TEST(LevelContent, EveryRampArrayHoldsGroupsWithinTheirGap) {
         ASSERT_FALSE(spec.pieces.empty());
         // Kickers one after another, none over the next; the last piece leads onto the row.
         for (std::size_t i = 1; i < spec.pieces.size(); ++i)
-          EXPECT_GE(spec.pieces[i].z, spec.pieces[i - 1].z + spec.pieces[i - 1].length) << g << " " << t;
+          EXPECT_GE(spec.pieces[i].z, spec.pieces[i - 1].end() - 1e-4f) << g << " " << t;
         const RampPiece& last = spec.pieces.back();
         EXPECT_EQ(last.kind, RampPiece::Kind::CarRamp);
         EXPECT_FLOAT_EQ(last.z + last.length, stage::gap_after(group));

@@ -100,9 +100,10 @@ TEST_F(CareerLevels, ReportedCountIsTheCarsPresentAndTheTrackStaysInPlace) {
       EXPECT_EQ(recorder->counts[0], cars) << what;
       EXPECT_GE(cars, 4 * (c.force_hi ? 32 : 24)) << what;
 
-      // Every solid on a layer the truck drives on without a dead stop.
+      // Every solid on a layer the truck drives on without a dead stop (the truck's spare bodies'
+      // colliders wait switched off for a wreck to throw one).
       for (const engine::Collider* col : eng.find_objects_of_type<engine::Collider>(true)) {
-        if (col->is_trigger() || dynamic_cast<const engine::WheelCollider*>(col)) continue;
+        if (col->is_trigger() || !col->enabled() || dynamic_cast<const engine::WheelCollider*>(col)) continue;
         const int l = col->game_object().layer;
         EXPECT_TRUE(l == 8 || l == 9 || l == 13) << what << ": " << col->game_object().name << " on " << l;
       }
