@@ -31,6 +31,7 @@
 #include "game/level/stage_setup.hpp"
 #include "game/scenes/level_scene.hpp"
 #include "game/scenes/registry.hpp"
+#include "game/truck/car_new.hpp"
 
 using namespace engine;
 
@@ -46,11 +47,15 @@ double percentile(std::vector<double> v, double p) {
   return v[i];
 }
 
-// The level is over for the run once the truck has crossed the finish and stands (the results
-// tally runs from there), or after kMaxGameSeconds.
-bool finished(const Engine& eng) {
+// The run ends once the truck's rules have graded the finish (or the wreck) and the results have
+// had kResultsSeconds to tally, or after kMaxGameSeconds.
+constexpr double kResultsSeconds = 8;
+bool finished(const Engine& eng, double now, double& graded_at) {
   const GameObject* truck = eng.find_with_tag("Player");
-  return !truck || truck->transform().position().z > game::scenes::level_scene::kFinish2Z - 2;
+  const auto* rules = truck ? truck->get_component<game::CarNew>() : nullptr;
+  if (!rules) return true;
+  if (graded_at < 0 && rules->RaceDone) graded_at = now;
+  return graded_at >= 0 && now - graded_at >= kResultsSeconds;
 }
 
 struct Run {
@@ -64,7 +69,7 @@ Run run_level(Engine& eng, InputSystem& input, const char* scene, bool hi, Step 
   prefs_use_memory();
   game::reset_handoff_values();
   game::layer::set_layer_names();
-  random::seed(7);
+  random::seed(1);  // the layout the autoplay test plays through
   const bool nine = std::string(scene) == "Scene9";
   game::handoff::SellectControlDeck::CurrentState = nine ? 9 : 1;
   prefs().set_int(nine ? "DifLevel9" : "DifLevel1", nine ? 3 : 1);
@@ -74,7 +79,8 @@ Run run_level(Engine& eng, InputSystem& input, const char* scene, bool hi, Step 
   input.play(gas.key_down(0, KeyCode::UpArrow));
   Run r;
   const auto start = std::chrono::steady_clock::now();
-  while (r.game_seconds < kMaxGameSeconds && !finished(eng)) {
+  double graded_at = -1;
+  while (r.game_seconds < kMaxGameSeconds && !finished(eng, r.game_seconds, graded_at)) {
     const auto t0 = std::chrono::steady_clock::now();
     step();
     r.frame_ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
