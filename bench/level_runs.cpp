@@ -111,9 +111,10 @@ void BM_LevelRun(benchmark::State& state, const char* scene, bool hi) {
   state.counters["x_realtime"] = speed;
   state.counters["p99_ms"] = p99;
   state.counters["worst_ms"] = worst;
-  std::printf("level run %s %s: %.1f s of game in %.2f s: %.0f x real time (goal 100); frame p99 %.3f ms (goal 2), "
-              "worst %.3f ms (goal 8)\n",
-              scene, hi ? "ForceHiQuality 1" : "ForceHiQuality 0", r.game_seconds, r.wall_seconds, speed, p99, worst);
+  std::printf(
+      "level run %s %s: %.1f s of game in %.2f s: %.0f x real time (goal 100); frame p99 %.3f ms (goal 2), "
+      "worst %.3f ms (goal 8)\n",
+      scene, hi ? "ForceHiQuality 1" : "ForceHiQuality 0", r.game_seconds, r.wall_seconds, speed, p99, worst);
 }
 BENCHMARK_CAPTURE(BM_LevelRun, Scene01_Hi, "Scene01", true)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(BM_LevelRun, Scene01_Lo, "Scene01", false)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
@@ -157,9 +158,10 @@ void BM_LevelWindowed(benchmark::State& state) {
   const double median = percentile(r.frame_ms, 0.5), p95 = percentile(r.frame_ms, 0.95);
   state.counters["median_ms"] = median;
   state.counters["p95_ms"] = p95;
-  std::printf("level windowed Scene01 at 1280x720 on %s: %zu frames, median %.2f ms (goal 8), 95th percentile %.2f ms, "
-              "worst %.2f ms; %.0f draw calls a frame (median)\n",
-              renderer.c_str(), r.frame_ms.size(), median, p95, percentile(r.frame_ms, 1.0), percentile(draws, 0.5));
+  std::printf(
+      "level windowed Scene01 at 1280x720 on %s: %zu frames, median %.2f ms (goal 8), 95th percentile %.2f ms, "
+      "worst %.2f ms; %.0f draw calls a frame (median)\n",
+      renderer.c_str(), r.frame_ms.size(), median, p95, percentile(r.frame_ms, 1.0), percentile(draws, 0.5));
 }
 BENCHMARK(BM_LevelWindowed)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 

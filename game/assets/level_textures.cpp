@@ -16,15 +16,15 @@ float unit(std::uint32_t h) { return static_cast<float>(h & 0xffffu) / 65535.0f;
 
 // Shirt colours of a crowd: bright and varied, as a stand looks from afar.
 Color shirt(std::uint32_t h) {
-  static const Color kShirts[] = {{0.85f, 0.15f, 0.12f, 1}, {0.1f, 0.35f, 0.8f, 1},  {0.95f, 0.8f, 0.1f, 1},
+  static const Color kShirts[] = {{0.85f, 0.15f, 0.12f, 1}, {0.1f, 0.35f, 0.8f, 1},   {0.95f, 0.8f, 0.1f, 1},
                                   {0.15f, 0.6f, 0.25f, 1},  {0.95f, 0.95f, 0.95f, 1}, {0.1f, 0.1f, 0.12f, 1},
                                   {0.9f, 0.45f, 0.1f, 1},   {0.55f, 0.2f, 0.65f, 1}};
   return kShirts[h % 8];
 }
 
 Color skin(std::uint32_t h) {
-  static const Color kSkins[] = {{0.96f, 0.8f, 0.66f, 1}, {0.82f, 0.62f, 0.45f, 1}, {0.6f, 0.42f, 0.28f, 1},
-                                 {0.4f, 0.27f, 0.18f, 1}};
+  static const Color kSkins[] = {
+      {0.96f, 0.8f, 0.66f, 1}, {0.82f, 0.62f, 0.45f, 1}, {0.6f, 0.42f, 0.28f, 1}, {0.4f, 0.27f, 0.18f, 1}};
   return kSkins[h % 4];
 }
 

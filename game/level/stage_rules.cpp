@@ -23,28 +23,40 @@ float gap_before(Group g, Tier t, bool first, bool race) {
   const bool medium = t == Tier::Medium;
   if (!race) {
     switch (g) {
-      case Group::Single: return first ? 0 : 10;
-      case Group::Double: return first ? 0 : 20;
-      case Group::Triple: return first ? 10 : (medium ? 30 : 40);
-      case Group::Quadruple: return first ? 20 : 60;
+      case Group::Single:
+        return first ? 0 : 10;
+      case Group::Double:
+        return first ? 0 : 20;
+      case Group::Triple:
+        return first ? 10 : (medium ? 30 : 40);
+      case Group::Quadruple:
+        return first ? 20 : 60;
     }
   }
   const bool easy = t == Tier::Easy;
   switch (g) {
-    case Group::Single: return first ? (easy ? 20 : 40) : (easy ? 30 : 50);
-    case Group::Double: return first ? 60 : 40;
-    case Group::Triple: return first ? (medium ? 40 : 60) : (medium ? 30 : 50);
-    case Group::Quadruple: return 50;
+    case Group::Single:
+      return first ? (easy ? 20 : 40) : (easy ? 30 : 50);
+    case Group::Double:
+      return first ? 60 : 40;
+    case Group::Triple:
+      return first ? (medium ? 40 : 60) : (medium ? 30 : 50);
+    case Group::Quadruple:
+      return 50;
   }
   return 0;
 }
 
 float gap_after(Group g) {
   switch (g) {
-    case Group::Single: return 30;
-    case Group::Double: return 40;
-    case Group::Triple: return 60;
-    case Group::Quadruple: return 70;
+    case Group::Single:
+      return 30;
+    case Group::Double:
+      return 40;
+    case Group::Triple:
+      return 60;
+    case Group::Quadruple:
+      return 70;
   }
   return 0;
 }

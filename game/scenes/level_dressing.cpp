@@ -64,10 +64,14 @@ engine::GameObject* drawn(engine::Engine& e, const char* name, engine::Transform
 
 assets::TexturePtr ground_texture(GroundKind kind) {
   switch (kind) {
-    case GroundKind::Sand: return assets::sand();
-    case GroundKind::Grass: return assets::grass();
-    case GroundKind::Dirt: return assets::dirt();
-    case GroundKind::Asphalt: return assets::asphalt();
+    case GroundKind::Sand:
+      return assets::sand();
+    case GroundKind::Grass:
+      return assets::grass();
+    case GroundKind::Dirt:
+      return assets::dirt();
+    case GroundKind::Asphalt:
+      return assets::asphalt();
   }
   return assets::sand();
 }
@@ -76,16 +80,19 @@ assets::TexturePtr ground_texture(GroundKind kind) {
 std::shared_ptr<engine::PhysicMaterial> ground_physic_material(GroundKind kind) {
   switch (kind) {
     case GroundKind::Sand:
-    case GroundKind::Dirt: return assets::physic_material(assets::kSandMaterial);
-    case GroundKind::Grass: return assets::physic_material(assets::kGrassMaterial);
-    case GroundKind::Asphalt: return nullptr;
+    case GroundKind::Dirt:
+      return assets::physic_material(assets::kSandMaterial);
+    case GroundKind::Grass:
+      return assets::physic_material(assets::kGrassMaterial);
+    case GroundKind::Asphalt:
+      return nullptr;
   }
   return nullptr;
 }
 
 const engine::MeshPtr& horizontal_quad() {
-  static const engine::MeshPtr m =
-      quad_mesh("Shadow", {-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}, math::kUp);
+  static const engine::MeshPtr m = quad_mesh("Shadow", {-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f},
+                                             {0.5f, 0, -0.5f}, math::kUp);
   return m;
 }
 
@@ -168,7 +175,8 @@ std::vector<engine::GameObject*> add_crowd(engine::Engine& e, float from, float 
     const Color concrete(0.55f, 0.55f, 0.58f), edge(0.35f, 0.36f, 0.4f);
     for (int i = 0; i < kTiers; ++i) {
       const float h = kTier * static_cast<float>(i + 1);
-      b.box({-kDepth * (static_cast<float>(i) + 0.5f), h * 0.5f, 0}, Vec3(kDepth, h, kStandLength), i % 2 ? edge : concrete);
+      b.box({-kDepth * (static_cast<float>(i) + 0.5f), h * 0.5f, 0}, Vec3(kDepth, h, kStandLength),
+            i % 2 ? edge : concrete);
     }
     // A roof on posts over the back.
     b.box({-kDepth * kTiers * 0.5f, kTier * kTiers + 4.2f, 0}, Vec3(kDepth * kTiers + 1, 0.3f, kStandLength + 1),
@@ -179,9 +187,9 @@ std::vector<engine::GameObject*> add_crowd(engine::Engine& e, float from, float 
     return b.build("Stand");
   }();
   // A billboard of people on each tier, facing the track (+x).
-  static const engine::MeshPtr board_mesh =
-      quad_mesh("Crowd", {0, 0, -kStandLength * 0.5f}, {0, 2.2f, -kStandLength * 0.5f}, {0, 2.2f, kStandLength * 0.5f},
-                {0, 0, kStandLength * 0.5f}, {1, 0, 0}, {kStandLength / 4.5f, 1});
+  static const engine::MeshPtr board_mesh = quad_mesh("Crowd", {0, 0, -kStandLength * 0.5f},
+                                                      {0, 2.2f, -kStandLength * 0.5f}, {0, 2.2f, kStandLength * 0.5f},
+                                                      {0, 0, kStandLength * 0.5f}, {1, 0, 0}, {kStandLength / 4.5f, 1});
   static const auto flash_dot = assets::soft_dot(32);
   const engine::MaterialPtr stand_material = assets::lit_material();
   std::vector<engine::GameObject*> flashes;
@@ -262,7 +270,8 @@ void LampSwitch::late_update() {
     }
   std::size_t first = nearest > 0 ? nearest - 1 : 0;
   // The neighbour on the side nearer the view's middle.
-  if (nearest + 1 < lamps.size() && lamps[nearest].get() && lamps[nearest]->transform().position().z < z) first = nearest;
+  if (nearest + 1 < lamps.size() && lamps[nearest].get() && lamps[nearest]->transform().position().z < z)
+    first = nearest;
   for (std::size_t i = 0; i < lamps.size(); ++i)
     if (engine::Light* l = lamps[i].get()) {
       const bool on = i >= first && i < first + kLit;
@@ -275,7 +284,8 @@ void LampSwitch::late_update() {
 engine::GameObject* add_ground_shadow(engine::Engine& e, engine::Transform* parent, const Vec3& local_position,
                                       Vec2 size) {
   static const engine::MaterialPtr material = shadow_material();
-  engine::GameObject* s = drawn(e, "Blob Shadow", parent, local_position + Vec3(0, 0.03f, 0), horizontal_quad(), material);
+  engine::GameObject* s = drawn(e, "Blob Shadow", parent, local_position + Vec3(0, 0.03f, 0), horizontal_quad(),
+                                material);
   s->transform().set_local_scale({size.x, 1, size.y});
   return s;
 }

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/core/engine.hpp"
-#include "game/common/layers.hpp"
 #include "engine/render/light.hpp"
+#include "game/common/layers.hpp"
 #include "game/scenes/level_look.hpp"
 
 namespace game::scenes {
@@ -16,11 +16,11 @@ namespace game::scenes {
 namespace dressing {
 inline constexpr float kGroundStart = -50;  // metres along z
 inline constexpr float kGroundEnd = 1000;
-inline constexpr float kTileLength = 48;    // a multiple of the texture's 4 m
+inline constexpr float kTileLength = 48;  // a multiple of the texture's 4 m
 inline constexpr float kTileWidth = 128;
 inline constexpr float kTileCentreX = -36;  // more ground behind the track than in front of it
 inline constexpr int kGroundLayer = layer::Ground;
-inline constexpr float kStandX = -19;       // the crowd stands' front, beyond the track
+inline constexpr float kStandX = -19;  // the crowd stands' front, beyond the track
 inline constexpr float kStandSpacing = 80;
 inline constexpr float kLampX = -7;
 inline constexpr float kLampSpacing = 36;

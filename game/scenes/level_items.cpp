@@ -10,6 +10,7 @@
 #include "engine/render/particles.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/shader.hpp"
+#include "engine/ui/world_text.hpp"
 #include "game/assets/objects.hpp"
 #include "game/assets/shapes.hpp"
 #include "game/assets/sounds/sounds.hpp"
@@ -17,7 +18,6 @@
 #include "game/common/tags.hpp"
 #include "game/crush/points_3d_control.hpp"
 #include "game/level/level_props.hpp"
-#include "engine/ui/world_text.hpp"
 
 namespace game::scenes {
 namespace {
@@ -113,10 +113,12 @@ engine::GameObject* make_glass(engine::Engine& e, engine::Transform* parent, con
     b.box({0, hh, 0}, Vec3(items::kPaneWidth + 0.3f, 0.2f, 0.2f), steel);
     b.box({0, -hh, 0}, Vec3(items::kPaneWidth + 0.3f, 0.2f, 0.2f), steel);
     // The posts stand outside the lane, to the ground.
-    for (float s : {-1.0f, 1.0f}) b.box({s * (hw + 0.1f), -0.5f * 10, 0}, Vec3(0.2f, 10 + items::kPaneHeight, 0.2f), steel);
+    for (float s : {-1.0f, 1.0f})
+      b.box({s * (hw + 0.1f), -0.5f * 10, 0}, Vec3(0.2f, 10 + items::kPaneHeight, 0.2f), steel);
     return b.build("Frame");
   }();
-  static const engine::MaterialPtr glass_material = shader_material("Transparent/Diffuse", Color(0.75f, 0.9f, 1, 0.45f));
+  static const engine::MaterialPtr glass_material = shader_material("Transparent/Diffuse",
+                                                                    Color(0.75f, 0.9f, 1, 0.45f));
   engine::GameObject* g = child(e, "Glass", parent, at);
   g->tag = std::string(tag::Glass);
   draw(g, pane, glass_material);
@@ -175,20 +177,28 @@ engine::GameObject* make_obstacle(engine::Engine& e, engine::Transform* parent, 
 
 float item_radius(RampItem::Kind kind) {
   switch (kind) {
-    case RampItem::Kind::Coin: return items::kCoinRadius;
-    case RampItem::Kind::Boost: return 1.25f;
-    case RampItem::Kind::Glass: return 0.75f;
-    case RampItem::Kind::Obstacle: return 0.45f;
+    case RampItem::Kind::Coin:
+      return items::kCoinRadius;
+    case RampItem::Kind::Boost:
+      return 1.25f;
+    case RampItem::Kind::Glass:
+      return 0.75f;
+    case RampItem::Kind::Obstacle:
+      return 0.45f;
   }
   return 0;
 }
 
 engine::GameObject* make_item(engine::Engine& e, engine::Transform* parent, RampItem::Kind kind, const Vec3& at) {
   switch (kind) {
-    case RampItem::Kind::Coin: return make_coin(e, parent, at);
-    case RampItem::Kind::Boost: return make_boost(e, parent, at);
-    case RampItem::Kind::Glass: return make_glass(e, parent, at);
-    case RampItem::Kind::Obstacle: return make_obstacle(e, parent, at);
+    case RampItem::Kind::Coin:
+      return make_coin(e, parent, at);
+    case RampItem::Kind::Boost:
+      return make_boost(e, parent, at);
+    case RampItem::Kind::Glass:
+      return make_glass(e, parent, at);
+    case RampItem::Kind::Obstacle:
+      return make_obstacle(e, parent, at);
   }
   return nullptr;
 }

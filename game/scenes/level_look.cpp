@@ -24,8 +24,8 @@ LevelLook day(Color top, Color horizon, Color ambient, Color sun, float intensit
 
 LevelLook night(Color top, Color horizon, GroundKind ground, Color tint) {
   // No sun, a low blue ambient: the lamps and the headlights do the lighting.
-  LevelLook l = day(top, horizon, Color(0.24f, 0.25f, 0.34f), Color(0.45f, 0.52f, 0.75f), 0, {35, 60, 0}, ground,
-                    tint, 40, 230);
+  LevelLook l = day(top, horizon, Color(0.24f, 0.25f, 0.34f), Color(0.45f, 0.52f, 0.75f), 0, {35, 60, 0}, ground, tint,
+                    40, 230);
   l.night = true;
   return l;
 }

@@ -20,7 +20,7 @@ struct LevelLook {
   float fog_end = 320;
   engine::Color ambient;
   engine::Color sun_color;
-  float sun_intensity = 1;  // 0: no sun (the nights)
+  float sun_intensity = 1;             // 0: no sun (the nights)
   engine::Vec3 sun_euler{45, -40, 0};  // degrees
   GroundKind ground = GroundKind::Sand;
   engine::Color ground_tint{1, 1, 1, 1};

@@ -76,21 +76,24 @@ const Table kDoubleHard = {group(40, {kicker(0, 9, 3.0f), kicker(21, 8, 2.6f)}),
                            group(40, {kicker(0, 10, 3.2f), kicker(22, 8, 2.8f)}, {glass(34, 4.4f)}),
                            group(40, {kicker(0, 9, 2.8f), kicker(21, 8, 3.0f)}, {boost(-2)})};
 
-const Table kTripleEasy = {group(60, {kicker(0, 8, 1.4f), kicker(19, 8, 1.4f), kicker(38, 8, 1.4f)}),
-                           group(60, {kicker(0, 8, 1.2f), kicker(19, 8, 1.6f), kicker(39, 8, 1.8f)}, {obstacle(2.3f, 31)}),
-                           group(60, {kicker(0, 9, 1.6f), kicker(20, 8, 1.4f), kicker(39, 8, 1.5f)}, {glass(51, 3.6f)})};
+const Table kTripleEasy = {
+    group(60, {kicker(0, 8, 1.4f), kicker(19, 8, 1.4f), kicker(38, 8, 1.4f)}),
+    group(60, {kicker(0, 8, 1.2f), kicker(19, 8, 1.6f), kicker(39, 8, 1.8f)}, {obstacle(2.3f, 31)}),
+    group(60, {kicker(0, 9, 1.6f), kicker(20, 8, 1.4f), kicker(39, 8, 1.5f)}, {glass(51, 3.6f)})};
 const Table kTripleMed = {group(60, {kicker(0, 9, 2.0f), kicker(20, 8, 2.2f), kicker(40, 8, 2.2f)}),
                           group(60, {kicker(0, 8, 2.0f), kicker(20, 8, 2.4f), kicker(40, 8, 2.0f)}, {boost(36)}),
                           group(60, {kicker(0, 9, 2.2f), kicker(21, 8, 2.0f), kicker(40, 8, 2.4f)}, {glass(53, 4.4f)})};
-const Table kTripleHard = {group(60, {kicker(0, 9, 2.8f), kicker(21, 8, 3.0f), kicker(41, 8, 2.6f)}),
-                           group(60, {kicker(0, 9, 3.0f), kicker(21, 8, 2.8f), kicker(41, 8, 3.0f)}, {obstacle(2.4f, 34)}),
-                           group(60, {kicker(0, 10, 3.2f), kicker(22, 8, 3.0f), kicker(41, 8, 2.6f)}, {boost(18)})};
+const Table kTripleHard = {
+    group(60, {kicker(0, 9, 2.8f), kicker(21, 8, 3.0f), kicker(41, 8, 2.6f)}),
+    group(60, {kicker(0, 9, 3.0f), kicker(21, 8, 2.8f), kicker(41, 8, 3.0f)}, {obstacle(2.4f, 34)}),
+    group(60, {kicker(0, 10, 3.2f), kicker(22, 8, 3.0f), kicker(41, 8, 2.6f)}, {boost(18)})};
 
 const Table kQuatreEasy = {
     group(70, {kicker(0, 7, 1.2f), kicker(16, 7, 1.2f), kicker(32, 7, 1.2f), kicker(48, 7, 1.2f)}, {}, 2),
-    group(70, {kicker(0, 8, 1.4f), kicker(17, 7, 1.2f), kicker(33, 8, 1.4f), kicker(49, 7, 1.3f)}, {glass(60, 3.4f)}, 2),
-    group(70, {kicker(0, 8, 1.3f), kicker(16, 8, 1.5f), kicker(33, 7, 1.2f), kicker(49, 7, 1.5f)}, {obstacle(-2.2f, 27)},
-          2)};
+    group(70, {kicker(0, 8, 1.4f), kicker(17, 7, 1.2f), kicker(33, 8, 1.4f), kicker(49, 7, 1.3f)}, {glass(60, 3.4f)},
+          2),
+    group(70, {kicker(0, 8, 1.3f), kicker(16, 8, 1.5f), kicker(33, 7, 1.2f), kicker(49, 7, 1.5f)},
+          {obstacle(-2.2f, 27)}, 2)};
 const Table kQuatreMed = {
     group(70, {kicker(0, 8, 1.9f), kicker(17, 8, 2.0f), kicker(34, 8, 2.0f), kicker(50, 7, 2.1f)}, {}, 2),
     group(70, {kicker(0, 8, 2.0f), kicker(17, 8, 1.8f), kicker(34, 8, 2.2f), kicker(50, 7, 2.0f)}, {boost(30)}, 2),
@@ -117,7 +120,8 @@ engine::MeshPtr kicker_mesh(float w, float length, float height, float back, boo
   assets::MeshBuilder b;
   b.wedge({0, 0, 0}, w, length, height, body);
   // The back slope: a wedge turned about, its high end at the lip.
-  if (back > 0.05f) b.wedge({0, 0, length * 0.5f + back * 0.5f}, w, back, height, Color(0.45f, 0.12f, 0.1f), {0, 180, 0});
+  if (back > 0.05f)
+    b.wedge({0, 0, length * 0.5f + back * 0.5f}, w, back, height, Color(0.45f, 0.12f, 0.1f), {0, 180, 0});
   // The inset: a smaller wedge standing just proud of each side.
   const float il = length * 0.62f, ih = height * 0.62f;
   b.wedge({0, 0.05f, length * 0.5f - il * 0.5f - 0.25f}, w + 0.04f, il, ih, inset);

@@ -19,7 +19,7 @@ class StageSetup;
 namespace game::scenes {
 
 namespace ramps {
-inline constexpr float kWidth = 8;  // across x: both wheel tracks and some room
+inline constexpr float kWidth = 8;            // across x: both wheel tracks and some room
 inline constexpr int kLayer = layer::Ground;  // the truck drives on it without a dead stop
 // Launch speed the coin arcs are laid for, m/s (a first-run truck with the gas held).
 inline constexpr float kLaunchSpeed = 13;

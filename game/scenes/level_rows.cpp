@@ -34,8 +34,7 @@ std::vector<CrushableCarOptions> car_row(bool newer_row) {
   const float middle = kInnerEnd + 0.5f * kCarLength * (newer_row ? kNewScale : 1.0f);
   for (int line = 0; line < 2; ++line) {
     const float x = line == 0 ? -middle : middle;
-    for (int i = 0; i < per_line; ++i)
-      out.push_back(car(i, line, {x, 0, pitch * (0.5f + static_cast<float>(i))}));
+    for (int i = 0; i < per_line; ++i) out.push_back(car(i, line, {x, 0, pitch * (0.5f + static_cast<float>(i))}));
   }
   return out;
 }

@@ -14,7 +14,7 @@
 namespace game::scenes {
 
 namespace rows {
-inline constexpr float kRowLength = 25;    // the least room before the next group
+inline constexpr float kRowLength = 25;  // the least room before the next group
 // Each line's inner end, either side of the lane: inside the wheel track (x 1.75) but outside the
 // truck's body (1.3), so a wheel crushes each car's near end while the body passes over the gap
 // between the lines and never rests on a roof.

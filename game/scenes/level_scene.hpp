@@ -17,10 +17,10 @@ class StageSetup;
 namespace game::scenes {
 
 namespace level_scene {
-inline constexpr float kTruckZ = 0;         // the truck's start
-inline constexpr float kRunUpEnd = 130;     // the first group's earliest foot
-inline constexpr float kFixedFrom = 840;    // fixed items from here on (a group before 770 reaches 840)
-inline constexpr float kKickerZ = 846;      // the kicker's foot before the hazard
+inline constexpr float kTruckZ = 0;       // the truck's start
+inline constexpr float kRunUpEnd = 130;   // the first group's earliest foot
+inline constexpr float kFixedFrom = 840;  // fixed items from here on (a group before 770 reaches 840)
+inline constexpr float kKickerZ = 846;    // the kicker's foot before the hazard
 // The kicker's lip is at 856: a truck leaving it at 10 m/s comes down near 866, at 13 m/s near 873.
 inline constexpr float kHazardZ = 857;
 inline constexpr float kHazardLength = 6;

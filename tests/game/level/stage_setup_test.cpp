@@ -133,8 +133,8 @@ class StageTest : public testing::Test {
 };
 
 TEST(StageRules, TablesOfTheBuilder) {
-  const Group by_roll[13] = {Group::Single,    Group::Single,    Group::Single,    Group::Single, Group::Double,
-                             Group::Double,    Group::Double,    Group::Triple,    Group::Triple, Group::Triple,
+  const Group by_roll[13] = {Group::Single,    Group::Single,    Group::Single,   Group::Single, Group::Double,
+                             Group::Double,    Group::Double,    Group::Triple,   Group::Triple, Group::Triple,
                              Group::Quadruple, Group::Quadruple, Group::Quadruple};
   for (int r = 0; r <= 12; ++r) EXPECT_EQ(stage::group_of_roll(r), by_roll[r]) << r;
 
@@ -250,8 +250,8 @@ TEST_F(StageTest, NothingAtTheEndOfTheTrackYetTheCounterAdvances) {
   run_to_end();
   for (const Placed& p : placed) EXPECT_LT(p.z, stage::kEndZ) << p.what;
   // Groups at 150, 299, 448, 597, 746; rows at 220, 369, 518, 667; nothing after.
-  const std::vector<std::string> expected = {"QuatreEasy0", "Row", "QuatreEasy0", "Row", "QuatreEasy0", "Row",
-                                             "QuatreEasy0", "Row", "QuatreEasy0"};
+  const std::vector<std::string> expected = {"QuatreEasy0", "Row",         "QuatreEasy0", "Row",        "QuatreEasy0",
+                                             "Row",         "QuatreEasy0", "Row",         "QuatreEasy0"};
   EXPECT_EQ(names(), expected);
   EXPECT_EQ(builder->ItemCounter, 21);  // seven calls of three
   EXPECT_EQ(builder->CarsCounter, 4);
@@ -342,7 +342,8 @@ TEST(StageSeeds, EveryTrackEndsInTimeWithinTheTrack) {
     auto* s = o->add_component<StageSetup>();
     for (int g = 0; g < stage::kGroups; ++g)
       for (int t = 0; t < stage::kTiers; ++t)
-        s->ramps(static_cast<Group>(g), static_cast<Tier>(t)) = {engine::Template([](engine::Engine&) { return nullptr; })};
+        s->ramps(static_cast<Group>(g),
+                 static_cast<Tier>(t)) = {engine::Template([](engine::Engine&) { return nullptr; })};
     s->CarsOldDeform = [](engine::Engine&) { return nullptr; };
     bool beyond = false;
     s->Instancer = [&](const engine::Template&, const engine::Vec3& at) {

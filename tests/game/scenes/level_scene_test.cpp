@@ -30,9 +30,7 @@ class CountRecorder final : public engine::Behaviour {
   std::vector<int> counts;
 };
 
-bool is_car_body(const engine::GameObject* o) {
-  return o->tag == "Cars01" || o->tag == "Cars03" || o->tag == "Cars04";
-}
+bool is_car_body(const engine::GameObject* o) { return o->tag == "Cars01" || o->tag == "Cars03" || o->tag == "Cars04"; }
 
 bool under(const engine::Transform* t, const std::set<const engine::GameObject*>& roots) {
   for (; t; t = t->parent())
@@ -81,8 +79,8 @@ TEST_F(CareerLevels, ReportedCountIsTheCarsPresentAndTheTrackStaysInPlace) {
     int difficulty;
     bool force_hi;
   };
-  for (const Case c : {Case{"Scene01", 1, false}, Case{"Scene01", 1, true}, Case{"Scene9", 3, false},
-                       Case{"Scene9", 3, true}}) {
+  for (const Case c :
+       {Case{"Scene01", 1, false}, Case{"Scene01", 1, true}, Case{"Scene9", 3, false}, Case{"Scene9", 3, true}}) {
     for (std::uint32_t seed : {1u, 2u, 3u}) {
       handoff::SellectControlDeck::CurrentState = c.scene == std::string("Scene01") ? 1 : 9;
       engine::prefs().set_int(c.scene == std::string("Scene01") ? "DifLevel1" : "DifLevel9", c.difficulty);
@@ -153,8 +151,7 @@ TEST_F(CareerLevels, NightLightsTheHeadlightsAndTheLampsNearTheView) {
     EXPECT_EQ(lit, LampSwitch::kLit);
     // With the headlights, at most the engine's four lights are wanted.
     int wanted = 0;
-    for (const engine::Light* l : eng.find_objects_of_type<engine::Light>())
-      wanted += l->enabled() && l->intensity > 0;
+    for (const engine::Light* l : eng.find_objects_of_type<engine::Light>()) wanted += l->enabled() && l->intensity > 0;
     EXPECT_LE(wanted, 4) << scene;
   }
 }
