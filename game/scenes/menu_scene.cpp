@@ -13,6 +13,7 @@
 #include "game/garage/customise_control_deck.hpp"
 #include "game/menu/deck_control.hpp"
 #include "game/scenes/detail/garage_scene.hpp"
+#include "game/scenes/detail/menu_extras.hpp"
 
 namespace game::scenes {
 namespace {
@@ -140,6 +141,8 @@ void build_menu(engine::Engine& engine) {
     if (engine::GameObject* w = wheel.get(); w && w->transform().child_count() > 0)
       deck->WheelsRen.emplace_back(w->transform().child(0)->game_object().get_component<engine::MeshRenderer>());
   build_menu_ui(engine, *deck, *garage);
+  build_display_truck_input(engine, *deck, *garage);
+  build_menu_social(engine, *deck);
 }
 
 }  // namespace game::scenes

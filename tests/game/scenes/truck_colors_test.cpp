@@ -17,6 +17,7 @@
 #include "game/common/trucks.hpp"
 #include "game/garage/truck_colors_manager.hpp"
 #include "game/level/career_truck.hpp"
+#include "game/scenes/registry.hpp"
 #include "game/scenes/truck_colors.hpp"
 #include "game/truck/car_new.hpp"
 
@@ -125,6 +126,29 @@ TEST(CareerTruckPaint, TheDrivenBodyAndItsFourTyresWearTheStoredChoices) {
   EXPECT_EQ(manager->BodyRen[2]->shared_material()->name, "Body2Paint3");
   for (const auto& w : manager->WheelsRen) EXPECT_EQ(w->shared_material()->name, "WheelSet4");
   EXPECT_EQ(career.truck->get_component<TruckColorsManager>(), nullptr);
+  engine::services::reset();
+}
+
+// A career level scene carries its own manager, which paints the stored choices.
+TEST(CareerLevelPaint, Scene01PaintsTheDrivenTruck) {
+  engine::prefs_use_memory();
+  engine::services::use_fakes();
+  engine::prefs().set_int(keys::CurCar, 1);
+  engine::prefs().set_int(keys::Car0(1), 1);
+  engine::prefs().set_int(keys::CustomBody(1), 5);
+  engine::prefs().set_int(keys::CustomWheel(1), 2);
+  engine::PhysicsWorld world;
+  engine::SceneRegistry registry;
+  register_scenes(registry);
+  engine::Engine e;
+  e.add_system(&world);
+  e.set_scene_registry(&registry);
+  ASSERT_TRUE(e.load_scene("Scene01"));
+  e.step(1.0f / 60.0f);
+  auto* manager = e.find_object_of_type<TruckColorsManager>();
+  ASSERT_NE(manager, nullptr);
+  EXPECT_EQ(manager->BodyRen[1]->shared_material()->name, "Body1Paint5");
+  for (const auto& w : manager->WheelsRen) EXPECT_EQ(w->shared_material()->name, "WheelSet2");
   engine::services::reset();
 }
 
