@@ -109,4 +109,7 @@ inline constexpr std::string_view receiveTime = "receiveTime";      // text; tes
 inline constexpr std::string_view OnSignal = "OnSignal";            // glow colour counter
 inline constexpr std::string_view Blink = "Blink";                  // self-illumination blink
 
+// --- A video service -> the main menu (by name; no service of this build sends it) ------------
+inline constexpr std::string_view moviePlaybackCompletedEvent = "moviePlaybackCompletedEvent";  // none
+
 }  // namespace game::msg

@@ -10,7 +10,9 @@
 #include "game/common/first_run.hpp"
 #include "game/common/keys.hpp"
 #include "game/common/links.hpp"
+#include "game/common/messages.hpp"
 #include "game/common/text_choice.hpp"
+#include "game/common/trucks.hpp"
 #include "game/menu/quality_rules.hpp"
 
 namespace game {
@@ -33,7 +35,7 @@ void set_shown(const engine::Ref<engine::GameObject>& object, bool shown) {
 DeckControl::DeckControl() {
   on("playerAuthenticated", &DeckControl::playerAuthenticated);
   on("MailProblem", &DeckControl::MailProblem);
-  on("moviePlaybackCompletedEvent", &DeckControl::moviePlaybackCompletedEvent);
+  on(msg::moviePlaybackCompletedEvent, &DeckControl::moviePlaybackCompletedEvent);
 }
 
 void DeckControl::awake() {
@@ -67,12 +69,14 @@ void DeckControl::start() {
   Geez = prefs.get_int(keys::Geez);
   cash = prefs.has_key(keys::MyCash) ? prefs.get_int(keys::MyCash) : 0;
   if (prefs.has_key(keys::CurCar)) {
-    CarsCurMat = prefs.get_int(keys::CurCar);
+    // A stored index outside the roster reads truck 0, as the garage reads it.
+    CarsCurMat = safe_truck_index(prefs.get_int(keys::CurCar));
     engine::log::debug("CurCar = " + std::to_string(CarsCurMat));
   }
   if (!IsOnline) show_message("Not Internet Connection!", "انت غير متصل بالانترنت, حاول مره اخرى");
-  SetSavedColors();
+  paint_marks_at_start();
   if (engine::ui::Label* l = MyCashLabel.get()) l->set_text(std::to_string(cash));
+  if (engine::ui::Label* l = MyGeezLabel.get()) l->set_text(std::to_string(Geez));
 
   write_first_run_truck_values(prefs, 3);
   const StatBars bars = truck_stat_bars(prefs, CarsCurMat);

@@ -9,7 +9,8 @@
 //   deck_control.cpp           creation, first frame, each frame, the pop-up, notifications
 //   deck_control_views.cpp     Play and the switches between the menu and garage views
 //   deck_control_settings.cpp  the quality look and switches, level buttons, language buttons
-//   deck_control_offers.cpp    the rewarded-video offers and the paint part, named for later work
+//   deck_control_offers.cpp    the rewarded-video and ticket offers, the delivery badge
+//   deck_control_paint.cpp     the paint part: the body and wheel panels, the marks at menu start
 //
 // The garage panel is reached only through game/common/menu_garage.hpp: `MyCustomiseController`.
 #pragma once
@@ -22,6 +23,7 @@
 #include "engine/audio/source.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/render/light.hpp"
+#include "engine/render/material.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/services/service.hpp"
 #include "engine/services/video.hpp"
@@ -84,7 +86,7 @@ class DeckControl : public engine::Behaviour, public MenuDeckLink {
   int cash = 0;
   int Geez = 0;
   int PlayerLevel = 0;
-  Label PlayerLevelLabel, MyCashLabel;
+  Label PlayerLevelLabel, MyCashLabel, MyGeezLabel;
   int CarsCurMat = 0;  // the truck whose stored paint the menu shows
   bool IsArabic = false;
   parts::PartRef<GaragePanelLink> MyCustomiseController;
@@ -99,6 +101,27 @@ class DeckControl : public engine::Behaviour, public MenuDeckLink {
   bool DoneWatchingMovie = false;
   Object FreeTickets, OneTicketTwoGeez, TicketAnim;
   int AmountOfReadyDelivery = 0;
+
+  // ---- the paint part's fields (the lists and renderers set by the scene)
+  Object CustomiseBodyContainer, CustomiseWheelsContainer;
+  using Materials = std::vector<engine::MaterialPtr>;
+  Materials BodyTexturesBandit, BodyTexturesBison, BodyTexturesHound, BodyTexturesTiger, BodyTexturesComet,
+      BodyTexturesMissile, BodyTexturesSemi, BodyTexturesBlaze, BodyTexturesVan, BodyTexturesTruck,
+      BodyTexturesRockCrawler, BodyTexturesUAV, BodyTexturesBaja;
+  Materials WheelsTextures;
+  int BodyCurMat = 0;
+  int WheelCurMat = 0;
+  std::vector<engine::Ref<engine::Renderer>> BodyRen;    // the display truck's body of each truck index
+  std::vector<engine::Ref<engine::Renderer>> WheelsRen;  // its wheels: the first four are painted
+  int CurPrice = 0;                                      // dollars, of the open panel
+  Label WheelCurPriceLabel, BodyCurPriceLabel;
+  Label WheelBuyLabel, BodyBuyLabel;
+  Label CustomiseWheelsCount, CustomiseBodyCount;
+  int CurGeez = 0;
+  bool IsBuyBody = false, IsBuyWheels = false;
+
+  // The body list of truck 0 to 12 (null outside).
+  Materials* body_list(int truck);
 
   // ---- engine moments
   void awake() override;
@@ -150,7 +173,7 @@ class DeckControl : public engine::Behaviour, public MenuDeckLink {
   void ShowDeliveryReadyIndecator(int count) override;
   void HideDeliveryReadyIndecator() override;
   void DeliverUpgradeNow() override;
-  // ---- paint part (deck_control_offers.cpp)
+  // ---- paint part (deck_control_paint.cpp)
   void SetTruckColorsOnFly(int TruckNumber) override;
   void ShowCustomiseBodyButtons(int SetCurCar) override;
   void ShowCustomiseWheelsButtons(int SetCurCar) override;
@@ -181,6 +204,18 @@ class DeckControl : public engine::Behaviour, public MenuDeckLink {
   void set_quality(int button);
   void show_check_mark(int button);  // clears all six, shows one (none for 0)
   void end_video_wait();
+  void start_video_wait();
+  void coin_video_result(engine::services::ShowResult result);
+  void gain_ticket();  // the ticket, its animation, and the offers hidden from 2 tickets
+  engine::Routine HideTicketGainAnim();
+  // Step 6 of the first frame: the current truck's paint 0 and wheel set 0 marked owned.
+  void paint_marks_at_start();
+  void paint_body(int truck, int index);
+  void paint_wheels(int index);
+  void show_body_owned_state();
+  void show_wheels_owned_state();
+  bool pay(int price, int geez_price);  // cash first, else Geez; false when both are short
+  void set_caption(const Label& label, std::string_view english, std::string_view arabic);
   void unsubscribe_all();
   engine::Routine ShowGarage();
   engine::Routine ShowMenu();

@@ -1,4 +1,5 @@
 #include "game/scenes/drive_test_scene.hpp"
+#include "game/scenes/truck_colors.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -225,6 +226,7 @@ void build_drive_test(engine::Engine& e) {
   PlayerTruckOptions options;
   options.position = {0, 1.2f, 0};
   const CareerTruck career = build_career_truck(e, options);
+  add_truck_colors_manager(e, *career.rules);  // the garage's paint and wheels
   engine::GameObject* truck = career.truck;
   auto* drive = career.drive;
   const LevelRig& rig = career.rig;

@@ -1,7 +1,7 @@
 // The garage panel's widgets in "Menu": the truck view (arrows, price, action, owned marker, the
 // paint and upgrade buttons with the truck's delivery badge, the wallet), the upgrade view (five
 // tabs, header, price, purchase, the delivery countdown, skips, crate and its bar), the two paint
-// views (empty until the paint work), the pop-ups and the two gift panels, and the crate template.
+// panels (the menu's paint part), the pop-ups and the two gift panels, and the crate template.
 #include <string>
 
 #include "engine/ui/builder.hpp"
@@ -39,8 +39,6 @@ void garage_texts() {
   add_text("FreeGeezTitle", "Welcome! 10 Geez for you", "أهلا! 10 جيز لك");
   add_text("LevelGeezTitle", "New level! 5 Geez for you", "مستوى جديد! 5 جيز لك");
   add_text("Ok", "OK", "حسنا");
-  add_text("PaintSoon", "Paint shop", "ورشة الطلاء");
-  add_text("WheelsSoon", "Wheel shop", "ورشة التايرات");
 }
 
 engine::Ref<engine::GameObject> object_of(engine::Behaviour* b) { return &b->game_object(); }
@@ -222,22 +220,50 @@ void upgrade_view(engine::Transform& view, CustomiseControlDeck& g, const Atlas&
   up->game_object().set_active(false);
 }
 
-void paint_views(engine::Transform& view, CustomiseControlDeck& g, const Atlas& atlas) {
+// The body and wheel panels: title, the position between the arrows, the price or owned state,
+// buy-or-set and Back. Both panels are the menu's paint part as well as the garage's views.
+void paint_views(engine::Transform& view, CustomiseControlDeck& g, DeckControl& deck, const Atlas& atlas) {
   struct View {
     const char* name;
     const char* key;
     void (CustomiseControlDeck::*back)();
     engine::Ref<engine::GameObject> CustomiseControlDeck::*field;
+    engine::Ref<engine::GameObject> DeckControl::*deck_field;
+    void (DeckControl::*prev)();
+    void (DeckControl::*next)();
+    void (DeckControl::*buy)();
+    engine::Ref<ui::Label> DeckControl::*count;
+    engine::Ref<ui::Label> DeckControl::*price;
+    engine::Ref<ui::Label> DeckControl::*caption;
   };
-  for (const View& v : {View{"CustomiseBodyContainer", "PaintSoon", &CustomiseControlDeck::BackFromCustomiseBody,
-                             &CustomiseControlDeck::CustomiseBodyContainer},
-                        View{"CustomiseWheelsContainer", "WheelsSoon", &CustomiseControlDeck::BackFromCustomiseWheels,
-                             &CustomiseControlDeck::CustomiseWheelsContainer}}) {
-    ui::Panel* p = add_panel(view, v.name, {{260, 0}, {420, 220}, Anchor::Left}, kBacking);
-    add_keyed_label(p->transform(), "Caption", {{0, 50}, {400, 60}}, 34, v.key, kMenuYellow);
-    ui::Button* back = add_button(p->transform(), "Back", {{0, -50}, {220, 70}}, "Back", atlas, "Grey", 30);
+  const View views[] = {
+      {"CustomiseBodyContainer", "Paint", &CustomiseControlDeck::BackFromCustomiseBody,
+       &CustomiseControlDeck::CustomiseBodyContainer, &DeckControl::CustomiseBodyContainer,
+       &DeckControl::CustomiseBodyPrev, &DeckControl::CustomiseBodyNext, &DeckControl::BuyCurBody,
+       &DeckControl::CustomiseBodyCount, &DeckControl::BodyCurPriceLabel, &DeckControl::BodyBuyLabel},
+      {"CustomiseWheelsContainer", "Wheels", &CustomiseControlDeck::BackFromCustomiseWheels,
+       &CustomiseControlDeck::CustomiseWheelsContainer, &DeckControl::CustomiseWheelsContainer,
+       &DeckControl::CustomiseWheelsPrev, &DeckControl::CustomiseWheelsNext, &DeckControl::BuyCurWheel,
+       &DeckControl::CustomiseWheelsCount, &DeckControl::WheelCurPriceLabel, &DeckControl::WheelBuyLabel}};
+  for (const View& v : views) {
+    ui::Panel* p = add_panel(view, v.name, {{260, 0}, {420, 380}, Anchor::Left}, kBacking);
+    engine::Transform& t = p->transform();
+    add_keyed_label(t, "Caption", {{0, 150}, {400, 56}}, 36, v.key, kMenuYellow);
+    ui::Button* prev = add_button(t, "Prev", {{-140, 75}, {100, 80}}, "", atlas, "Blue");
+    add_label(prev->transform(), "Caption", {{0, 0}, {100, 80}}, 48, "<");
+    prev->bind(&deck, v.prev);
+    deck.*v.count = add_label(t, "Count", {{0, 75}, {160, 60}}, 38, "1/6");
+    ui::Button* next = add_button(t, "Next", {{140, 75}, {100, 80}}, "", atlas, "Blue");
+    add_label(next->transform(), "Caption", {{0, 0}, {100, 80}}, 48, ">");
+    next->bind(&deck, v.next);
+    deck.*v.price = add_label(t, "Price", {{0, 5}, {400, 50}}, 32, "", kMenuYellow);
+    ui::Button* buy = add_button(t, "Buy", {{0, -65}, {260, 76}}, "", atlas, "Green");
+    buy->bind(&deck, v.buy);
+    deck.*v.caption = add_label(buy->transform(), "BuyLabel", {{0, 0}, {250, 70}}, 34, "Buy");
+    ui::Button* back = add_button(t, "Back", {{0, -145}, {220, 66}}, "Back", atlas, "Grey", 30);
     back->bind(&g, v.back);
     g.*v.field = &p->game_object();
+    deck.*v.deck_field = &p->game_object();
     p->game_object().set_active(false);
   }
 }
@@ -299,7 +325,7 @@ void build_garage_ui(engine::Transform& top, engine::Transform& trucks_view, Cus
   clearance.lifted.push_back(truck_view(trucks_view, g, deck, atlas));
   wallet(trucks_view, g, atlas);
   upgrade_view(trucks_view, g, atlas);
-  paint_views(trucks_view, g, atlas);
+  paint_views(trucks_view, g, deck, atlas);
   popups(top, trucks_view, g, atlas);
   g.CarSpeed = deck.CarSpeed;
   g.CarAccel = deck.CarAccel;

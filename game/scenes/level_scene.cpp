@@ -12,6 +12,7 @@
 #include "game/scenes/level_items.hpp"
 #include "game/scenes/level_ramps.hpp"
 #include "game/scenes/level_rows.hpp"
+#include "game/scenes/truck_colors.hpp"
 #include "game/truck/car_new.hpp"
 #include "game/truck/pedals.hpp"
 #include "game/truck/player_truck.hpp"
@@ -26,11 +27,12 @@ namespace ls = level_scene;
 
 // The career truck (its body, tyres and rules) with the level rig: camera, level controller,
 // display, results and pedals. The pedals are the driving display the controller puts away at the
-// finish.
+// finish. The garage's paint and wheels go on it from an object of their own.
 CareerTruck place_truck(engine::Engine& e) {
   PlayerTruckOptions options;
   options.position = {0, 1.4f, ls::kTruckZ};
   CareerTruck career = build_career_truck(e, options);
+  add_truck_colors_manager(e, *career.rules);
   if (CarDeck* deck = career.rig.deck)
     if (TorkMobileButtons* b = career.rig.buttons)
       for (const auto* button : {&b->gasButton, &b->brakeButton, &b->leftButton, &b->rightButton, &b->handbrakeButton})

@@ -6,8 +6,10 @@
 #include "engine/render/render_settings.hpp"
 #include "engine/render/renderer.hpp"
 #include "game/assets/objects.hpp"
+#include "game/assets/paints.hpp"
 #include "game/assets/shapes.hpp"
 #include "game/assets/sounds/sounds.hpp"
+#include "game/common/trucks.hpp"
 #include "game/garage/customise_control_deck.hpp"
 #include "game/menu/deck_control.hpp"
 #include "game/scenes/detail/garage_scene.hpp"
@@ -126,6 +128,18 @@ void build_menu(engine::Engine& engine) {
 
   build_room(engine, *deck);
   build_display_truck(engine, *garage);
+  // The paint part's lists and the display truck's renderers: one body per truck index, then the
+  // four tyres.
+  for (int n = 0; n < TruckCount; ++n) {
+    *deck->body_list(n) = assets::body_paints(n);
+    engine::GameObject* truck = garage->Trucks[static_cast<std::size_t>(n)].get();
+    engine::Transform* mesh = truck && truck->transform().child_count() > 0 ? truck->transform().child(0) : nullptr;
+    deck->BodyRen.emplace_back(mesh ? mesh->game_object().get_component<engine::MeshRenderer>() : nullptr);
+  }
+  deck->WheelsTextures = assets::wheel_sets();
+  for (const auto& wheel : garage->AllWheelSize)
+    if (engine::GameObject* w = wheel.get(); w && w->transform().child_count() > 0)
+      deck->WheelsRen.emplace_back(w->transform().child(0)->game_object().get_component<engine::MeshRenderer>());
   build_menu_ui(engine, *deck, *garage);
   build_display_truck_input(engine, *deck, *garage);
   build_menu_social(engine, *deck);

@@ -1,11 +1,16 @@
 // The widgets of "Menu": the top bar, the main menu's buttons, the garage view's truck buttons
-// and stat bars, the settings and language panels and the pop-up, set into DeckControl's fields.
+// and stat bars, the settings and language panels, the pop-up and the offers' effects, set into
+// DeckControl's fields.
 #include <string>
 
+#include "engine/anim/animator.hpp"
+#include "engine/anim/clip.hpp"
 #include "engine/ui/builder.hpp"
 #include "engine/ui/slider.hpp"
 #include "game/menu/deck_control.hpp"
 #include "game/scenes/detail/banner_clearance.hpp"
+#include "game/scenes/detail/career_art.hpp"
+#include "game/scenes/detail/first_opening_burst.hpp"
 #include "game/scenes/detail/garage_scene.hpp"
 #include "game/scenes/detail/menu_scene.hpp"
 #include "game/scenes/detail/menu_widgets.hpp"
@@ -55,9 +60,11 @@ void top_bar(engine::Transform& top, DeckControl& deck) {
   ui::Panel* level = add_panel(top, "LevelBadge", {{130, -36}, {260, 72}, Anchor::TopLeft}, kBacking);
   add_keyed_label(level->transform(), "LevelCaption", {{-45, 0}, {150, 60}}, 28, "Level", kMenuYellow);
   deck.PlayerLevelLabel = add_label(level->transform(), "PlayerLevelLabel", {{80, 0}, {90, 60}}, 38, "01");
-  ui::Panel* cash = add_panel(top, "CashBadge", {{0, -36}, {300, 72}, Anchor::Top}, kBacking);
-  add_label(cash->transform(), "CashSign", {{-110, 0}, {50, 60}}, 36, "$", kMenuYellow);
-  deck.MyCashLabel = add_label(cash->transform(), "MyCashLabel", {{20, 0}, {220, 60}}, 36, "0");
+  ui::Panel* cash = add_panel(top, "CashBadge", {{0, -36}, {320, 72}, Anchor::Top}, kBacking);
+  add_label(cash->transform(), "CashSign", {{-125, 0}, {40, 60}}, 36, "$", kMenuYellow);
+  deck.MyCashLabel = add_label(cash->transform(), "MyCashLabel", {{-20, 0}, {140, 60}}, 36, "0");
+  add_label(cash->transform(), "GeezSign", {{70, 0}, {40, 60}}, 36, "G", kMenuYellow);
+  deck.MyGeezLabel = add_label(cash->transform(), "MyGeezLabel", {{115, 0}, {60, 60}}, 36, "0");
 }
 
 void main_buttons(engine::Transform& top, DeckControl& deck, const std::shared_ptr<ui::SpriteAtlas>& atlas,
@@ -221,6 +228,36 @@ void popup(engine::Transform& top, DeckControl& deck) {
   deck.messagelabel = add_label(message->transform(), "messagelabel", {{0, 0}, {800, 70}}, 32, "", kMenuYellow);
 }
 
+// Shown by the offers: a burst under the cash when coins are paid (it fades and hides itself), and
+// "+1" with a burst beside the ticket offers when a ticket is given (hidden 1 s later).
+void offer_effects(engine::Transform& top, DeckControl& deck) {
+  const auto art = career_atlas();
+  ui::Panel* coins = add_panel(top, "CoinsEffect", {{0, -36}, {160, 160}, Anchor::Top});
+  coins->depth = 5;
+  ui::Sprite* burst = ui::add_widget<ui::Sprite>(coins->transform(), "CoinsBurst", {0, 0});
+  burst->size = {160, 160};
+  burst->atlas = art;
+  burst->set_sprite_name("Burst");
+  burst->raycast_target = false;
+  burst->game_object().add_component<FirstOpeningBurst>()->full_size = {220, 220};
+  deck.CoinsEffect = &coins->game_object();
+
+  ui::Panel* gain = add_panel(top, "TicketAnim", {{-330, 5}, {120, 120}, Anchor::Right});
+  gain->depth = 5;
+  ui::Sprite* ticket_burst = ui::add_widget<ui::Sprite>(gain->transform(), "GainBurst", {0, 0});
+  ticket_burst->size = {120, 120};
+  ticket_burst->atlas = art;
+  ticket_burst->set_sprite_name("Burst");
+  ticket_burst->raycast_target = false;
+  ticket_burst->game_object().add_component<FirstOpeningBurst>()->full_size = {140, 140};
+  add_label(gain->transform(), "GainText", {{0, 0}, {100, 87}}, 40, "+1");
+  auto* animator = gain->game_object().add_component<engine::Animator>();
+  animator->add_state("Idle", engine::AnimationClip::create("Idle"));
+  animator->add_state("TicketGainAnim", engine::AnimationClip::create("TicketGainAnim"));
+  gain->game_object().set_active(false);
+  deck.TicketAnim = &gain->game_object();
+}
+
 }  // namespace
 
 void build_menu_ui(engine::Engine& engine, DeckControl& deck, CustomiseControlDeck& garage) {
@@ -235,12 +272,7 @@ void build_menu_ui(engine::Engine& engine, DeckControl& deck, CustomiseControlDe
   settings_panel(top, deck, atlas);
   popup(top, deck);
 
-  // Shown by the offers when they pay (coins) or give a ticket.
-  engine::GameObject* coins = engine.create_object("CoinsEffect");
-  deck.CoinsEffect = coins;
-  engine::GameObject* ticket_anim = engine.create_object("TicketAnim");
-  ticket_anim->set_active(false);
-  deck.TicketAnim = ticket_anim;
+  offer_effects(top, deck);
 
   ui::make_screen_fader(engine);
 }

@@ -32,6 +32,9 @@ void register_scenes(engine::SceneRegistry& registry) {
   register_listed_scene(registry, scene::SellectMode, scenes::build_sellect_mode);
   register_listed_scene(registry, scene::Sellect, scenes::build_sellect);
   register_listed_scene(registry, scene::Sellect2, scenes::build_sellect2);
+  register_listed_scene(registry, scene::SellectClass, scenes::build_sellect_class);
+  register_listed_scene(registry, scene::SellectEventCity, scenes::build_sellect_event_city);
+  register_listed_scene(registry, scene::SellectEvent, scenes::build_sellect_event);
   register_listed_scene(registry, scene::OlderSplash, scenes::build_older_splash);
   register_listed_scene(registry, scene::OlderShowroom, scenes::build_older_showroom);
   register_listed_scene(registry, scene::OlderGarage, scenes::build_older_garage);

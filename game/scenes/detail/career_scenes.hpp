@@ -11,5 +11,11 @@ namespace game::scenes {
 
 void build_sellect_mode(engine::Engine& engine);
 void build_sellect(engine::Engine& engine);
+// "SellectClass" (four class tiles, the refusal, back to "Menu"), "SellectEventCity" (three city
+// cards with marker, picture, name, unlock text and start button, the level badge and progress
+// bar, the pop-up, back) and "SellectEvent" (three event cards, back): English only, no fader.
+void build_sellect_class(engine::Engine& engine);
+void build_sellect_event_city(engine::Engine& engine);
+void build_sellect_event(engine::Engine& engine);
 
 }  // namespace game::scenes

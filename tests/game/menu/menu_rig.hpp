@@ -33,8 +33,13 @@ class RecordingGarage final : public engine::Behaviour, public GaragePanelLink {
   void CheckCurCarPendingUpgrades() override { calls.push_back("CheckCurCarPendingUpgrades"); }
   void ChangeTruck() override { calls.push_back("ChangeTruck"); }
   void SetIsArabic(bool val) override { calls.push_back(std::string("SetIsArabic ") + (val ? "1" : "0")); }
-  void GetFreeTicket() override { calls.push_back("GetFreeTicket"); }
-  int Tickets() const override { return 10; }
+  // One more ticket up to 10, as the garage panel grants it.
+  void GetFreeTicket() override {
+    calls.push_back("GetFreeTicket");
+    if (tickets < 10) ++tickets;
+  }
+  int Tickets() const override { return tickets; }
+  int tickets = 10;
   void WatchAdDeliverUpgradeNow() override { calls.push_back("WatchAdDeliverUpgradeNow"); }
   void NoAdsAvailable() override { calls.push_back("NoAdsAvailable"); }
   std::vector<std::string> calls;
@@ -54,7 +59,9 @@ struct MenuRig {
   std::array<engine::GameObject*, 6> marks{};
   engine::GameObject *play = nullptr, *customise = nullptr, *leaderboard = nullptr, *achievement = nullptr,
                      *friendrequest = nullptr, *movie = nullptr;
-  engine::ui::Label *level_label = nullptr, *cash_label = nullptr, *message = nullptr;
+  engine::GameObject *free_tickets = nullptr, *one_ticket = nullptr, *ticket_anim = nullptr, *coins_effect = nullptr;
+  engine::ui::Label *level_label = nullptr, *cash_label = nullptr, *geez_label = nullptr, *message = nullptr;
+  engine::ui::Label* movie_text = nullptr;
   std::array<engine::ui::Slider*, 5> bars{};
 };
 
@@ -160,6 +167,14 @@ class MenuTest : public testing::Test {
     d.PlayerLevelLabel = m.level_label;
     m.cash_label = engine::ui::add_widget<engine::ui::Label>(top, "MyCashLabel");
     d.MyCashLabel = m.cash_label;
+    m.geez_label = engine::ui::add_widget<engine::ui::Label>(top, "MyGeezLabel");
+    d.MyGeezLabel = m.geez_label;
+    m.movie_text = engine::ui::add_widget<engine::ui::Label>(m.movie->transform(), "WatchMovieButtonText");
+    d.WatchMovieButtonText = m.movie_text;
+    d.FreeTickets = m.free_tickets = widget_object("FreeTickets", false);
+    d.OneTicketTwoGeez = m.one_ticket = widget_object("OneTicketTwoGeez", false);
+    d.TicketAnim = m.ticket_anim = object(eng, "TicketAnim", false);
+    d.CoinsEffect = m.coins_effect = object(eng, "CoinsEffect");
     m.fader = engine::ui::make_screen_fader(eng);
   }
 

@@ -15,10 +15,13 @@
 #include "engine/ui/label.hpp"
 #include "engine/ui/text_table.hpp"
 #include "engine/ui/widget.hpp"
+#include "game/career/select_class.hpp"
 #include "game/career/sellect_control_deck.hpp"
+#include "game/career/sellect_event_city_deck.hpp"
 #include "game/common/handoff.hpp"
 #include "game/common/keys.hpp"
 #include "game/common/scenes.hpp"
+#include "game/garage/customise_control_deck.hpp"
 #include "game/menu/deck_control.hpp"
 #include "game/menu/introduction_control_brio.hpp"
 #include "game/scenes/registry.hpp"
@@ -158,6 +161,15 @@ TEST_F(Screens, BothMenuViewsAndTheSettings) {
         deck->loadcustomise();
         e.run_for(1.1, 1.0f / 60.0f);
         expect_inside(what + " garage");
+        auto* garage = e.find_object_of_type<CustomiseControlDeck>();
+        garage->ShowCustomiseBodyContainer();
+        deck->CustomiseBodyNext();  // a paint not owned: the price
+        expect_inside(what + " body paint");
+        garage->BackFromCustomiseBody();
+        garage->ShowCustomiseWheelsContainer();
+        deck->CustomiseWheelsNext();
+        expect_inside(what + " wheels");
+        garage->BackFromCustomiseWheels();
       }
     }
   }
@@ -189,7 +201,8 @@ void tap(const std::string& name) {
   ASSERT_NE(w, nullptr) << name;
   const engine::Vec2 at = w->screen_rect(screen).center();
   engine::ui::UICamera* camera = engine::ui::UICamera::find();
-  ASSERT_EQ(camera->hit(at, screen), w) << name << " is covered";
+  engine::ui::Widget* top_widget = camera->hit(at, screen);
+  ASSERT_EQ(top_widget, w) << name << " is covered by " << (top_widget ? top_widget->game_object().name : "nothing");
   camera->process({0, engine::ui::PointerPhase::Began, at}, screen);
   camera->process({0, engine::ui::PointerPhase::Ended, at}, screen);
 }
@@ -256,19 +269,74 @@ TEST_F(Screens, FromThePlayButtonThroughAModeToTheMapByTaps) {
   reset_handoff_values();
 }
 
-TEST_F(Screens, EventsWaitsForTheClassScreen) {
+TEST_F(Screens, EventsWalksTheClassesToACityAndItsEvents) {
   reset_handoff_values();
+  engine::prefs().set_int(keys::Car0(11), 1);  // an event truck opens classes D, A and A+
+  engine::prefs().set_int(keys::PlayerLevel, 12);
   e.load_scene("SellectMode");
   e.run_for(0.6, 1.0f / 60.0f);
-  engine::log::Capture log;
   tap("Events");
-  e.run_for(1.0, 1.0f / 60.0f);
-  EXPECT_EQ(e.scene_name(), "SellectMode");
-  EXPECT_EQ(log.count("SellectClass"), 1u);
-  EXPECT_TRUE(e.find("Continue")->active_self()) << "the mode tiles stay";
+  e.run_for(0.55, 1.0f / 60.0f);
+  ASSERT_EQ(e.scene_name(), "SellectClass");
+  e.run_for(0.1, 1.0f / 60.0f);
+  // The class buttons load at once: pressed outside a frame the load would replace the scene under
+  // the pointer's own handling, so the press goes to the button's handler.
+  e.find_object_of_type<SelectClass>()->ClassA();
+  e.step(1.0f / 60.0f);
+  ASSERT_EQ(e.scene_name(), "SellectEventCity") << "at once, no fade";
+  EXPECT_EQ(handoff::SelectClass::Class, 3);
+  e.run_for(0.1, 1.0f / 60.0f);
+  auto* deck = e.find_object_of_type<SellectEventCityDeck>();
+  ASSERT_NE(deck, nullptr);
+  EXPECT_EQ(deck->Header->text(), "Choose Race City");
+  EXPECT_EQ(deck->Level3->sprite_name(), "StarLocked") << "class A's third city opens at 20";
+  EXPECT_FALSE(deck->Level03StartButtton->active_self());
+  tap("Level02StartButtton");
+  e.run_for(0.45, 1.0f / 60.0f);
+  EXPECT_EQ(e.scene_name(), "SellectEventCity");
+  e.run_for(0.1, 1.0f / 60.0f);
+  ASSERT_EQ(e.scene_name(), "SellectEvent");
+  e.run_for(0.1, 1.0f / 60.0f);
+  EXPECT_EQ(handoff::SellectEventCityDeck::CurrentState, 2);
+  EXPECT_TRUE(engine::prefs().has_key(keys::CitySlotPrize(3, 2, 3)));
   tap("Back");
   e.run_for(0.55, 1.0f / 60.0f);
+  ASSERT_EQ(e.scene_name(), "SellectEventCity");
+  e.run_for(0.1, 1.0f / 60.0f);
+  tap("Back");
+  e.run_for(0.55, 1.0f / 60.0f);
+  ASSERT_EQ(e.scene_name(), "SellectClass");
+  e.run_for(0.1, 1.0f / 60.0f);
+  e.find_object_of_type<SelectClass>()->loadmenu();
+  e.step(1.0f / 60.0f);
   EXPECT_EQ(e.scene_name(), "Menu");
+  reset_handoff_values();
+}
+
+TEST_F(Screens, TheClassCityAndEventScreens) {
+  for (const Shape& s : kShapes) {
+    for (int truck_class : {3, 4}) {
+      const std::string what = std::to_string(s.w) + "x" + std::to_string(s.h) + " class " +
+                               std::to_string(truck_class);
+      engine::prefs_use_memory();
+      engine::prefs().set_int(keys::PlayerLevel, 35);  // first openings: bursts and the pop-up
+      reset_handoff_values();
+      engine::Screen::set_size(s.w, s.h);
+      e.load_scene("SellectClass");
+      e.run_for(0.1, 1.0f / 60.0f);
+      e.find_object_of_type<SelectClass>()->ClassAPlus();  // refused: the message
+      expect_inside(what + " classes");
+      handoff::SelectClass::Class = truck_class;
+      e.load_scene("SellectEventCity");
+      e.run_for(0.1, 1.0f / 60.0f);
+      expect_inside(what + " cities");
+      handoff::SellectEventCityDeck::CurrentState = 1;
+      e.load_scene("SellectEvent");
+      e.run_for(0.1, 1.0f / 60.0f);
+      expect_inside(what + " events");
+    }
+  }
+  reset_handoff_values();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "game/common/keys.hpp"
 #include "game/common/layers.hpp"
 #include "game/garage/customise_control_deck.hpp"
+#include "game/menu/deck_control.hpp"
 #include "game/scenes/registry.hpp"
 #include "game/truck/damper.hpp"
 #include "game/truck/tork_car_controller_v2.hpp"
@@ -63,6 +64,25 @@ TEST_F(GarageScene, ThirteenBodiesEachWithTheWheelSetsUnderIt) {
     const float pose = g->Suspensions[0]->get_component<Damper>()->poshelper;
     EXPECT_FLOAT_EQ(pose, *garage_strut_pose(n)) << n;
   }
+}
+
+TEST_F(GarageScene, TheDisplayTruckWearsTheStoredPaintAndWheels) {
+  engine::prefs().set_int(keys::CurCar, 3);
+  engine::prefs().set_int(keys::Car0(3), 1);
+  engine::prefs().set_int(keys::CustomBody(3), 2);
+  engine::prefs().set_int(keys::CustomWheel(3), 1);
+  CustomiseControlDeck* g = open_menu();
+  DeckControl* deck = e.find_object_of_type<DeckControl>();
+  ASSERT_NE(deck, nullptr);
+  ASSERT_EQ(deck->BodyRen.size(), 13u);
+  ASSERT_EQ(deck->WheelsRen.size(), 4u) << "the four main wheels";
+  for (int n = 0; n < 13; ++n) EXPECT_EQ(deck->body_list(n)->size(), 6u);
+  EXPECT_EQ(deck->WheelsTextures.size(), 6u);
+  EXPECT_EQ(deck->BodyRen[3]->shared_material()->name, "Body3Paint2");
+  for (const auto& w : deck->WheelsRen) EXPECT_EQ(w->shared_material()->name, "WheelSet1");
+  g->GoRight();  // truck 4: nothing stored, entry 0 on the fly
+  EXPECT_EQ(deck->BodyRen[4]->shared_material()->name, "Body4Paint0");
+  for (const auto& w : deck->WheelsRen) EXPECT_EQ(w->shared_material()->name, "WheelSet0");
 }
 
 TEST_F(GarageScene, BoughtAndUpgradedTruckDrivesOnItsNewValues) {
