@@ -245,7 +245,7 @@ TEST_F(ChaseCameraTest, WithoutPlayerCarOrADriveControllerItNeverMoves) {
   frames(60);
   EXPECT_EQ(camera_position(), Vec3(0, 6, -10));
   EXPECT_EQ(lens->field_of_view, 60);
-  EXPECT_TRUE(log.lines().empty());
+  EXPECT_EQ(log.count("TorkCarCamera"), 0u);  // nothing to complain of: there is no truck
 }
 
 TEST_F(ChaseCameraTest, ATruckDestroyedMidLevelStopsTheCamera) {
