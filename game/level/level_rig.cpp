@@ -93,9 +93,14 @@ engine::ui::Label* backed(engine::ui::Label* l) {
   return l;
 }
 
-// The chase camera of the arenas: the pitch "ResetAngle" returns to, so a truck can reach a spin's
-// window A (10 to 20 degrees between the camera's forward and its own, never below the pitch).
+// The chase camera of the arenas starts at the values its resets return to: the pitch of
+// "ResetAngle", so a truck can reach a spin's window A (10 to 20 degrees between the camera's
+// forward and its own, never below the pitch), and the leash and height of "ResetDirection" and
+// "ResetHeight", which frame the whole monster truck (the component's own 6 and 2 look at its
+// tailgate from under the bed).
 constexpr float kChasePitch = 15;
+constexpr float kChaseDistance = 18;
+constexpr float kChaseHeight = 8;
 
 engine::GameObject* make_chase_camera(engine::Engine& engine, engine::GameObject* truck, TorkCarCamera*& chase) {
   engine::GameObject* camera = engine.create_object("ChaseCamera");
@@ -106,6 +111,8 @@ engine::GameObject* make_chase_camera(engine::Engine& engine, engine::GameObject
   chase->playerCar = truck->transform();
   chase->PlayerTruck = truck;
   chase->LimitCamAngle = kChasePitch;
+  chase->distance = kChaseDistance;
+  chase->height = kChaseHeight;
   // Facing the way the truck starts, on its leash behind it.
   const float heading = truck->transform().euler_angles().y;
   chase->GameOrient = heading;

@@ -87,11 +87,13 @@ TEST_F(LevelRigTest, TheCameraKindChoosesTheCamera) {
   // The chase camera faces the truck's start heading from behind it, pitched at 15 degrees.
   EXPECT_EQ(rig.chase->GameOrient, 90);
   EXPECT_EQ(rig.chase->LimitCamAngle, 15);
+  EXPECT_EQ(rig.chase->distance, 18);
+  EXPECT_EQ(rig.chase->height, 8);
   EXPECT_EQ(rig.chase->PlayerTruck.get(), truck);
   e.run_for(1, 1.0f / 60.0f);
   const engine::Vec3 back = truck->transform().position() - rig.camera->transform().position();
   EXPECT_NEAR(back.z, 0, 1e-3f);
-  EXPECT_NEAR(back.x, 6 * std::cos(15 * engine::math::kDeg2Rad), 0.05f);
+  EXPECT_NEAR(back.x, 18 * std::cos(15 * engine::math::kDeg2Rad), 0.05f);
   EXPECT_NEAR(rig.camera->transform().euler_angles().y, 90, 0.01f);
   EXPECT_NEAR(rig.camera->transform().euler_angles().x, 15, 0.01f);
 }
