@@ -14,15 +14,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/animator.hpp"
 #include "engine/audio/source.hpp"
 #include "engine/core/engine.hpp"
-#include "engine/anim/animator.hpp"
 #include "engine/render/light.hpp"
 #include "engine/ui/label.hpp"
 #include "engine/ui/screen_fader.hpp"
 #include "engine/ui/sprite.hpp"
-#include "game/level/banner_queue.hpp"
 #include "game/common/part_ref.hpp"
+#include "game/level/banner_queue.hpp"
 #include "game/level/stunt_tally.hpp"
 
 namespace engine {
@@ -64,8 +64,8 @@ class CarDeck : public engine::Behaviour {
   Label GameOverTotal;
   Object Stars;
   Sprite StarsSprite;
-  Label Cash;     // arenas: free-style points, or the race-arena position
-  Object Player;  // the truck object, target of the messages to the truck
+  Label Cash;            // arenas: free-style points, or the race-arena position
+  Object Player;         // the truck object, target of the messages to the truck
   bool Smashed = false;  // the level has ended
   int myvalueconverted = 0;
   Audio MyAudio;  // on this object: level music, countdown and effect sounds
@@ -215,9 +215,9 @@ class CarDeck : public engine::Behaviour {
   void WonTheRace();
   void LostTheRace();
   void LostPrize();
-  void GameLost();   // bound in a scene; no code calls it
-  void GameDraw();   // bound in a scene; no code calls it
-  void SetWinning(); // bound in a scene; no code calls it
+  void GameLost();    // bound in a scene; no code calls it
+  void GameDraw();    // bound in a scene; no code calls it
+  void SetWinning();  // bound in a scene; no code calls it
   engine::Routine StartGameWonSequence();
   engine::Routine HideShowTotal();
   engine::Routine ChangeOfferText();  // the offer panel's text routine; filled with the offers

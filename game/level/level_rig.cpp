@@ -18,8 +18,8 @@
 #include "game/truck/cameras/spring_follow_camera.hpp"
 #include "game/truck/cameras/spring_follow_camera_event.hpp"
 #include "game/truck/cameras/tork_car_camera.hpp"
-#include "game/truck/truck_effects.hpp"
 #include "game/truck/tork_car_controller_v2.hpp"
+#include "game/truck/truck_effects.hpp"
 
 namespace game {
 
@@ -82,8 +82,9 @@ engine::ui::Label* hud_label(engine::Transform& parent, const char* name, Anchor
   l->effect_color = kOutline;
   l->effect_size = 2;
   const engine::Vec2 f = engine::ui::anchor_fraction(anchor);
-  l->alignment = f.x == 0 ? engine::ui::TextAlign::Left : f.x == 1 ? engine::ui::TextAlign::Right
-                                                                    : engine::ui::TextAlign::Center;
+  l->alignment = f.x == 0   ? engine::ui::TextAlign::Left
+                 : f.x == 1 ? engine::ui::TextAlign::Right
+                            : engine::ui::TextAlign::Center;
   l->game_object().set_active(shown);
   return l;
 }
@@ -157,8 +158,7 @@ LevelRig add_level_rig(engine::Engine& engine, engine::GameObject* truck, LevelC
   engine.build([&] {
     if (!engine.find_object_of_type<engine::ui::GestureKit>(true))
       engine.create_object("Gestures")->add_component<engine::ui::GestureKit>();
-    if (!engine.find_object_of_type<engine::ui::ScreenFader>(true))
-      engine::ui::make_screen_fader(engine);
+    if (!engine.find_object_of_type<engine::ui::ScreenFader>(true)) engine::ui::make_screen_fader(engine);
 
     rig.camera = camera == LevelCamera::Chase ? make_chase_camera(engine, truck, rig.chase)
                                               : make_camera(engine, truck, camera, rig.follow);

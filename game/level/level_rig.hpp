@@ -34,7 +34,6 @@ struct LevelRig {
 // when the scene has none. Call it inside the scene's build scope, after the truck is made; the
 // truck's drive controller, when it has one, gets the camera for its "Forward" and "Backward" and
 // drives by the on-screen pedals (whose end of a boost the game needs) on every platform.
-LevelRig add_level_rig(engine::Engine& engine, engine::GameObject* truck,
-                       LevelCamera camera = LevelCamera::Career);
+LevelRig add_level_rig(engine::Engine& engine, engine::GameObject* truck, LevelCamera camera = LevelCamera::Career);
 
 }  // namespace game

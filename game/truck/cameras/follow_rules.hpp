@@ -21,9 +21,9 @@ struct LeadRule {
   float divisor = 10;
   float max_lead = 4;
 };
-inline constexpr LeadRule kCareerLead{10, 4};      // the career camera
-inline constexpr LeadRule kEventRaceLead{4, 10};   // the event camera in a side-view race
-inline constexpr LeadRule kEventLead{10, 2};       // the event camera elsewhere
+inline constexpr LeadRule kCareerLead{10, 4};     // the career camera
+inline constexpr LeadRule kEventRaceLead{4, 10};  // the event camera in a side-view race
+inline constexpr LeadRule kEventLead{10, 2};      // the event camera elsewhere
 
 // `CarSpeed` under a rule.
 float car_speed(float z_velocity, const LeadRule& rule = kCareerLead);

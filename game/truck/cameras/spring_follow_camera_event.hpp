@@ -12,9 +12,9 @@ namespace game {
 
 class SpringFollowCameraEvent : public SpringFollowCamera {
  public:
-  bool IsRacing = false;        // a side-view race, from the scene name at start
-  float newPosition = 0;        // the last smoothed z
-  float newPositiony = 0;       // the last smoothed y
+  bool IsRacing = false;         // a side-view race, from the scene name at start
+  float newPosition = 0;         // the last smoothed z
+  float newPositiony = 0;        // the last smoothed y
   float StreetRaceAdjust = -13;  // further z offset; 0 at start unless a street race
 
   void start() override;

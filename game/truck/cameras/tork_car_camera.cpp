@@ -72,10 +72,10 @@ void TorkCarCamera::late_update() {
                                                    RotationAngle03, rotationDamping, dt);
   currentRotation = engine::math::euler(angles.pitch, angles.heading, angles.roll);
   const engine::Vec3 at = chase::placement(target, angles, distance, y);
-  me.set_position_and_rotation(at, chase::final_rotation(at, target + engine::Vec3(0, heightOffset, 0),
-                                                         LimitCamAngle, tiltAngle));
-  const chase::Presets p =
-      chase::preset_step({distance, height, LimitCamAngle}, {NewDistance, NewHeight, NewLimitCamAngle}, dt);
+  me.set_position_and_rotation(
+      at, chase::final_rotation(at, target + engine::Vec3(0, heightOffset, 0), LimitCamAngle, tiltAngle));
+  const chase::Presets p = chase::preset_step({distance, height, LimitCamAngle},
+                                              {NewDistance, NewHeight, NewLimitCamAngle}, dt);
   distance = p.distance;
   height = p.height;
   LimitCamAngle = p.LimitCamAngle;

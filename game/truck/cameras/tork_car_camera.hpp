@@ -21,18 +21,18 @@ class TorkCarCamera : public engine::Behaviour {
   TorkCarCamera();
 
   // ---- scene values
-  engine::TransformRef playerCar;              // replaced at start by `PlayerTruck`'s transform
+  engine::TransformRef playerCar;               // replaced at start by `PlayerTruck`'s transform
   engine::Ref<engine::GameObject> PlayerTruck;  // the player's truck; must be set
-  float distance = 6;          // leash length
-  float height = 2;            // above the truck
-  float heightOffset = 0.75f;  // the look-at point above the truck's origin
-  float heightDamping = 2;     // rate of the height smoothing, 1/s
-  float rotationDamping = 3;   // rate of the start easing, 1/s
-  float minimumFOV = 50, maximumFOV = 70;  // degrees
-  float LimitCamAngle = 0;     // the pitch forced every frame, degrees
-  float GameOrient = 0;        // the heading eased toward at the start, degrees
-  float RotationAngle02 = 55;  // the pitch eased toward at the start
-  float RotationAngle03 = 10;  // the roll eased toward at the start
+  float distance = 6;                           // leash length
+  float height = 2;                             // above the truck
+  float heightOffset = 0.75f;                   // the look-at point above the truck's origin
+  float heightDamping = 2;                      // rate of the height smoothing, 1/s
+  float rotationDamping = 3;                    // rate of the start easing, 1/s
+  float minimumFOV = 50, maximumFOV = 70;       // degrees
+  float LimitCamAngle = 0;                      // the pitch forced every frame, degrees
+  float GameOrient = 0;                         // the heading eased toward at the start, degrees
+  float RotationAngle02 = 55;                   // the pitch eased toward at the start
+  float RotationAngle03 = 10;                   // the roll eased toward at the start
   bool IsInHideZone = false;
   engine::AudioClipPtr EndMusic;
 
@@ -41,8 +41,8 @@ class TorkCarCamera : public engine::Behaviour {
   engine::TransformRef PlayerTransform;       // the scene's `playerCar`
   bool PlayerIsCurTarget = false;
   bool IsHeli = false;
-  float tiltAngle = 0;             // the smoothed slide, degrees of roll
-  float ChangeToPlayerTimer = 0;   // the start easing, +0.025 a frame up to 1
+  float tiltAngle = 0;            // the smoothed slide, degrees of roll
+  float ChangeToPlayerTimer = 0;  // the start easing, +0.025 a frame up to 1
   engine::Quat currentRotation{1, 0, 0, 0};
   float NewDistance = 0, NewHeight = 0, NewLimitCamAngle = 0;  // the presets' targets
   engine::Ref<engine::AudioSource> MyAudio;

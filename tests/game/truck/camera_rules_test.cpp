@@ -57,8 +57,8 @@ TEST(CameraSpeedLead, WholeTensOfForwardSpeedUpToFour) {
     float z_velocity;
     int lead;
   };
-  const Case cases[] = {{25, -2}, {39.9f, -3}, {60, -4}, {1000, -4}, {-15, 0}, {9.99f, 0},
-                        {10, -1}, {0, 0},      {19.99f, -1}};
+  const Case cases[] = {{25, -2},   {39.9f, -3}, {60, -4}, {1000, -4},  {-15, 0},
+                        {9.99f, 0}, {10, -1},    {0, 0},   {19.99f, -1}};
   for (const Case& c : cases) EXPECT_EQ(speed_lead(c.z_velocity), c.lead) << c.z_velocity;
   EXPECT_EQ(speed_lead(std::numeric_limits<float>::quiet_NaN()), 0);
 }
@@ -163,10 +163,9 @@ TEST(EventCameraLead, RacesLeadOneUnitPerFourUpToTenElsewhereTensUpToTwo) {
     float car_speed;
   };
   const Case cases[] = {
-      {kEventRaceLead, 20, -5, 5},   {kEventRaceLead, 39.9f, -9, 9.975f}, {kEventRaceLead, 60, -10, 15},
-      {kEventRaceLead, 3.9f, 0, 0.975f}, {kEventRaceLead, -20, 0, -5},
-      {kEventLead, 20, -2, 2},       {kEventLead, 60, -2, 6},             {kEventLead, 19.9f, -1, 1.99f},
-      {kEventLead, 9, 0, 0.9f},
+      {kEventRaceLead, 20, -5, 5},       {kEventRaceLead, 39.9f, -9, 9.975f}, {kEventRaceLead, 60, -10, 15},
+      {kEventRaceLead, 3.9f, 0, 0.975f}, {kEventRaceLead, -20, 0, -5},        {kEventLead, 20, -2, 2},
+      {kEventLead, 60, -2, 6},           {kEventLead, 19.9f, -1, 1.99f},      {kEventLead, 9, 0, 0.9f},
       {kCareerLead, 60, -4, 6},
   };
   for (const Case& c : cases) {
@@ -183,11 +182,20 @@ TEST(EventCameraRace, SideViewRacesOfEveryStateAndTheThreeStreetRaces) {
     float street;
   };
   const Case cases[] = {
-      {"RacingStreetScene01", true, -13}, {"RacingStreetScene03", true, -13}, {"RacingStreetScene04", false, 0},
-      {"RacingScene01", true, 0},         {"RacingScene5", true, 0},          {"RacingScene05", false, 0},
-      {"RacingEvent07", true, 0},         {"RacingEvent01", true, 0},         {"RacingJamEvent01", false, 0},
-      {"RacingArenaScene01", false, 0},   {"FreeStyleEvent03", false, 0},     {"Event01", false, 0},
-      {"Scene01", false, 0},              {"Menu", false, 0},
+      {"RacingStreetScene01", true, -13},
+      {"RacingStreetScene03", true, -13},
+      {"RacingStreetScene04", false, 0},
+      {"RacingScene01", true, 0},
+      {"RacingScene5", true, 0},
+      {"RacingScene05", false, 0},
+      {"RacingEvent07", true, 0},
+      {"RacingEvent01", true, 0},
+      {"RacingJamEvent01", false, 0},
+      {"RacingArenaScene01", false, 0},
+      {"FreeStyleEvent03", false, 0},
+      {"Event01", false, 0},
+      {"Scene01", false, 0},
+      {"Menu", false, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(event_camera_racing(c.scene), c.racing) << c.scene;

@@ -55,7 +55,8 @@ class ChaseCameraTest : public testing::Test {
   void send(std::string_view name, const engine::Value& v = {}) { camera_object->send(name, v); }
   std::vector<std::string> played() const {
     std::vector<std::string> out;
-    for (const engine::PlayRecord& r : mixer.played_by(*audio)) out.push_back((r.one_shot ? "one_shot:" : "play:") + r.clip);
+    for (const engine::PlayRecord& r : mixer.played_by(*audio))
+      out.push_back((r.one_shot ? "one_shot:" : "play:") + r.clip);
     return out;
   }
 
@@ -187,7 +188,7 @@ TEST_F(ChaseCameraTest, FortyFramesOfEasingTowardTheStartAnglesThenNone) {
     headings.push_back(camera_euler().y);
   }
   for (int i = 1; i < 40; ++i) EXPECT_GT(headings[i], headings[i - 1]) << i;  // toward 90 by 3 dt
-  EXPECT_NEAR(headings[39], 90 * (1 - std::pow(0.95f, 40.0f)), 0.05f);  // 3 dt of the gap a frame
+  EXPECT_NEAR(headings[39], 90 * (1 - std::pow(0.95f, 40.0f)), 0.05f);        // 3 dt of the gap a frame
   EXPECT_LT(headings[39], 90);
   for (int i = 40; i < 80; ++i) EXPECT_NEAR(headings[i], headings[39], 1e-3f) << i;
   EXPECT_NEAR(cam->ChangeToPlayerTimer, 1.0f, 1e-5f);

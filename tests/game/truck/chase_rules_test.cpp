@@ -114,7 +114,7 @@ TEST(ChasePresets, CloseUpFromEighteenIsAboutElevenSixAfterOneSecond) {
     EXPECT_NEAR(p.distance, c.distance_after, 5e-3f) << c.dt;
     EXPECT_NEAR(p.distance, 11.6f, 0.1f) << c.dt;
     EXPECT_NEAR(p.LimitCamAngle, 15 * (1 - (c.distance_after - 8) / 10), 5e-3f) << c.dt;  // the same rate
-    EXPECT_GT(p.height, 7.95f) << c.dt;  // five times as fast
+    EXPECT_GT(p.height, 7.95f) << c.dt;                                                   // five times as fast
   }
 }
 

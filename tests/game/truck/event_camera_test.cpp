@@ -58,7 +58,8 @@ class EventCameraTest : public testing::Test {
   void send(std::string_view name, const engine::Value& v = {}) { camera_object->send(name, v); }
   std::vector<std::string> played() const {
     std::vector<std::string> out;
-    for (const engine::PlayRecord& r : mixer.played_by(*audio)) out.push_back((r.one_shot ? "one_shot:" : "play:") + r.clip);
+    for (const engine::PlayRecord& r : mixer.played_by(*audio))
+      out.push_back((r.one_shot ? "one_shot:" : "play:") + r.clip);
     return out;
   }
 
@@ -81,10 +82,18 @@ TEST_F(EventCameraTest, LeadAfterForwardByLevelKindAndSpeed) {
     float ahead;  // camera z - truck z once settled
   };
   const Case cases[] = {
-      {"RacingStreetScene01", 20, true, 18}, {"RacingScene01", 20, true, 5},  {"RacingScene5", 20, true, 5},
-      {"RacingEvent07", 20, true, 5},        {"Event01", 20, true, 2},        {"RacingScene01", 60, true, 10},
-      {"Event01", 60, true, 2},              {"FreeStyleEvent01", 60, true, 2}, {"RacingJamEvent01", 60, true, 2},
-      {"RacingScene01", 60, false, 0},       {"Event01", 60, false, 0},       {"RacingStreetScene02", 20, false, 13},
+      {"RacingStreetScene01", 20, true, 18},
+      {"RacingScene01", 20, true, 5},
+      {"RacingScene5", 20, true, 5},
+      {"RacingEvent07", 20, true, 5},
+      {"Event01", 20, true, 2},
+      {"RacingScene01", 60, true, 10},
+      {"Event01", 60, true, 2},
+      {"FreeStyleEvent01", 60, true, 2},
+      {"RacingJamEvent01", 60, true, 2},
+      {"RacingScene01", 60, false, 0},
+      {"Event01", 60, false, 0},
+      {"RacingStreetScene02", 20, false, 13},
   };
   for (const Case& c : cases) {
     load(c.scene);
