@@ -19,6 +19,7 @@
 #include "game/common/trucks.hpp"
 #include "game/level/car_deck.hpp"
 #include "game/truck/cameras/spring_follow_camera.hpp"
+#include "game/truck/cameras/tork_car_camera.hpp"
 #include "game/truck/car_new.hpp"
 
 namespace game {
@@ -255,8 +256,9 @@ CareerTruck build_career_truck(engine::Engine& e, const PlayerTruckOptions& opti
     crowd->set_volume(0.35f);
     rules->AudienceAudio = crowd;
 
-    out.rig = add_level_rig(e, truck);
+    out.rig = add_level_rig(e, truck, options.level_camera);
     if (out.rig.follow) out.rig.follow->EndMusic = sounds::end_music();
+    if (out.rig.chase) out.rig.chase->EndMusic = sounds::end_music();
     rules->camera1 = out.rig.camera;
     rules->CarDeck = truck;
     if (CarDeck* deck = out.rig.deck) {

@@ -16,6 +16,8 @@
 #include "game/level/detail/truck_links.hpp"
 #include "game/level/level_pedals.hpp"
 #include "game/truck/cameras/spring_follow_camera.hpp"
+#include "game/truck/cameras/spring_follow_camera_event.hpp"
+#include "game/truck/cameras/tork_car_camera.hpp"
 #include "game/truck/tork_car_controller_v2.hpp"
 #include "game/truck/truck_effects.hpp"
 
@@ -92,7 +94,38 @@ engine::ui::Label* backed(engine::ui::Label* l) {
   return l;
 }
 
-engine::GameObject* make_camera(engine::Engine& engine, engine::GameObject* truck, SpringFollowCamera*& follow) {
+// The chase camera of the arenas starts at the values its resets return to: the pitch of
+// "ResetAngle", so a truck can reach a spin's window A (10 to 20 degrees between the camera's
+// forward and its own, never below the pitch), and the leash and height of "ResetDirection" and
+// "ResetHeight", which frame the whole monster truck (the component's own 6 and 2 look at its
+// tailgate from under the bed).
+constexpr float kChasePitch = 15;
+constexpr float kChaseDistance = 18;
+constexpr float kChaseHeight = 8;
+
+engine::GameObject* make_chase_camera(engine::Engine& engine, engine::GameObject* truck, TorkCarCamera*& chase) {
+  engine::GameObject* camera = engine.create_object("ChaseCamera");
+  camera->add_component<engine::Camera>();
+  if (!engine.find_object_of_type<engine::AudioListener>(true)) camera->add_component<engine::AudioListener>();
+  camera->add_component<engine::AudioSource>()->play_on_awake = false;
+  chase = camera->add_component<TorkCarCamera>();
+  chase->playerCar = truck->transform();
+  chase->PlayerTruck = truck;
+  chase->LimitCamAngle = kChasePitch;
+  chase->distance = kChaseDistance;
+  chase->height = kChaseHeight;
+  // Facing the way the truck starts, on its leash behind it.
+  const float heading = truck->transform().euler_angles().y;
+  chase->GameOrient = heading;
+  const engine::Vec3 at = truck->transform().position();
+  engine::Vec3 behind = at - engine::math::euler(kChasePitch, heading, 0) * engine::math::kForward * chase->distance;
+  behind.y = at.y + chase->height;
+  camera->transform().set_position_and_rotation(behind, engine::math::euler(kChasePitch, heading, 0));
+  return camera;
+}
+
+engine::GameObject* make_camera(engine::Engine& engine, engine::GameObject* truck, LevelCamera kind,
+                                SpringFollowCamera*& follow) {
   engine::GameObject* camera = engine.create_object("FollowCamera");
   const engine::Vec3 at = truck ? truck->transform().position() : engine::Vec3(0);
   camera->transform().set_position({kCameraDistance, at.y + kCameraHeight, at.z});
@@ -103,7 +136,10 @@ engine::GameObject* make_camera(engine::Engine& engine, engine::GameObject* truc
   body->set_is_kinematic(true);
   body->set_use_gravity(false);
   camera->add_component<engine::AudioSource>()->play_on_awake = false;
-  follow = camera->add_component<SpringFollowCamera>();
+  if (kind == LevelCamera::Event)
+    follow = camera->add_component<SpringFollowCameraEvent>();
+  else
+    follow = camera->add_component<SpringFollowCamera>();
   follow->target = truck;
   follow->distance = kCameraDistance;
   follow->height = kCameraHeight;
@@ -112,7 +148,7 @@ engine::GameObject* make_camera(engine::Engine& engine, engine::GameObject* truc
 
 }  // namespace
 
-LevelRig add_level_rig(engine::Engine& engine, engine::GameObject* truck) {
+LevelRig add_level_rig(engine::Engine& engine, engine::GameObject* truck, LevelCamera camera) {
   LevelRig rig;
   if (!truck) {
     engine::log::error("add_level_rig: no truck to follow");
@@ -124,7 +160,8 @@ LevelRig add_level_rig(engine::Engine& engine, engine::GameObject* truck) {
       engine.create_object("Gestures")->add_component<engine::ui::GestureKit>();
     if (!engine.find_object_of_type<engine::ui::ScreenFader>(true)) engine::ui::make_screen_fader(engine);
 
-    rig.camera = make_camera(engine, truck, rig.follow);
+    rig.camera = camera == LevelCamera::Chase ? make_chase_camera(engine, truck, rig.chase)
+                                              : make_camera(engine, truck, camera, rig.follow);
 
     const engine::ui::UiRootParts ui = engine::ui::make_ui_root(engine);
     rig.hud = &ui.root->game_object();

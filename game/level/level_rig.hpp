@@ -6,18 +6,21 @@
 #pragma once
 
 #include "engine/core/engine.hpp"
+#include "game/truck/cameras/level_camera.hpp"
 
 namespace game {
 
 class CarDeck;
 class PedalKeys;
 class SpringFollowCamera;
+class TorkCarCamera;
 class TorkMobileButtons;
 
 // What add_level_rig() made.
 struct LevelRig {
-  engine::GameObject* camera = nullptr;  // the follow camera's object
-  SpringFollowCamera* follow = nullptr;
+  engine::GameObject* camera = nullptr;  // the level camera's object
+  SpringFollowCamera* follow = nullptr;  // the side view (the event levels' kind too), or none
+  TorkCarCamera* chase = nullptr;        // the arenas' chase camera, or none
   engine::GameObject* hud = nullptr;     // the display's UI root
   engine::Transform* widgets = nullptr;  // where the display's widgets go (under the UI camera)
   CarDeck* deck = nullptr;               // on the truck
@@ -25,11 +28,12 @@ struct LevelRig {
   PedalKeys* pedal_keys = nullptr;
 };
 
-// Adds the follow camera (watching `truck` from the side), the level display and `CarDeck` on
-// the truck, wired to each other, plus a gesture recognizer and a screen fader when the scene has
-// none. Call it inside the scene's build scope, after the truck is made; the truck's drive
-// controller, when it has one, gets the camera for its "Forward" and "Backward" and drives by the
-// on-screen pedals (whose end of a boost the game needs) on every platform.
-LevelRig add_level_rig(engine::Engine& engine, engine::GameObject* truck);
+// Adds the level camera of kind `camera` (watching `truck` from the side, or chasing it in an
+// arena: heading the truck's start heading, behind it, pitched at 15 degrees), the level display
+// and `CarDeck` on the truck, wired to each other, plus a gesture recognizer and a screen fader
+// when the scene has none. Call it inside the scene's build scope, after the truck is made; the
+// truck's drive controller, when it has one, gets the camera for its "Forward" and "Backward" and
+// drives by the on-screen pedals (whose end of a boost the game needs) on every platform.
+LevelRig add_level_rig(engine::Engine& engine, engine::GameObject* truck, LevelCamera camera = LevelCamera::Career);
 
 }  // namespace game

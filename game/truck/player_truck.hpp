@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/core/engine.hpp"
+#include "game/truck/cameras/level_camera.hpp"
 #include "game/truck/tork_car_controller_v2.hpp"
 
 namespace game {
@@ -14,6 +15,8 @@ struct PlayerTruckOptions {
   bool mobileController = false;  // drive by the on-screen pedals instead of the keys
   TorkCarControllerV2::MobileGUIType pedals = TorkCarControllerV2::MobileGUIType::DeckController;
   engine::GameObject* camera = nullptr;  // the follow camera: "Forward" and "Backward"
+  // The camera a level template (build_career_truck and its kin) has the level rig make.
+  LevelCamera level_camera = LevelCamera::Career;
 };
 
 // Body and wheel layout, metres in the truck's frame (x right, y up, z forward).

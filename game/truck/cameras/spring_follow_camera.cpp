@@ -46,8 +46,8 @@ void SpringFollowCamera::fixed_update() {
     // A truck without a body has no speed to lead by.
     const engine::Rigidbody* body = CarRigid.get();
     const float z_velocity = body ? body->velocity().z : 0.0f;
-    CarSpeed = z_velocity / 10.0f;
-    whichdirection = camera::speed_lead(z_velocity);
+    CarSpeed = camera::car_speed(z_velocity, lead_rule());
+    whichdirection = camera::speed_lead(z_velocity, lead_rule());
   }
   const engine::Vec3 truck_pos = truck->transform().position();
   const engine::Vec3 here = transform().position();
@@ -60,7 +60,9 @@ void SpringFollowCamera::fixed_update() {
   in.height = height;
   in.smoothTime = smoothTime;
   in.dt = engine::Time::fixed_delta_time();
+  adjust_follow(in);
   const camera::FollowResult r = camera::follow_step(in, yVelocity, zVelocity);
+  followed(r);
   smoothTime2 = r.smoothTime2;
   const engine::Vec3 next(distance, r.y, r.z);
   // Without a body of its own the camera moves its transform.
@@ -131,9 +133,11 @@ engine::Routine SpringFollowCamera::Finish(int value) {
 engine::Routine SpringFollowCamera::EndMusicRoutine() {
   carexploded = true;
   if (engine::AudioSource* audio = MyAudio.get()) audio->play_one_shot(EndMusic);
-  co_await engine::wait_seconds(EndMusic ? EndMusic->length() : 0.0f);
+  co_await engine::wait_seconds(end_music_wait());
   // The follow view ends; the level controller's results stay on screen.
   game_object().set_active(false);
 }
+
+float SpringFollowCamera::end_music_wait() const { return EndMusic ? EndMusic->length() : 0.0f; }
 
 }  // namespace game

@@ -6,11 +6,15 @@
 //
 // The component sits on the camera object, which also carries the camera, an audio source and a
 // rigid body of its own.
+//
+// The event levels' camera (`SpringFollowCameraEvent`) is this camera with its variation points
+// (the protected virtual members) filled in.
 #pragma once
 
 #include "engine/audio/source.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/physics/rigidbody.hpp"
+#include "game/truck/cameras/follow_rules.hpp"
 
 namespace game {
 
@@ -54,13 +58,23 @@ class SpringFollowCamera : public engine::Behaviour {
   // ---- messages
   void Forward();
   void Backward();
-  void Zoom();
+  virtual void Zoom();
   void StopAudio();
   void ResumeAudio();
-  void LookAtMe(engine::GameObject* what);
+  virtual void LookAtMe(engine::GameObject* what);
   void rotate();
   void TotalDamage(int value);
   void PlayRaceEndSound();
+
+ protected:
+  // ---- variation points
+  // How the speed lead grows with the truck's speed.
+  virtual camera::LeadRule lead_rule() const { return camera::kCareerLead; }
+  // The follow step's input, as this camera sees it, before the step; and its result after.
+  virtual void adjust_follow(camera::FollowInput& /*in*/) const {}
+  virtual void followed(const camera::FollowResult& /*r*/) {}
+  // Seconds of game time from "PlayRaceEndSound" to switching the camera off.
+  virtual float end_music_wait() const;
 
  private:
   engine::Routine WreckEnd();

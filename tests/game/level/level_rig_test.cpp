@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/prefs/prefs.hpp"
 #include "engine/services/services.hpp"
 #include "engine/ui/gestures.hpp"
@@ -13,6 +15,8 @@
 #include "game/common/handoff.hpp"
 #include "game/level/car_deck.hpp"
 #include "game/truck/cameras/spring_follow_camera.hpp"
+#include "game/truck/cameras/spring_follow_camera_event.hpp"
+#include "game/truck/cameras/tork_car_camera.hpp"
 
 namespace game {
 namespace {
@@ -60,6 +64,38 @@ TEST_F(LevelRigTest, WiresTheCameraTheDisplayAndTheController) {
   EXPECT_FLOAT_EQ(p.x, rig.follow->distance);
   EXPECT_NEAR(p.z, 30.0f, 0.01f);
   EXPECT_NEAR(p.y, 1.0f + rig.follow->height, 0.01f);
+}
+
+TEST_F(LevelRigTest, TheCameraKindChoosesTheCamera) {
+  LevelCamera kind = LevelCamera::Career;
+  registry.add("Arena", 101, [&](engine::Engine& eng) {
+    truck = eng.create_object("Truck");
+    truck->tag = "Player";
+    truck->transform().set_position({10, 1, 20});
+    truck->transform().set_euler_angles({0, 90, 0});  // facing +x
+    rig = add_level_rig(eng, truck, kind);
+  });
+  for (const LevelCamera k : {LevelCamera::Career, LevelCamera::Event, LevelCamera::Chase}) {
+    kind = k;
+    ASSERT_TRUE(e.load_scene("Arena"));
+    e.step(1.0f / 60.0f);
+    EXPECT_EQ(rig.deck->Camera.get(), rig.camera);
+    EXPECT_EQ(rig.follow != nullptr, k != LevelCamera::Chase);
+    EXPECT_EQ(rig.chase != nullptr, k == LevelCamera::Chase);
+    EXPECT_EQ(rig.camera->get_component<SpringFollowCameraEvent>() != nullptr, k == LevelCamera::Event);
+  }
+  // The chase camera faces the truck's start heading from behind it, pitched at 15 degrees.
+  EXPECT_EQ(rig.chase->GameOrient, 90);
+  EXPECT_EQ(rig.chase->LimitCamAngle, 15);
+  EXPECT_EQ(rig.chase->distance, 18);
+  EXPECT_EQ(rig.chase->height, 8);
+  EXPECT_EQ(rig.chase->PlayerTruck.get(), truck);
+  e.run_for(1, 1.0f / 60.0f);
+  const engine::Vec3 back = truck->transform().position() - rig.camera->transform().position();
+  EXPECT_NEAR(back.z, 0, 1e-3f);
+  EXPECT_NEAR(back.x, 18 * std::cos(15 * engine::math::kDeg2Rad), 0.05f);
+  EXPECT_NEAR(rig.camera->transform().euler_angles().y, 90, 0.01f);
+  EXPECT_NEAR(rig.camera->transform().euler_angles().x, 15, 0.01f);
 }
 
 TEST_F(LevelRigTest, ABannerShowsAndLeavesOnTimeInBothLanguages) {

@@ -116,5 +116,111 @@ TEST(CameraFollowStep, ATruckCoordinateOfExactlyZeroPutsTheCameraAtZero) {
   EXPECT_EQ(zv, 3.0f);
 }
 
+TEST(CameraFollowStep, TheEventCameraKeepsItsLastValuesAtATruckCoordinateOfZero) {
+  FollowInput in;
+  in.camera_y = 4;
+  in.camera_z = 7;
+  in.height = 1;
+  in.zero_keeps_last = true;
+  in.last_y = 3.5f;
+  in.last_z = 6.5f;
+  struct Case {
+    float truck_y, truck_z;
+    bool y_kept, z_kept;
+  };
+  for (const Case c : {Case{0, 0, true, true}, Case{0, 20, true, false}, Case{2, 0, false, true}}) {
+    in.truck_y = c.truck_y;
+    in.truck_z = c.truck_z;
+    float yv = 0, zv = 0;
+    const FollowResult r = follow_step(in, yv, zv);
+    EXPECT_EQ(r.y == 3.5f, c.y_kept) << c.truck_y << " " << c.truck_z;
+    EXPECT_EQ(r.z == 6.5f, c.z_kept) << c.truck_y << " " << c.truck_z;
+  }
+}
+
+TEST(CameraFollowStep, TheStreetRaceOffsetMovesTheGoalAhead) {
+  FollowInput in;
+  in.camera_z = 30;
+  in.truck_z = 10;
+  in.truck_y = 2;
+  in.camera_y = 3;
+  in.whichdirection = -5;
+  in.z_offset = -13;
+  float yv = 0, zv = 0;
+  float z = 0;
+  for (int i = 0; i < 500; ++i) {
+    z = follow_step(in, yv, zv).z;
+    in.camera_z = z;
+  }
+  EXPECT_NEAR(z, 28.0f, 1e-3f);  // truck z + 5 + 13
+}
+
+TEST(EventCameraLead, RacesLeadOneUnitPerFourUpToTenElsewhereTensUpToTwo) {
+  struct Case {
+    LeadRule rule;
+    float z_velocity;
+    int lead;
+    float car_speed;
+  };
+  const Case cases[] = {
+      {kEventRaceLead, 20, -5, 5},       {kEventRaceLead, 39.9f, -9, 9.975f}, {kEventRaceLead, 60, -10, 15},
+      {kEventRaceLead, 3.9f, 0, 0.975f}, {kEventRaceLead, -20, 0, -5},        {kEventLead, 20, -2, 2},
+      {kEventLead, 60, -2, 6},           {kEventLead, 19.9f, -1, 1.99f},      {kEventLead, 9, 0, 0.9f},
+      {kCareerLead, 60, -4, 6},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(speed_lead(c.z_velocity, c.rule), c.lead) << c.z_velocity << " / " << c.rule.divisor;
+    EXPECT_FLOAT_EQ(car_speed(c.z_velocity, c.rule), c.car_speed) << c.z_velocity;
+  }
+  EXPECT_EQ(speed_lead(std::numeric_limits<float>::quiet_NaN(), kEventRaceLead), 0);
+}
+
+TEST(EventCameraRace, SideViewRacesOfEveryStateAndTheThreeStreetRaces) {
+  struct Case {
+    const char* scene;
+    bool racing;
+    float street;
+  };
+  const Case cases[] = {
+      {"RacingStreetScene01", true, -13},
+      {"RacingStreetScene03", true, -13},
+      {"RacingStreetScene04", false, 0},
+      {"RacingScene01", true, 0},
+      {"RacingScene5", true, 0},
+      {"RacingScene05", false, 0},
+      {"RacingEvent07", true, 0},
+      {"RacingEvent01", true, 0},
+      {"RacingJamEvent01", false, 0},
+      {"RacingArenaScene01", false, 0},
+      {"FreeStyleEvent03", false, 0},
+      {"Event01", false, 0},
+      {"Scene01", false, 0},
+      {"Menu", false, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(event_camera_racing(c.scene), c.racing) << c.scene;
+    EXPECT_EQ(street_race_adjust(c.scene), c.street) << c.scene;
+  }
+}
+
+TEST(EventCameraZoom, FourStepsThenRoundAgain) {
+  struct Case {
+    int step, ipad;
+    bool changed;
+    float fov;
+    int next;
+  };
+  const Case cases[] = {
+      {1, 0, true, 75, 2},  {2, 0, true, 85, 3},  {3, 0, true, 75, 4}, {4, 0, true, 65, 1},
+      {1, 10, true, 85, 2}, {4, 10, true, 75, 1}, {0, 0, false, 0, 0}, {5, 10, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    const ZoomStep z = zoom_step(c.step, c.ipad);
+    EXPECT_EQ(z.changed, c.changed) << c.step;
+    EXPECT_EQ(z.field_of_view, c.fov) << c.step;
+    EXPECT_EQ(z.next, c.next) << c.step;
+  }
+}
+
 }  // namespace
 }  // namespace game::camera
