@@ -12,6 +12,7 @@
 #include "engine/ui/sprite.hpp"
 #include "engine/ui/widget.hpp"
 #include "game/level/car_deck.hpp"
+#include "game/level/detail/rig_buttons.hpp"
 #include "game/level/detail/truck_links.hpp"
 #include "game/level/level_pedals.hpp"
 #include "game/truck/cameras/spring_follow_camera.hpp"
@@ -167,6 +168,8 @@ LevelRig add_level_rig(engine::Engine& engine, engine::GameObject* truck) {
     // The pedals, which the truck's set-up finds on their holder. A boost ends only in the pedal
     // reader, so every level drives by them, desktops through the keys bound to them.
     const LevelPedals pedals = add_level_pedals(engine, hud, rig.camera, truck);
+    // Menu and restart, the camera buttons, the boost buttons and the offers.
+    rig_detail::add_level_buttons(engine, hud, *truck, *deck);
     rig.buttons = pedals.buttons;
     rig.pedal_keys = pedals.keys;
     if (auto* drive = truck->get_component<TorkCarControllerV2>()) {

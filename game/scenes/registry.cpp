@@ -9,6 +9,7 @@
 #include "game/scenes/detail/ui_test_scene.hpp"
 #include "game/scenes/drive_test_scene.hpp"
 #include "game/scenes/detail/introduction_scene.hpp"
+#include "game/scenes/detail/level_up_scene.hpp"
 #include "game/scenes/detail/menu_scene.hpp"
 #include "game/scenes/detail/slot_scene.hpp"
 
@@ -30,6 +31,7 @@ void register_scenes(engine::SceneRegistry& registry) {
   register_listed_scene(registry, scene::SellectMode, scenes::build_sellect_mode);
   register_listed_scene(registry, scene::Sellect, scenes::build_sellect);
   register_listed_scene(registry, scene::Sellect2, scenes::build_sellect2);
+  register_listed_scene(registry, scene::LevelUp, scenes::build_level_up);
 
   registry.add("CoreTest", kFirstTestSceneIndex, scenes::build_core_test);
   registry.add("Demo", kFirstTestSceneIndex + 1, scenes::build_demo);
