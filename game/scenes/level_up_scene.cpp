@@ -32,19 +32,19 @@ void build_level_up(engine::Engine& engine) {
 
   auto* deck = engine.create_object("LevelUpDeck")->add_component<LevelUpDeck>();
 
-  add_keyed_label(top, "Title", {{0, -70}, {1000, 120}, Anchor::Top}, 72, "LevelUpTitle", kMenuYellow);
-  ui::Panel* card = add_panel(top, "LevelCard", {{0, 10}, {420, 330}}, {0.05f, 0.06f, 0.1f, 0.85f});
-  add_keyed_label(card->transform(), "PlayerLevelCaption", {{0, 115}, {400, 60}}, 38, "LevelUpLine");
+  add_keyed_label(top, "Title", {{0, -80}, {1000, 160}, Anchor::Top}, 72, "LevelUpTitle", kMenuYellow);
+  ui::Panel* card = add_panel(top, "LevelCard", {{0, 40}, {420, 300}}, {0.05f, 0.06f, 0.1f, 0.85f});
+  add_keyed_label(card->transform(), "PlayerLevelCaption", {{0, 100}, {400, 84}}, 36, "LevelUpLine");
   ui::Sprite* badge = ui::add_widget<ui::Sprite>(card->transform(), "Badge", {0, -30});
-  badge->size = {210, 210};
+  badge->size = {190, 190};
   badge->atlas = atlas;
   badge->set_sprite_name("Badge");
   deck->PlayerLevelLabel =
-      add_label(badge->transform(), "PlayerLevelLabel", {{0, 0}, {200, 150}}, 110, "01", kMenuYellow);
-  ui::Label* later = add_keyed_label(top, "Later", {{0, -235}, {1000, 50}}, 30, "LevelUpLater");
+      add_label(badge->transform(), "PlayerLevelLabel", {{0, 0}, {200, 170}}, 110, "01", kMenuYellow);
+  ui::Label* later = add_keyed_label(top, "Later", {{0, -150}, {1000, 70}}, 30, "LevelUpLater");
   later->wrap = true;
 
-  ui::Button* go = add_button(top, "Continue", {{0, 75}, {320, 100}, Anchor::Bottom}, "LevelUpContinue", atlas,
+  ui::Button* go = add_button(top, "Continue", {{0, 60}, {320, 100}, Anchor::Bottom}, "LevelUpContinue", atlas,
                               "Green", 42);
   go->bind(deck, &LevelUpDeck::menu);
 
