@@ -95,11 +95,10 @@ void add_level_buttons(engine::Engine& engine, engine::Transform& widgets, engin
   const Builder b(deck, is_arabic);
 
   // Top middle, either side of the gates counter: menu and restart, each opening its offer.
-  ui::Button* menu = b.button(widgets, "MenuButton", {}, {120, 56}, kDark, {"MENU", "القائمة"}, &CarDeck::MenuOffer, 24);
-  menu->anchor_to(Anchor::Top, {-250, 0});
+  engine::Transform& top = ui::add_anchor_group(widgets, "TopButtons", Anchor::Top)->transform();
+  ui::Button* menu = b.button(top, "MenuButton", {-250, 326}, {130, 56}, kDark, {"MENU", "القائمة"}, &CarDeck::MenuOffer, 24);
   ui::Button* restart =
-      b.button(widgets, "RestartButton", {}, {120, 56}, kDark, {"RESTART", "اعادة"}, &CarDeck::RestartOffer, 24);
-  restart->anchor_to(Anchor::Top, {250, 0});
+      b.button(top, "RestartButton", {250, 326}, {130, 56}, kDark, {"RESTART", "اعادة"}, &CarDeck::RestartOffer, 24);
   deck.MenuButton = &menu->game_object();
   deck.RestartButton = &restart->game_object();
 
