@@ -168,8 +168,9 @@ LevelRig add_level_rig(engine::Engine& engine, engine::GameObject* truck) {
     // The pedals, which the truck's set-up finds on their holder. A boost ends only in the pedal
     // reader, so every level drives by them, desktops through the keys bound to them.
     const LevelPedals pedals = add_level_pedals(engine, hud, rig.camera, truck);
-    // Menu and restart, the camera buttons, the boost buttons and the offers.
+    // Menu and restart, the camera buttons, the boost buttons, the offers and the results' way on.
     rig_detail::add_level_buttons(engine, hud, *truck, *deck);
+    rig_detail::add_results_buttons(*deck);
     rig.buttons = pedals.buttons;
     rig.pedal_keys = pedals.keys;
     if (auto* drive = truck->get_component<TorkCarControllerV2>()) {

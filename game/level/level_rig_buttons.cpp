@@ -77,8 +77,10 @@ class Builder {
     amount = text(p, name + " Amount", {0, 45}, {540, 60}, 44, {"", ""}, Color::red());
     amount->arabic_form.reset();
     text(p, name + " Question", {0, -25}, {540, 50}, 30, {"Keep your cash?", "هل تريد الاحتفاظ بأموالك؟"});
-    button(p, name + "Yes", {-120, -105}, {200, 70}, kGreen, {"Yes", "نعم"}, yes, 32);
-    button(p, name + "No", {120, -105}, {200, 70}, kRed, {"No", "لا"}, no, 32);
+    // Yes first in the reading order: on the left in English, on the right in Arabic.
+    const float first = arabic_ ? 120.0f : -120.0f;
+    button(p, name + "Yes", {first, -105}, {200, 70}, kGreen, {"Yes", "نعم"}, yes, 32);
+    button(p, name + "No", {-first, -105}, {200, 70}, kRed, {"No", "لا"}, no, 32);
     panel->game_object().set_active(false);
     return &panel->game_object();
   }
@@ -159,9 +161,12 @@ void add_results_buttons(CarDeck& deck) {
   if (!back) return;
   const Builder b(deck, arabic(engine::prefs()));
   engine::Transform& t = back->transform();
-  b.button(t, "ResultsMenu", {-230, -340}, {200, 64}, kDark, {"Menu", "القائمة"}, &CarDeck::Menu, 30);
-  b.button(t, "ResultsRestart", {0, -340}, {200, 64}, kBlue, {"Restart", "اعادة"}, &CarDeck::Restart, 30);
-  b.button(t, "ResultsNext", {230, -340}, {200, 64}, kGreen, {"Next", "التالي"}, &CarDeck::LoadSellect2, 30);
+  // A column right of the card, as the offer panel stands left of it.
+  b.button(t, "ResultsNext", {485, 90}, {210, 70}, kGreen, {"Next", "التالي"}, &CarDeck::LoadSellect2, 32);
+  b.button(t, "ResultsRestart", {485, 0}, {210, 70}, kBlue, {"Restart", "اعادة"}, &CarDeck::Restart, 32);
+  b.button(t, "ResultsMenu", {485, -90}, {210, 70}, kDark, {"Menu", "القائمة"}, &CarDeck::Menu, 32);
+  // The backdrop takes the taps meant for what it dims (the level's own menu and restart).
+  if (auto* backdrop = back->get_component<ui::Panel>()) backdrop->raycast_target = true;
 }
 
 }  // namespace game::rig_detail

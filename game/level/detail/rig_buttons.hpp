@@ -16,7 +16,8 @@ namespace rig_detail {
 // The buttons of the driving display and the offers, on the display's widgets. The offer
 // panel's buttons go on `deck.OfferPanel` when the display has one.
 void add_level_buttons(engine::Engine& engine, engine::Transform& widgets, engine::GameObject& truck, CarDeck& deck);
-// Menu, restart and next under the results card of `deck.GameOverBack`.
+// Next, restart and menu beside the results card of `deck.GameOverBack`, whose backdrop then
+// takes the taps meant for what it dims.
 void add_results_buttons(CarDeck& deck);
 
 }  // namespace rig_detail
