@@ -263,15 +263,7 @@ void CarDeck::CameraMoveBack() {
 
 void CarDeck::CameraZoom() { send_to(Camera, msg::Zoom); }
 
-}  // namespace game
-
-namespace game {
-
 // The total's refresh after a video pays, as the payout's rows refresh it.
-void CarDeck::refresh_total() {
-  play_once(MyAudio, CashRegisterSound);
-  set_label(GameOverTotal, "$" + std::to_string(EarnedCash));
-  if (engine::Animator* a = GameOverTotalAnim.get()) a->play("EarnPopUp");
-}
+void CarDeck::refresh_total() { start_routine("HideShowTotal", HideShowTotal()); }
 
 }  // namespace game

@@ -11,6 +11,7 @@
 #include "game/scenes/detail/introduction_scene.hpp"
 #include "game/scenes/detail/level_up_scene.hpp"
 #include "game/scenes/detail/menu_scene.hpp"
+#include "game/scenes/detail/older_scenes.hpp"
 #include "game/scenes/detail/slot_scene.hpp"
 
 namespace game {
@@ -32,6 +33,10 @@ void register_scenes(engine::SceneRegistry& registry) {
   register_listed_scene(registry, scene::Sellect, scenes::build_sellect);
   register_listed_scene(registry, scene::Sellect2, scenes::build_sellect2);
   register_listed_scene(registry, scene::LevelUp, scenes::build_level_up);
+  register_listed_scene(registry, scene::OlderSplash, scenes::build_older_splash);
+  register_listed_scene(registry, scene::OlderShowroom, scenes::build_older_showroom);
+  register_listed_scene(registry, scene::OlderGarage, scenes::build_older_garage);
+  register_listed_scene(registry, scene::Shop, scenes::build_shop);
 
   registry.add("CoreTest", kFirstTestSceneIndex, scenes::build_core_test);
   registry.add("Demo", kFirstTestSceneIndex + 1, scenes::build_demo);
