@@ -140,8 +140,9 @@ void add_level_buttons(engine::Engine& engine, engine::Transform& widgets, engin
 
   if (engine::GameObject* offer = deck.OfferPanel.get()) {
     engine::Transform& o = offer->transform();
-    b.button(o, "OfferWatch", {-52, -135}, {100, 56}, kGreen, {"WATCH", "شاهد"}, &CarDeck::ShowAds, 24);
-    b.button(o, "OfferNo", {52, -135}, {100, 56}, kRed, {"NO", "لا"}, &CarDeck::RemovePanel, 24);
+    const float first = is_arabic ? 52.0f : -52.0f;  // watch first in the reading order
+    b.button(o, "OfferWatch", {first, -135}, {100, 56}, kGreen, {"WATCH", "شاهد"}, &CarDeck::ShowAds, 24);
+    b.button(o, "OfferNo", {-first, -135}, {100, 56}, kRed, {"NO", "لا"}, &CarDeck::RemovePanel, 24);
   }
 
   // The sounds of the buttons; the effects play on a source of their own on the truck.
