@@ -106,5 +106,34 @@ TEST_F(RigButtons, EachButtonReachesItsOperation) {
   }
 }
 
+TEST_F(RigButtons, TheResultsWayOnAndTheOfferPanelsButtons) {
+  std::vector<std::string> loads;
+  for (const char* name : {"Menu", "Sellect2"})
+    registry.add(name, name[0] == 'M' ? 1 : 4, [&loads, name](engine::Engine&) { loads.push_back(name); });
+  struct Case {
+    const char* button;
+    std::vector<std::string> loads;
+  };
+  for (const Case& c : {Case{"ResultsNext", {"Sellect2"}}, Case{"ResultsMenu", {"Menu"}}, Case{"OfferNo", {}},
+                        Case{"OfferWatch", {}}}) {
+    SCOPED_TRACE(c.button);
+    loads.clear();
+    open(false);
+    truck->send("GameWon", 3);
+    truck->send("ShowGameOverBack");
+    e.run_for(6, 1.0f / 60.0f);
+    ASSERT_TRUE(shown(deck->OfferPanel));
+    const int cash = engine::prefs().get_int("MyCash");
+    click(c.button);
+    e.run_for(1.1, 1.0f / 60.0f);
+    EXPECT_EQ(loads, c.loads);
+    if (std::string(c.button) == "OfferWatch") {
+      EXPECT_FALSE(shown(deck->OfferPanel));
+      EXPECT_TRUE(shown(deck->CoinsEffect));
+      EXPECT_EQ(engine::prefs().get_int("MyCash"), cash + deck->CurPrize);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace game
