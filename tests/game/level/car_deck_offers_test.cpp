@@ -231,6 +231,22 @@ TEST_F(OffersTest, TwoPressesStartTwoRoutinesAndOneSceneLoads) {
   EXPECT_EQ(loads, std::vector<std::string>{"Menu"});
 }
 
+// The two routines nothing starts: the map after the fade, and the level's end flag cleared.
+TEST_F(OffersTest, TheRoutinesNothingStartsStillRunOnTime) {
+  open_level("Scene01", 500, 200);
+  deck->Smashed = true;
+  deck->start_routine("SetSmashed", deck->SetSmashed());
+  frames(0.45f);
+  EXPECT_TRUE(deck->Smashed);
+  frames(0.1f);
+  EXPECT_FALSE(deck->Smashed);
+  deck->start_routine("ShowSellect", deck->ShowSellect());
+  frames(0.45f);
+  EXPECT_TRUE(loads.empty());
+  frames(0.1f);
+  EXPECT_EQ(loads, std::vector<std::string>{"Sellect"});
+}
+
 // Leaving the multiplayer level: each network step only in its state, then "Sellect".
 struct TetherCase {
   NetState state;
