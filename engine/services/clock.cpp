@@ -8,9 +8,7 @@ LocalDateTime LocalDeviceClock::fields_of(std::time_t t) {
   return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }
 
-LocalDateTime LocalDeviceClock::now() const {
-  return fields_of(source_ ? source_() : std::time(nullptr));
-}
+LocalDateTime LocalDeviceClock::now() const { return fields_of(source_ ? source_() : std::time(nullptr)); }
 
 // Howard Hinnant's algorithms: eras of 400 years, years counted from March so the leap day
 // falls at the end.
@@ -37,8 +35,8 @@ void civil_from_days(std::int64_t days, int& year, int& month, int& day) {
 }
 
 void FakeDeviceClock::advance(std::int64_t seconds) {
-  std::int64_t total = days_from_civil(now_.year, now_.month, now_.day) * 86400 +
-                       now_.hour * 3600 + now_.minute * 60 + now_.second + seconds;
+  std::int64_t total = days_from_civil(now_.year, now_.month, now_.day) * 86400 + now_.hour * 3600 + now_.minute * 60 +
+                       now_.second + seconds;
   std::int64_t days = total / 86400;
   std::int64_t rest = total % 86400;
   if (rest < 0) {

@@ -16,16 +16,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/animator.hpp"
 #include "engine/audio/source.hpp"
 #include "engine/core/engine.hpp"
-#include "engine/services/video.hpp"
-#include "engine/anim/animator.hpp"
 #include "engine/render/light.hpp"
+#include "engine/services/video.hpp"
 #include "engine/ui/label.hpp"
 #include "engine/ui/screen_fader.hpp"
 #include "engine/ui/sprite.hpp"
-#include "game/level/banner_queue.hpp"
 #include "game/common/part_ref.hpp"
+#include "game/level/banner_queue.hpp"
 #include "game/level/stunt_tally.hpp"
 
 namespace engine {
@@ -67,8 +67,8 @@ class CarDeck : public engine::Behaviour {
   Label GameOverTotal;
   Object Stars;
   Sprite StarsSprite;
-  Label Cash;     // arenas: free-style points, or the race-arena position
-  Object Player;  // the truck object, target of the messages to the truck
+  Label Cash;            // arenas: free-style points, or the race-arena position
+  Object Player;         // the truck object, target of the messages to the truck
   bool Smashed = false;  // the level has ended
   int myvalueconverted = 0;
   Audio MyAudio;  // on this object: level music, countdown and effect sounds
@@ -218,9 +218,9 @@ class CarDeck : public engine::Behaviour {
   void WonTheRace();
   void LostTheRace();
   void LostPrize();
-  void GameLost();   // bound in a scene; no code calls it
-  void GameDraw();   // bound in a scene; no code calls it
-  void SetWinning(); // bound in a scene; no code calls it
+  void GameLost();    // bound in a scene; no code calls it
+  void GameDraw();    // bound in a scene; no code calls it
+  void SetWinning();  // bound in a scene; no code calls it
   engine::Routine StartGameWonSequence();
   engine::Routine HideShowTotal();
 
@@ -234,8 +234,8 @@ class CarDeck : public engine::Behaviour {
 
   // ---- offers, the bought boost, navigation and the camera (car_deck_offers.cpp); the display's
   // buttons are bound to these
-  void ShowAds();      // the offer panel's watch button: a rewarded video, paid when it finishes
-  void RemovePanel();  // the offer panel's no button
+  void ShowAds();       // the offer panel's watch button: a rewarded video, paid when it finishes
+  void RemovePanel();   // the offer panel's no button
   void RestartOffer();  // the restart offer: takes the prize (at most the cash held) and asks
   void MenuOffer();
   void RestartOfferYes();  // gives back what the offer took, then restarts

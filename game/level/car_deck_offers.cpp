@@ -19,9 +19,9 @@ namespace {
 
 using engine::services::ShowResult;
 
-constexpr float kLoadWait = 0.5f;     // seconds from the tap to the load, without a fade
-constexpr float kBackToMenu = 1.5f;   // seconds `HeadBacktoMenu` waits
-constexpr float kOfferText = 0.1f;    // seconds before the offer's text changes
+constexpr float kLoadWait = 0.5f;    // seconds from the tap to the load, without a fade
+constexpr float kBackToMenu = 1.5f;  // seconds `HeadBacktoMenu` waits
+constexpr float kOfferText = 0.1f;   // seconds before the offer's text changes
 constexpr float kSmashedClear = 0.5f;
 
 void play_once(const CarDeck::Audio& audio, const CarDeck::Clip& clip) {
@@ -147,8 +147,7 @@ void CarDeck::RestartOffer() { open_money_offer(RestartOfferPanel, restart_offer
 void CarDeck::MenuOffer() { open_money_offer(MenuOfferPanel, menu_offer_); }
 
 void CarDeck::RestartOfferYes() {
-  if (close_money_offer(RestartOfferPanel, restart_offer_, true))
-    start_routine("ShowRestartLevel", ShowRestartLevel());
+  if (close_money_offer(RestartOfferPanel, restart_offer_, true)) start_routine("ShowRestartLevel", ShowRestartLevel());
 }
 
 void CarDeck::RestartOfferNo() {

@@ -98,9 +98,10 @@ void add_level_buttons(engine::Engine& engine, engine::Transform& widgets, engin
 
   // Top middle, either side of the gates counter: menu and restart, each opening its offer.
   engine::Transform& top = ui::add_anchor_group(widgets, "TopButtons", Anchor::Top)->transform();
-  ui::Button* menu = b.button(top, "MenuButton", {-250, 326}, {130, 56}, kDark, {"MENU", "القائمة"}, &CarDeck::MenuOffer, 24);
-  ui::Button* restart =
-      b.button(top, "RestartButton", {250, 326}, {130, 56}, kDark, {"RESTART", "اعادة"}, &CarDeck::RestartOffer, 24);
+  ui::Button* menu = b.button(top, "MenuButton", {-250, 326}, {130, 56}, kDark, {"MENU", "القائمة"},
+                              &CarDeck::MenuOffer, 24);
+  ui::Button* restart = b.button(top, "RestartButton", {250, 326}, {130, 56}, kDark, {"RESTART", "اعادة"},
+                                 &CarDeck::RestartOffer, 24);
   deck.MenuButton = &menu->game_object();
   deck.RestartButton = &restart->game_object();
 
@@ -117,8 +118,8 @@ void add_level_buttons(engine::Engine& engine, engine::Transform& widgets, engin
                              {"BUY BOOST\n$100 / 2 Geez", "شراء تسارع\n$100 / 2 جيز"}, &CarDeck::PurchaseBoost, 20);
   deck.BoostPurchaseButton = &buy->game_object();
   buy->game_object().set_active(false);  // the level's start shows it when the player can pay
-  ui::Button* owned =
-      b.button(right, "BoostOwnedAmount", {570, -135}, {140, 80}, kGreen, {"BOOST", "تسارع"}, &CarDeck::UsePurchasedBoost, 26);
+  ui::Button* owned = b.button(right, "BoostOwnedAmount", {570, -135}, {140, 80}, kGreen, {"BOOST", "تسارع"},
+                               &CarDeck::UsePurchasedBoost, 26);
   owned->transform().find("BoostOwnedAmount Caption")->set_local_position({0, 12, 0});
   deck.BoostAmountLabel = b.text(owned->transform(), "BoostAmountLabel", {0, -20}, {130, 34}, 26, {"0", "0"}, kGold);
   deck.BoostAmountLabel->arabic_form.reset();

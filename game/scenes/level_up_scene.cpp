@@ -22,8 +22,7 @@ void build_level_up(engine::Engine& engine) {
 
   add_text("LevelUpTitle", "Level Up!", "مستوى جديد!");
   add_text("LevelUpLine", "Player Level", "مستوى اللاعب");
-  add_text("LevelUpLater", "New states and bigger prizes are waiting",
-           "ولايات جديدة وجوائز اكبر في انتظارك");
+  add_text("LevelUpLater", "New states and bigger prizes are waiting", "ولايات جديدة وجوائز اكبر في انتظارك");
   add_text("LevelUpContinue", "Continue", "متابعة");
   ui::TextTable::shared().set_language(arabic(engine::prefs()) ? "Arabic" : "English");
   const auto atlas = menu_atlas();
@@ -39,13 +38,13 @@ void build_level_up(engine::Engine& engine) {
   badge->size = {190, 190};
   badge->atlas = atlas;
   badge->set_sprite_name("Badge");
-  deck->PlayerLevelLabel =
-      add_label(badge->transform(), "PlayerLevelLabel", {{0, 0}, {200, 170}}, 110, "01", kMenuYellow);
+  deck->PlayerLevelLabel = add_label(badge->transform(), "PlayerLevelLabel", {{0, 0}, {200, 170}}, 110, "01",
+                                     kMenuYellow);
   ui::Label* later = add_keyed_label(top, "Later", {{0, -150}, {1000, 70}}, 30, "LevelUpLater");
   later->wrap = true;
 
-  ui::Button* go = add_button(top, "Continue", {{0, 60}, {320, 100}, Anchor::Bottom}, "LevelUpContinue", atlas,
-                              "Green", 42);
+  ui::Button* go = add_button(top, "Continue", {{0, 60}, {320, 100}, Anchor::Bottom}, "LevelUpContinue", atlas, "Green",
+                              42);
   go->bind(deck, &LevelUpDeck::menu);
 
   ui::make_screen_fader(engine);

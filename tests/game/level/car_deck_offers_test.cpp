@@ -40,12 +40,12 @@ TEST_P(BoostPurchase, PaysByCashThenGeezOrRefuses) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BoostPurchase,
-                         testing::Values(BoostCase{150, 0, 50, 0, 1, false},   // "cash $50", one boost
-                                         BoostCase{250, 0, 150, 0, 1, true},   // another can be paid
+                         testing::Values(BoostCase{150, 0, 50, 0, 1, false},  // "cash $50", one boost
+                                         BoostCase{250, 0, 150, 0, 1, true},  // another can be paid
                                          BoostCase{100, 1, 0, 1, 1, false},
-                                         BoostCase{50, 2, 50, 0, 1, false},    // by Geez
+                                         BoostCase{50, 2, 50, 0, 1, false},  // by Geez
                                          BoostCase{50, 5, 50, 3, 1, true},
-                                         BoostCase{50, 1, 50, 1, 0, false},    // refused and hidden
+                                         BoostCase{50, 1, 50, 1, 0, false},  // refused and hidden
                                          BoostCase{0, 0, 0, 0, 0, false}));
 
 TEST_F(OffersTest, ABoughtBoostIsUsedOnceEachAndTheButtonGoesAtZero) {
@@ -146,8 +146,8 @@ struct NavigationCase {
   void (CarDeck::*press)();
   bool level_up = false;  // `GoToLevelUpScene`
   bool won = false;
-  const char* target;     // "" none, "level" the level again
-  float at = 0.5f;        // seconds from the press to the load
+  const char* target;  // "" none, "level" the level again
+  float at = 0.5f;     // seconds from the press to the load
   bool fade = true;
 };
 
@@ -186,23 +186,22 @@ TEST_P(Navigation, EachButtonLeadsToItsSceneAtItsTime) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Navigation,
-    testing::Values(NavigationCase{"Menu", &CarDeck::Menu, false, false, "Menu"},
-                    NavigationCase{"Menu after a level-up", &CarDeck::Menu, true, false, "LevelUp"},
-                    NavigationCase{"Restart", &CarDeck::Restart, false, false, "level"},
-                    NavigationCase{"Restart after a level-up", &CarDeck::Restart, true, false, "level"},
-                    NavigationCase{"LoadSellect2", &CarDeck::LoadSellect2, false, false, "Sellect2", 0.5f, false},
-                    NavigationCase{"LoadSellect2 after a level-up", &CarDeck::LoadSellect2, true, false, "Sellect2",
-                                   0.5f, false},
-                    NavigationCase{"RemovePanel, no race won", &CarDeck::RemovePanel, false, false, "", 0.5f, false},
-                    NavigationCase{"RemovePanel, race won", &CarDeck::RemovePanel, false, true, "Sellect2"},
-                    NavigationCase{"RemovePanel, race won, level-up", &CarDeck::RemovePanel, true, true, "LevelUp"},
-                    NavigationCase{"MenuOfferNo", &CarDeck::MenuOfferNo, false, false, "Menu"},
-                    NavigationCase{"MenuOfferNo after a level-up", &CarDeck::MenuOfferNo, true, false, "Menu"},
-                    NavigationCase{"RestartOfferNo", &CarDeck::RestartOfferNo, false, false, "level"},
-                    NavigationCase{"GoToMenuAfterTutorial", &CarDeck::GoToMenuAfterTutorial, false, false, "Menu",
-                                   2.0f},
-                    NavigationCase{"GoToMenuAfterTutorial, level-up", &CarDeck::GoToMenuAfterTutorial, true, false,
-                                   "LevelUp", 2.0f}),
+    testing::Values(
+        NavigationCase{"Menu", &CarDeck::Menu, false, false, "Menu"},
+        NavigationCase{"Menu after a level-up", &CarDeck::Menu, true, false, "LevelUp"},
+        NavigationCase{"Restart", &CarDeck::Restart, false, false, "level"},
+        NavigationCase{"Restart after a level-up", &CarDeck::Restart, true, false, "level"},
+        NavigationCase{"LoadSellect2", &CarDeck::LoadSellect2, false, false, "Sellect2", 0.5f, false},
+        NavigationCase{"LoadSellect2 after a level-up", &CarDeck::LoadSellect2, true, false, "Sellect2", 0.5f, false},
+        NavigationCase{"RemovePanel, no race won", &CarDeck::RemovePanel, false, false, "", 0.5f, false},
+        NavigationCase{"RemovePanel, race won", &CarDeck::RemovePanel, false, true, "Sellect2"},
+        NavigationCase{"RemovePanel, race won, level-up", &CarDeck::RemovePanel, true, true, "LevelUp"},
+        NavigationCase{"MenuOfferNo", &CarDeck::MenuOfferNo, false, false, "Menu"},
+        NavigationCase{"MenuOfferNo after a level-up", &CarDeck::MenuOfferNo, true, false, "Menu"},
+        NavigationCase{"RestartOfferNo", &CarDeck::RestartOfferNo, false, false, "level"},
+        NavigationCase{"GoToMenuAfterTutorial", &CarDeck::GoToMenuAfterTutorial, false, false, "Menu", 2.0f},
+        NavigationCase{"GoToMenuAfterTutorial, level-up", &CarDeck::GoToMenuAfterTutorial, true, false, "LevelUp",
+                       2.0f}),
     [](const testing::TestParamInfo<NavigationCase>& i) { return "Case" + std::to_string(i.index); });
 
 TEST_F(OffersTest, HeadingBackResumesTheAudioAndWaitsBeforeTheFade) {

@@ -100,7 +100,7 @@ class OffersTest : public LevelTest {
   }
 
   std::vector<std::string> loads;  // the target scenes loaded, in order
-  int builds = 0;  // the level's builds: 2 once it has loaded again
+  int builds = 0;                  // the level's builds: 2 once it has loaded again
   MessageRecorder* camera = nullptr;
   MessageRecorder* truck_messages = nullptr;
   engine::AudioSource* effects = nullptr;
