@@ -165,13 +165,15 @@ inline constexpr std::string_view NewYork = "NewYork";
 std::string LevelStars(std::string_view state_name, int slot);  // "NevadaLevel3Stars"
 
 // --- Settings, start-up and social -------------------------------------------------------------
-inline constexpr std::string_view ArabicLanguage = "ArabicLanguage";              // boolean: 1 Arabic
-inline constexpr std::string_view SatLanguage = "SatLanguage";                    // presence: language asked
-inline constexpr std::string_view ShowCounter = "ShowCounter";                    // launches so far
-inline constexpr std::string_view QualityLevel = "QualityLevel";                  // level button 1 to 6
-inline constexpr std::string_view ForceHiQuality = "ForceHiQuality";              // boolean
-inline constexpr std::string_view DeviceQuality = "DeviceQuality";                // detected engine level 0-5
-inline constexpr std::string_view RegisteredUser = "RegisteredUser";              // presence
+inline constexpr std::string_view ArabicLanguage = "ArabicLanguage";  // boolean: 1 Arabic
+inline constexpr std::string_view SatLanguage = "SatLanguage";        // presence: language asked
+inline constexpr std::string_view ShowCounter = "ShowCounter";        // launches so far
+inline constexpr std::string_view QualityLevel = "QualityLevel";      // level button 1 to 6
+inline constexpr std::string_view ForceHiQuality = "ForceHiQuality";  // boolean
+inline constexpr std::string_view DeviceQuality = "DeviceQuality";    // detected engine level 0-5
+inline constexpr std::string_view RegisteredUser = "RegisteredUser";  // presence
+// Boolean: the one-time cash bonus of the first account created on this save has been paid.
+inline constexpr std::string_view RegistrationBonusPaid = "RegistrationBonusPaid";
 inline constexpr std::string_view ReportedAchievements = "ReportedAchievements";  // presence
 inline constexpr std::string_view AuthintecatedFB = "AuthintecatedFB";            // written 1, never read
 inline constexpr std::string_view AuthintecatedTW = "AuthintecatedTW";
