@@ -80,3 +80,18 @@ Routine fade_and_load(std::string scene, float fade, float wait) {
 }
 
 }  // namespace engine::ui
+
+namespace engine::ui {
+
+Routine fade_and_load(int build_index, float fade, float wait) {
+  if (!Engine::current().scene_registry().by_index(build_index)) {
+    log::error("Scene " + std::to_string(build_index) +
+               " couldn't be loaded: no scene of that build index is registered");
+    co_return;
+  }
+  if (ScreenFader* fader = ScreenFader::find()) fader->fade_in(fade);
+  co_await engine::wait_seconds(wait);
+  Engine::current().load_scene(build_index);
+}
+
+}  // namespace engine::ui

@@ -67,5 +67,8 @@ class ScreenFader final : public Behaviour {
 // a routine of the calling component: start_routine(fade_and_load(scene_name)). A scene that is not
 // registered writes one error line naming it and changes nothing: no fade, no load.
 Routine fade_and_load(std::string scene, float fade = 0.5f, float wait = 0.5f);
+// The same by build index (a level loading itself again by Engine::scene_index()); an index with
+// no registered scene is refused the same way.
+Routine fade_and_load(int build_index, float fade = 0.5f, float wait = 0.5f);
 
 }  // namespace engine::ui

@@ -9,8 +9,10 @@
 //   car_deck_scoring.cpp   the play-time messages, the banner and the free-style points
 //   car_deck_end.cpp       "GameWon", "ShowGameOverBack" and the payout rows, "GameOver"
 //   truck_links.cpp        what reaches into the truck and the physics: the race hold, flying parts
+//   car_deck_offers.cpp    the offers, the bought boost, the navigation and camera buttons
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "engine/audio/source.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/render/light.hpp"
+#include "engine/services/video.hpp"
 #include "engine/ui/label.hpp"
 #include "engine/ui/screen_fader.hpp"
 #include "engine/ui/sprite.hpp"
@@ -220,7 +223,6 @@ class CarDeck : public engine::Behaviour {
   void SetWinning();  // bound in a scene; no code calls it
   engine::Routine StartGameWonSequence();
   engine::Routine HideShowTotal();
-  engine::Routine ChangeOfferText();  // the offer panel's text routine; filled with the offers
 
   // The first touch of the level (finger and position do not matter).
   void FingerDown();
@@ -229,6 +231,41 @@ class CarDeck : public engine::Behaviour {
   void StartRaceCounting();        // the race countdown
   void ChangeCameraToCenimatic();  // the race camera's opening views
   void ChangeCameraToFPS();
+
+  // ---- offers, the bought boost, navigation and the camera (car_deck_offers.cpp); the display's
+  // buttons are bound to these
+  void ShowAds();       // the offer panel's watch button: a rewarded video, paid when it finishes
+  void RemovePanel();   // the offer panel's no button
+  void RestartOffer();  // the restart offer: takes the prize (at most the cash held) and asks
+  void MenuOffer();
+  void RestartOfferYes();  // gives back what the offer took, then restarts
+  void RestartOfferNo();
+  void MenuOfferYes();
+  void MenuOfferNo();
+  void Menu();
+  void Restart();
+  void LoadSellect2();
+  void GoToMenuAfterTutorial();
+  void PurchaseBoost();
+  void UsePurchasedBoost();
+  void CameraMoveUp();
+  void CameraMoveBack();
+  void CameraZoom();
+  // The rewarded video's result; reaches a level still alive only.
+  void HandleShowResult(engine::services::ShowResult result);
+  // ---- the scene changes, as timed routines
+  engine::Routine ShowMenu();
+  engine::Routine ShowLevelUp();
+  engine::Routine ShowSellect2();
+  engine::Routine ShowSellect();
+  engine::Routine ShowRestartLevel();
+  engine::Routine ShowSellectTether();
+  engine::Routine HeadBacktoMenu();
+  engine::Routine ChangeOfferText();
+  engine::Routine SetSmashed();
+  // The payout's step 0 has summed the level's total: a won race's finished video waiting for it
+  // is paid now.
+  void payout_summed(int total);
 
   bool banner_up() const;
   bool free_style_arena() const { return IsArena && !IsRacing; }
@@ -251,6 +288,21 @@ class CarDeck : public engine::Behaviour {
 
   bool payout_started_ = false;  // "ShowGameOverBack" has paid
   bool lost_ = false;            // "GameOver" has taken the prize
+
+  // A restart or menu offer while its panel is open, and what it took from the cash.
+  struct MoneyOffer {
+    bool open = false;
+    int taken = 0;
+  };
+  void open_money_offer(const Object& panel, MoneyOffer& offer);
+  bool close_money_offer(const Object& panel, MoneyOffer& offer, bool give_back);
+  void credit_video(int amount);
+  void refresh_total();
+  void start_menu_or_level_up();
+  MoneyOffer restart_offer_, menu_offer_;
+  bool video_started_ = false;  // one rewarded video a level
+  bool video_owed_ = false;     // a won race's video finished before the payout summed the total
+  std::optional<int> payout_total_;
 
   engine::Ref<engine::Behaviour> gesture_kit_;
   int finger_subscription_ = 0;

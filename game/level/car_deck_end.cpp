@@ -102,8 +102,6 @@ void CarDeck::GameWon(int stars) {
   }
 }
 
-engine::Routine CarDeck::ChangeOfferText() { co_return; }
-
 // ---- race results
 
 void CarDeck::WonTheRace() {
@@ -171,6 +169,7 @@ engine::Routine CarDeck::StartGameWonSequence() {
   const level::Payout p = level::payout(in);
   // The stored cash rises by the total the rows will show; a negative race total stops at 0.
   cash = level::add_to_stored_balance(engine::prefs(), keys::MyCash, p.total());
+  payout_summed(p.total());  // a won race's video that finished before now is paid here
   if (auto* services = game_services()) services->report_score("DBScore", cash);
   play(MyAudio, starssnd);
   show(Stars, true);

@@ -12,6 +12,7 @@
 #include "engine/ui/sprite.hpp"
 #include "engine/ui/widget.hpp"
 #include "game/level/car_deck.hpp"
+#include "game/level/detail/rig_buttons.hpp"
 #include "game/level/detail/rig_parts.hpp"
 #include "game/level/detail/truck_links.hpp"
 #include "game/level/level_pedals.hpp"
@@ -224,6 +225,9 @@ LevelRig add_level_rig(engine::Engine& engine, engine::GameObject* truck, LevelC
     // The prize pops as the results pay it.
     animate(deck->PrizeLabel->game_object(), "EarnPopUp", pop_clip("EarnPopUp", 0.3f, 1, 1.3f));
     rig_detail::add_results_panel(engine, hud, *deck);
+    // Menu and restart, the camera buttons, the boost buttons, the offers and the results' way on.
+    rig_detail::add_level_buttons(engine, hud, *truck, *deck);
+    rig_detail::add_results_buttons(*deck);
   });
   return rig;
 }

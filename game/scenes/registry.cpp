@@ -7,6 +7,7 @@
 #include "game/scenes/detail/core_test_scene.hpp"
 #include "game/scenes/detail/demo_scene.hpp"
 #include "game/scenes/detail/introduction_scene.hpp"
+#include "game/scenes/detail/level_up_scene.hpp"
 #include "game/scenes/detail/menu_scene.hpp"
 #include "game/scenes/detail/older_scenes.hpp"
 #include "game/scenes/detail/slot_scene.hpp"
@@ -35,6 +36,7 @@ void register_scenes(engine::SceneRegistry& registry) {
   register_listed_scene(registry, scene::SellectClass, scenes::build_sellect_class);
   register_listed_scene(registry, scene::SellectEventCity, scenes::build_sellect_event_city);
   register_listed_scene(registry, scene::SellectEvent, scenes::build_sellect_event);
+  register_listed_scene(registry, scene::LevelUp, scenes::build_level_up);
   register_listed_scene(registry, scene::OlderSplash, scenes::build_older_splash);
   register_listed_scene(registry, scene::OlderShowroom, scenes::build_older_showroom);
   register_listed_scene(registry, scene::OlderGarage, scenes::build_older_garage);

@@ -169,5 +169,38 @@ TEST_F(Fader, FadeAndLoadOfAnUnregisteredSceneLeavesTheScreenAsItIs) {
   EXPECT_EQ(capture.count("SellectMode"), 1u);
 }
 
+// The index form, as a level loads itself again: the same fade and wait, the scene by its index;
+// an index nobody registered is refused before the fade, with one error line.
+TEST_F(Fader, FadeAndLoadByIndexReloadsTheSceneOrRefusesAnUnknownIndex) {
+  SceneRegistry registry;
+  int builds = 0;
+  registry.add("Scene01", 10, [&](Engine& e) {
+    ++builds;
+    e.create_object("Deck");
+  });
+  engine.set_scene_registry(&registry);
+  engine.load_scene("Scene01");
+  class Screen final : public Behaviour {};
+  {
+    ScreenFader* fader = make_screen_fader(engine, false);
+    auto* s = engine.find("Deck")->add_component<Screen>();
+    log::Capture capture;
+    s->start_routine(fade_and_load(42));
+    step(1.2f);
+    EXPECT_EQ(builds, 1);
+    EXPECT_EQ(fader->alpha(), 0.0f);
+    EXPECT_EQ(capture.count("42"), 1u);
+  }
+  ScreenFader* fader = ScreenFader::find();
+  auto* s = engine.find("Deck")->add_component<Screen>();
+  s->start_routine(fade_and_load(engine.scene_index()));
+  step(0.4f);
+  EXPECT_EQ(builds, 1);
+  EXPECT_NEAR(fader->alpha(), 0.8f, 1e-3f);
+  step(0.2f);
+  EXPECT_EQ(builds, 2);
+  EXPECT_EQ(engine.scene_index(), 10);
+}
+
 }  // namespace
 }  // namespace engine::ui

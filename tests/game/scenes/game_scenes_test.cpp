@@ -4,6 +4,7 @@
 // anchored ones inside the safe margin, and every label's text inside its box.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "engine/core/engine.hpp"
@@ -13,6 +14,7 @@
 #include "engine/services/services.hpp"
 #include "engine/text/text_service.hpp"
 #include "engine/ui/label.hpp"
+#include "engine/ui/screen_fader.hpp"
 #include "engine/ui/text_table.hpp"
 #include "engine/ui/widget.hpp"
 #include "game/career/select_class.hpp"
@@ -337,6 +339,49 @@ TEST_F(Screens, TheClassCityAndEventScreens) {
     }
   }
   reset_handoff_values();
+}
+
+// "LevelUp": the stored level in two digits (1 stored when there is none or it is below 1), the
+// entry fade, laid out inside every shape in both languages, and its button back to "Menu" 0.5 s
+// after the tap.
+TEST_F(Screens, LevelUpShowsTheLevelAndReturnsToTheMenu) {
+  struct Case {
+    std::optional<int> stored;
+    const char* shown;
+    int after;
+  };
+  for (const Case& c :
+       {Case{9, "09", 9}, Case{10, "10", 10}, Case{std::nullopt, "01", 1}, Case{0, "01", 1}, Case{-3, "01", 1}}) {
+    engine::prefs_use_memory();
+    if (c.stored) engine::prefs().set_int(keys::PlayerLevel, *c.stored);
+    e.load_scene("LevelUp");
+    e.step(1.0f / 60.0f);
+    engine::ui::Label* label = e.find("PlayerLevelLabel")->get_component<engine::ui::Label>();
+    EXPECT_EQ(label->text(), c.shown);
+    EXPECT_EQ(engine::prefs().get_int(keys::PlayerLevel), c.after);
+    EXPECT_TRUE(engine::prefs().has_key(keys::PlayerLevel));
+  }
+  e.run_for(0.5, 1.0f / 60.0f);
+  EXPECT_EQ(engine::ui::ScreenFader::find()->alpha(), 0.0f) << "the entry fade has revealed the scene";
+
+  for (bool arabic : {false, true}) {
+    for (const Shape& s : kShapes) {
+      engine::prefs_use_memory();
+      engine::prefs().set_int(keys::ArabicLanguage, arabic ? 1 : 0);
+      engine::Screen::set_size(s.w, s.h);
+      e.load_scene("LevelUp");
+      e.run_for(0.6, 1.0f / 60.0f);
+      expect_inside(std::to_string(s.w) + "x" + std::to_string(s.h) + (arabic ? " ar" : " en") + " level up");
+    }
+  }
+
+  tap("Continue");
+  e.run_for(0.45, 1.0f / 60.0f);
+  EXPECT_EQ(e.scene_name(), "LevelUp");
+  EXPECT_GT(engine::ui::ScreenFader::find()->alpha(), 0.85f);
+  tap("Continue");  // a second routine: still one load of "Menu"
+  e.run_for(0.1, 1.0f / 60.0f);
+  EXPECT_EQ(e.scene_name(), "Menu");
 }
 
 }  // namespace
