@@ -45,8 +45,9 @@ struct GpuTarget {
 enum class Builtin {
   None, ObjectToWorld, WorldToObject, MatrixV, MatrixP, MatrixVP, CameraPos, Time, Ambient, LightCount,
   LightPosition, LightColor, LightParams, LightSpotDirection, FogColor, FogParams,
+  ShadowLight, ShadowMatrix, ShadowParams, ReceiveShadows, ShadowMap,
 };
-enum class UniformKind { Float, Int, Vec2, Vec3, Vec4, Mat4, Sampler, TextureST, TexelSize, Other };
+enum class UniformKind { Float, Int, Vec2, Vec3, Vec4, Mat4, Sampler, SamplerCube, SamplerShadow, TextureST, TexelSize, Other };
 
 struct Uniform {
   GLint location = -1;
@@ -73,12 +74,16 @@ class Resources {
   void shutdown();
 
   const GpuMesh* mesh(const Mesh& m);  // null when the mesh cannot be drawn
-  GLuint texture(Texture& t, bool depth);
+  GLuint texture(Texture& t, bool depth);  // 0 for a cube map
+  GLuint cubemap(Cubemap& c);
   const GpuTarget& target(RenderTexture& t);
   Program* program(const Shader& s, int pass);  // null when it does not build
   Program* error_program();
   Program* blit_program();
   Program* gui_program();
+  Program* shadow_caster_program();
+  // Programs linked so far (each pass of each shader counts once).
+  int programs_linked() const { return links_; }
   std::string build_log(const Shader& s, int pass);
   void end_frame();
 
@@ -96,8 +101,9 @@ class Resources {
   std::unordered_map<std::uint64_t, GpuTarget> targets_;
   std::unordered_map<std::uint64_t, std::vector<ProgramEntry>> programs_;  // by shader id, per pass
   std::unordered_map<std::uint64_t, std::string> mesh_errors_logged_;
-  ShaderPtr error_shader_, blit_shader_, gui_shader_;
+  ShaderPtr error_shader_, blit_shader_, gui_shader_, caster_shader_;
   int token_ = 0;
+  int links_ = 0;
 };
 
 }  // namespace engine::gl
