@@ -57,6 +57,9 @@ class LensFlare : public Behaviour {
   ~LensFlare() override;
 
   float brightness = 1;
+  // The glow's size at brightness 1, as a share of the default (an eighth of the screen's
+  // height across): the flare picture's own scale, for lamps whose brightness runs high.
+  float size = 1;
   Color color = Color::white();
   float fade_speed = 3;  // kept for the game; flares show and hide at once
   // The glow's picture; a soft disc when unset.

@@ -313,7 +313,7 @@ void RenderSystem::draw_flares(const SceneLighting&) {
     // from 10 to 50 or a flash to 100 shows without the glow ever filling the screen.
     const float b = f->brightness;
     const float grow = b <= 1 ? b : 1.0f + 0.6f * std::log(b);
-    const float unit = std::min(sw, sh) * 0.12f * grow;
+    const float unit = std::min(sw, sh) * 0.12f * grow * std::max(0.0f, f->size);
     const float core = b <= 1 ? 0.0f : std::min(0.9f, 0.3f * std::log(b));
     const Color c = f->color;
     auto glow = [&](Vec2 at, float radius, float alpha, Color tint) {

@@ -301,6 +301,10 @@ TEST_F(NullScene, LensFlaresAddGlowsOnlyWhenInFrontOfTheCamera) {
   flare->brightness = 0.5f;
   frame();
   EXPECT_NEAR(device.quads_2d[0].corners[1].x - device.quads_2d[0].corners[0].x, 0.5f * r, 1e-3f);
+  flare->size = 0.25f;  // the picture's own scale
+  frame();
+  EXPECT_NEAR(device.quads_2d[0].corners[1].x - device.quads_2d[0].corners[0].x, 0.125f * r, 1e-3f);
+  flare->size = 1;
   sun->transform().set_position({0, 0, -100});  // behind
   frame();
   EXPECT_EQ(device.count(Kind::Draw2D), 0u);
