@@ -27,6 +27,7 @@ Builtin builtin_of(const std::string& n) {
       {"db_LightSpotDirection", Builtin::LightSpotDirection},
       {"db_FogColor", Builtin::FogColor},
       {"db_FogParams", Builtin::FogParams},
+      {"db_CameraProjection", Builtin::CameraProjection},
       {"db_ShadowLight", Builtin::ShadowLight},
       {"db_ShadowMatrix", Builtin::ShadowMatrix},
       {"db_ShadowParams", Builtin::ShadowParams},
