@@ -10,6 +10,7 @@
 #include "game/garage/customise_control_deck.hpp"
 #include "game/menu/deck_control.hpp"
 #include "game/scenes/detail/garage_scene.hpp"
+#include "game/scenes/menu_look.hpp"
 
 namespace game::scenes {
 namespace {
@@ -119,6 +120,7 @@ void build_menu(engine::Engine& engine) {
 
   build_room(engine, *deck);
   build_display_truck(engine, *garage);
+  if (engine::GameObject* cam = engine.find("Main Camera")) add_menu_look(engine, *cam, *deck, engine.find("DisplayTruck"));
   build_menu_ui(engine, *deck, *garage);
 }
 
