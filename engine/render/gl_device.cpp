@@ -681,6 +681,14 @@ std::string GlDevice::build_log(const Shader& shader, int pass) { return impl_->
 
 int GlDevice::programs_linked() const { return impl_->res.programs_linked(); }
 
+std::vector<std::string> GlDevice::shader_files_linked_since(int from) const {
+  std::vector<std::string> out;
+  const auto& linked = impl_->res.linked();
+  for (std::size_t i = static_cast<std::size_t>(std::max(0, from)); i < linked.size(); ++i)
+    if (linked[i].from_file) out.push_back(linked[i].shader);
+  return out;
+}
+
 void GlDevice::end_frame() {
   Impl& d = *impl_;
   const GLenum e = glGetError();

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/render/device.hpp"
 
@@ -44,6 +45,9 @@ class GlDevice final : public Device {
   std::string build_log(const Shader& shader, int pass);
   // Shader passes linked into programs so far: a warm-up is done when drawing adds none.
   int programs_linked() const;
+  // The names of the file shaders (not the engine's own) linked from the `from`th link on, one
+  // entry a pass: what a scene linked after another's warm-up.
+  std::vector<std::string> shader_files_linked_since(int from) const;
 
   struct Impl;
 

@@ -364,7 +364,7 @@ Program* Resources::program(const Shader& s, int pass) {
     return nullptr;
   }
   e.program.id = prog;
-  ++links_;
+  linked_.push_back({s.name(), !s.origin().empty()});
   GLint count = 0;
   glGetProgramiv(prog, GL_ACTIVE_UNIFORMS, &count);
   for (GLint i = 0; i < count; ++i) {

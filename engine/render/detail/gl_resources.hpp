@@ -83,7 +83,13 @@ class Resources {
   Program* gui_program();
   Program* shadow_caster_program();
   // Programs linked so far (each pass of each shader counts once).
-  int programs_linked() const { return links_; }
+  int programs_linked() const { return static_cast<int>(linked_.size()); }
+  // Each, in link order: the shader's name and whether it came from a file.
+  struct Linked {
+    std::string shader;
+    bool from_file = false;
+  };
+  const std::vector<Linked>& linked() const { return linked_; }
   std::string build_log(const Shader& s, int pass);
   void end_frame();
 
@@ -103,7 +109,7 @@ class Resources {
   std::unordered_map<std::uint64_t, std::string> mesh_errors_logged_;
   ShaderPtr error_shader_, blit_shader_, gui_shader_, caster_shader_;
   int token_ = 0;
-  int links_ = 0;
+  std::vector<Linked> linked_;
 };
 
 }  // namespace engine::gl
