@@ -116,6 +116,16 @@ void add_billboards(engine::Engine& e, const LevelDressingParts& p) {
 
 const LevelMood& level_mood(int state) { return kMoods[state >= 1 && state <= 9 ? state - 1 : 0]; }
 
+engine::Light* scene_sun(engine::Engine& e) {
+  for (engine::Light* l : e.find_objects_of_type<engine::Light>())
+    if (l->type == engine::LightType::Directional) return l;
+  return nullptr;
+}
+
+void BlobWhileNoShadowMap::start() {
+  if (!sun) sun = scene_sun(engine());
+}
+
 void BlobWhileNoShadowMap::late_update() {
   auto* r = game_object().get_component<engine::MeshRenderer>();
   if (!r) return;

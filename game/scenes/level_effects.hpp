@@ -52,11 +52,15 @@ struct LevelDressing {
 LevelDressing add_level_dressing(engine::Engine& engine, const LevelDressingParts& parts);
 
 // Keeps its object's renderer (a blob shadow) shown exactly while `sun` draws no shadow map;
-// with no sun it stays shown.
+// with no sun it stays shown. Unset, the sun is the scene's first directional light at start.
 class BlobWhileNoShadowMap final : public engine::Behaviour {
  public:
   engine::Ref<engine::Light> sun;
+  void start() override;
   void late_update() override;
 };
+
+// The scene's first directional light (its sun), or null.
+engine::Light* scene_sun(engine::Engine& engine);
 
 }  // namespace game::scenes
