@@ -147,9 +147,15 @@ LevelDressing add_level_dressing(engine::Engine& e, const LevelDressingParts& p)
   }
 
   // Flags on the stands, billboards, lamps: both looks.
+  // A flag at each end of a stand's roof (or over its middle when it draws nothing).
   for (std::size_t i = 0; i < p.stands.size(); ++i) {
-    const Vec3 at = p.stands[i]->transform().position();
-    add_flag(e, at + Vec3(0, 4, 0), i % 2 ? Color(0.9f, 0.2f, 0.15f) : Color(0.15f, 0.3f, 0.85f));
+    const Color colour = i % 2 ? Color(0.9f, 0.2f, 0.15f) : Color(0.15f, 0.3f, 0.85f);
+    if (auto* r = p.stands[i]->get_component<engine::MeshRenderer>()) {
+      const engine::Aabb b = r->bounds();
+      for (float z : {b.min().z + 1.5f, b.max().z - 1.5f}) add_flag(e, {b.center.x, b.max().y, z}, colour);
+    } else {
+      add_flag(e, p.stands[i]->transform().position() + Vec3(0, 4, 0), colour);
+    }
   }
   add_billboards(e, p);
   for (engine::GameObject* lamp : p.lamps) {
