@@ -3,7 +3,7 @@
 // above the track, as a level looks.
 //   BM_RenderFrame: whole frames (the engine's frame, the GPU finished), 300 of them; prints the
 //                   median and 95th percentile. Goal: under 8 ms. With argument 1 the sun has
-//                   Soft shadows at quality level 5 (a 2048 map over 80 m): the shadow pass's
+//                   Soft shadows at quality level 5 (a 1536 map over 80 m): the shadow pass's
 //                   cost is the difference.
 //   BM_SceneTraversal: the CPU time of walking, culling and sorting the scene per frame, on the
 //                   null device so no drawing cost hides in it. Goal: under 0.5 ms.

@@ -43,13 +43,15 @@ int QualityState::pixel_light_count() const {
   return kLights[std::clamp(level, 0, 5)];
 }
 // The map spans the sphere around the camera's view out to the distance (about 1.2 x the distance
-// across, for a 60 degree 16:9 view): texels of about 9 cm at level 3, 7 cm at 4 and 9 cm at 5.
+// across, for a 60 degree 16:9 view): texels of about 9 cm at level 3, 14 cm at 4 and 12 cm at 5
+// (the Soft filter hides the coarser ones). On a software rasterizer the map's clear and fill
+// cost grows with its area: 2048 at level 5 would double the pass.
 float QualityState::shadow_distance() const {
   static constexpr float kDistance[6] = {0, 0, 0, 40, 60, 80};
   return kDistance[std::clamp(level, 0, 5)];
 }
 int QualityState::shadow_map_size() const {
-  static constexpr int kSize[6] = {0, 0, 0, 1024, 2048, 2048};
+  static constexpr int kSize[6] = {0, 0, 0, 1024, 1024, 1536};
   return kSize[std::clamp(level, 0, 5)];
 }
 

@@ -77,7 +77,7 @@ struct QualitySettings {
   static int max_particles();       // per emitter cap
   static bool shadows();            // levels 3 and above
   // How far from the camera shadows reach (metres) and the shadow map's side (texels):
-  // 0 below level 3, then 40 m / 1024, 60 m / 2048, 80 m / 2048.
+  // 0 below level 3, then 40 m / 1024, 60 m / 1024, 80 m / 1536.
   static float shadow_distance();
   static int shadow_map_size();
   // The window's vsync setting follows this (0 off, 1 every frame).

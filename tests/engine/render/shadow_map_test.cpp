@@ -93,7 +93,7 @@ TEST_F(ShadowPass, TheMapIsDrawnBeforeTheCamerasFromTheOpaqueCastersAndNamedToTh
   const DrawRecord* map = shadow_map();
   ASSERT_NE(map, nullptr);
   EXPECT_LT(map, first_view()) << "the map comes before the cameras draw";
-  EXPECT_EQ(map->shadow.size, 2048);
+  EXPECT_EQ(map->shadow.size, 1536);
   EXPECT_TRUE(map->shadow.soft);
   EXPECT_FLOAT_EQ(map->shadow.distance, 80.0f);
   EXPECT_EQ(casters(), (std::vector<std::string>{"ground", "box", "no receiver"}));
@@ -127,7 +127,7 @@ TEST_F(ShadowPass, OnlyTheFirstDirectionalLightWithShadowsGetsTheMapAndOnlyFromL
   const Case cases[] = {{0, LightShadows::Hard, false}, {1, LightShadows::Soft, false}, {2, LightShadows::Soft, false},
                         {3, LightShadows::Hard, true},  {4, LightShadows::Soft, true},  {5, LightShadows::Hard, true},
                         {5, LightShadows::None, true}};
-  const int sizes[6] = {0, 0, 0, 1024, 2048, 2048};
+  const int sizes[6] = {0, 0, 0, 1024, 1024, 1536};
   for (const Case& c : cases) {
     QualitySettings::set_quality_level(c.level);
     sun->shadows = c.shadows;
@@ -221,7 +221,7 @@ TEST_F(ShadowPass, TheMapMovesByWholeTexelsAsTheCameraFollowsAndKeepsItsSizeAsIt
     const ShadowData moved = shadow_map()->shadow;
     EXPECT_FLOAT_EQ(moved.texel, first.texel);
     const Vec2 shift = texel_of(moved, mark) - at_first;
-    // Whole texels (within float rounding of a 2048 map): the texel grid stays put in the world.
+    // Whole texels (within float rounding of a 1536 map): the texel grid stays put in the world.
     EXPECT_NEAR(shift.x, std::round(shift.x), 0.02f) << "step " << step;
     EXPECT_NEAR(shift.y, std::round(shift.y), 0.02f) << "step " << step;
   }
