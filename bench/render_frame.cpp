@@ -102,10 +102,11 @@ void BM_RenderFrame(benchmark::State& state) {
   state.counters["median_ms"] = median;
   state.counters["p95_ms"] = p95;
   state.counters["draw_calls"] = draws;
-  std::printf("render_frame%s: %d frames at %dx%d on %s, %d draw calls a frame: median %.2f ms, 95th percentile %.2f ms "
-              "(goal under 8 ms)\n",
-              state.range(0) == 1 ? " with the shadow map" : "", static_cast<int>(ms.size()), kWidth, kHeight,
-              renderer.c_str(), draws, median, p95);
+  std::printf(
+      "render_frame%s: %d frames at %dx%d on %s, %d draw calls a frame: median %.2f ms, 95th percentile %.2f ms "
+      "(goal under 8 ms)\n",
+      state.range(0) == 1 ? " with the shadow map" : "", static_cast<int>(ms.size()), kWidth, kHeight, renderer.c_str(),
+      draws, median, p95);
 }
 BENCHMARK(BM_RenderFrame)->Arg(0)->Arg(1)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -127,9 +128,10 @@ void BM_SceneTraversal(benchmark::State& state) {
   state.counters["median_ms"] = median;
   state.counters["p95_ms"] = p95;
   state.counters["seen"] = rs.stats().renderers_seen;
-  std::printf("scene traversal: %d renderers seen of %zu objects: median %.3f ms, 95th percentile %.3f ms a frame "
-              "(goal under 0.5 ms)\n",
-              rs.stats().renderers_seen, eng.object_count(), median, p95);
+  std::printf(
+      "scene traversal: %d renderers seen of %zu objects: median %.3f ms, 95th percentile %.3f ms a frame "
+      "(goal under 0.5 ms)\n",
+      rs.stats().renderers_seen, eng.object_count(), median, p95);
 }
 BENCHMARK(BM_SceneTraversal)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 

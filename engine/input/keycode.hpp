@@ -8,6 +8,8 @@
 
 namespace engine {
 
+// The keys in rows, as a keyboard has them.
+// clang-format off
 enum class KeyCode {
   None,
   A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
@@ -18,6 +20,7 @@ enum class KeyCode {
   F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
   Count  // not a key: the number of codes
 };
+// clang-format on
 
 inline constexpr int kKeyCodeCount = static_cast<int>(KeyCode::Count);
 

@@ -30,19 +30,19 @@ struct LightData {
   Vec3 position{0};
   Vec3 direction{0, 0, 1};  // where the light shines (directional and spot)
   Color color = Color::white();
-  float range = 10;           // metres (point, spot)
-  float spot_cos_outer = 0;   // cos of half the spot angle
+  float range = 10;          // metres (point, spot)
+  float spot_cos_outer = 0;  // cos of half the spot angle
 };
 
 // This frame's shadow map, as the lit shaders take it.
 struct ShadowData {
-  int light = -1;           // index in SceneLighting::lights of the shadowed light; -1: no map
-  bool soft = false;        // filtered edge
-  int size = 0;             // texels on a side
-  Mat4 world_to_map{1.0f};  // world point -> map (x, y 0..1 across, z 0..1 depth from the light)
+  int light = -1;              // index in SceneLighting::lights of the shadowed light; -1: no map
+  bool soft = false;           // filtered edge
+  int size = 0;                // texels on a side
+  Mat4 world_to_map{1.0f};     // world point -> map (x, y 0..1 across, z 0..1 depth from the light)
   Mat4 view_projection{1.0f};  // what the casters are drawn with (clip space of the map)
-  float texel = 0;          // metres a texel spans
-  float distance = 0;       // metres from the camera where shadows have faded out
+  float texel = 0;             // metres a texel spans
+  float distance = 0;          // metres from the camera where shadows have faded out
 };
 
 struct SceneLighting {
@@ -73,7 +73,7 @@ struct DrawItem {
   int pass = 0;
   Mat4 model{1.0f};
   const GameObject* object = nullptr;  // for records; may be null
-  bool receive_shadows = false;  // the shadow map darkens the shadowed light's share
+  bool receive_shadows = false;        // the shadow map darkens the shadowed light's share
 };
 
 // A vertex of an immediate quad: position in the 0..1 orthographic projection of the target
@@ -137,13 +137,13 @@ struct DrawRecord {
   std::string source;    // Blit: the source texture's name
   int submesh = 0;
   int pass = 0;
-  Mat4 model{1.0f};                  // Draw, ShadowCaster
-  bool receive_shadows = false;      // Draw
-  ShadowData shadow;                 // ShadowMap
-  Color color = Color::white();      // Clear: the clear colour; Draw: the material's "_Color"
+  Mat4 model{1.0f};              // Draw, ShadowCaster
+  bool receive_shadows = false;  // Draw
+  ShadowData shadow;             // ShadowMap
+  Color color = Color::white();  // Clear: the clear colour; Draw: the material's "_Color"
   bool clear_color = false, clear_depth = false;
-  std::size_t quads = 0;             // Draw2D, Quads
-  SceneLighting lighting;            // View
+  std::size_t quads = 0;   // Draw2D, Quads
+  SceneLighting lighting;  // View
 };
 
 class NullDevice final : public Device {

@@ -23,31 +23,29 @@ const char* to_string(SocialNetwork n);
 
 class Sharing : public Service {
  public:
-  virtual void post_facebook(std::string_view text, std::string_view link,
-                             const EncodedImage* image = nullptr) = 0;
+  virtual void post_facebook(std::string_view text, std::string_view link, const EncodedImage* image = nullptr) = 0;
   // An empty link means none.
-  virtual void post_twitter(std::string_view text, std::string_view link = {},
-                            const EncodedImage* image = nullptr) = 0;
+  virtual void post_twitter(std::string_view text, std::string_view link = {}, const EncodedImage* image = nullptr) = 0;
   // True when the link was handed to the handler; refused links are logged.
   virtual bool open_url(std::string_view url) = 0;
+  // Whether posts to this network can be composed here (the phone's share sheet is set up).
+  virtual bool can_post(SocialNetwork network) const = 0;
 };
 
 class LocalSharing : public Sharing {
  public:
   explicit LocalSharing(std::filesystem::path outbox, Launcher launcher = launch_process);
 
-  void post_facebook(std::string_view text, std::string_view link,
-                     const EncodedImage* image = nullptr) override;
-  void post_twitter(std::string_view text, std::string_view link = {},
-                    const EncodedImage* image = nullptr) override;
+  void post_facebook(std::string_view text, std::string_view link, const EncodedImage* image = nullptr) override;
+  void post_twitter(std::string_view text, std::string_view link = {}, const EncodedImage* image = nullptr) override;
   bool open_url(std::string_view url) override;
+  bool can_post(SocialNetwork) const override { return true; }  // the outbox takes both
   void update(double real_dt) override;
 
   Outbox& outbox() { return outbox_; }
 
  private:
-  void post(SocialNetwork network, std::string_view text, std::string_view link,
-            const EncodedImage* image);
+  void post(SocialNetwork network, std::string_view text, std::string_view link, const EncodedImage* image);
   Outbox outbox_;
   Launcher launcher_;
 };
@@ -63,12 +61,15 @@ struct RecordedPost {
 // `opened` holds only those that would have been handed on.
 class FakeSharing : public Sharing {
  public:
-  void post_facebook(std::string_view text, std::string_view link,
-                     const EncodedImage* image = nullptr) override;
-  void post_twitter(std::string_view text, std::string_view link = {},
-                    const EncodedImage* image = nullptr) override;
+  void post_facebook(std::string_view text, std::string_view link, const EncodedImage* image = nullptr) override;
+  void post_twitter(std::string_view text, std::string_view link = {}, const EncodedImage* image = nullptr) override;
   bool open_url(std::string_view url) override;
+  bool can_post(SocialNetwork network) const override {
+    return network == SocialNetwork::Facebook ? facebook_available : twitter_available;
+  }
 
+  bool facebook_available = true;
+  bool twitter_available = true;
   std::vector<RecordedPost> posts;
   std::vector<std::string> opened;
   std::vector<std::string> refused;

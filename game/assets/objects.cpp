@@ -10,7 +10,8 @@
 namespace game::assets {
 namespace {
 
-engine::GameObject* mesh_object(engine::Engine& engine, const std::string& name, MeshPtr mesh, engine::MaterialPtr material) {
+engine::GameObject* mesh_object(engine::Engine& engine, const std::string& name, MeshPtr mesh,
+                                engine::MaterialPtr material) {
   engine::GameObject* g = engine.create_object(name);
   g->add_component<engine::MeshFilter>(std::move(mesh));
   g->add_component<engine::MeshRenderer>()->set_shared_material(std::move(material));
@@ -82,7 +83,8 @@ TruckParts make_truck(engine::Engine& engine, int index) {
   parts.body = mesh_object(engine, "Body", shared_truck_body(index), body_material());
   parts.body->transform().set_parent(&parts.root->transform(), false);
   for (std::size_t i = 0; i < spec.wheels.size(); ++i) {
-    engine::GameObject* w = mesh_object(engine, "Wheel " + std::to_string(i), shared_truck_wheel(index), body_material());
+    engine::GameObject* w = mesh_object(engine, "Wheel " + std::to_string(i), shared_truck_wheel(index),
+                                        body_material());
     w->transform().set_parent(&parts.root->transform(), false);
     w->transform().set_local_position(spec.wheels[i]);
     parts.wheels.push_back(w);
@@ -96,11 +98,28 @@ engine::GameObject* make_car(engine::Engine& engine, int paint_index) {
   return car;
 }
 
+engine::GameObject* make_police_car(engine::Engine& engine, int paint_index) {
+  // The body of the paint's car with a white roof and doors over it, and the light bar.
+  static std::map<int, MeshPtr> cache;
+  MeshPtr& body = cache[((paint_index % 8) + 8) % 8];
+  if (!body) {
+    MeshBuilder b;
+    b.mesh(*shared_car_body(paint_index), Vec3(0), Color::white());
+    b.box({0, 1.47f, -0.2f}, {1.2f, 0.12f, 0.3f}, Color(0.12f, 0.12f, 0.14f));
+    b.box({-0.32f, 1.58f, -0.2f}, {0.5f, 0.12f, 0.26f}, Color(0.95f, 0.1f, 0.1f));
+    b.box({0.32f, 1.58f, -0.2f}, {0.5f, 0.12f, 0.26f}, Color(0.1f, 0.3f, 1.0f));
+    for (int side = -1; side <= 1; side += 2) b.box({side * 0.905f, 0.62f, 0.1f}, {0.02f, 0.42f, 1.6f}, Color::white());
+    body = b.build("Police Car");
+  }
+  return mesh_object(engine, "Police Car", body, body_material());
+}
+
 engine::GameObject* make_bus(engine::Engine& engine, Color paint) {
   engine::GameObject* bus = mesh_object(engine, "Bus", bus_body(paint), body_material());
   for (float z : {3.8f, -3.6f})
     for (float x : {-1.1f, 1.1f}) {
-      engine::GameObject* w = mesh_object(engine, "Bus Wheel", wheel(0.5f, 0.3f, Color(0.6f, 0.6f, 0.62f)), body_material());
+      engine::GameObject* w = mesh_object(engine, "Bus Wheel", wheel(0.5f, 0.3f, Color(0.6f, 0.6f, 0.62f)),
+                                          body_material());
       w->transform().set_parent(&bus->transform(), false);
       w->transform().set_local_position({x, 0.5f, z});
     }

@@ -68,7 +68,9 @@ void CustomiseControlDeck::start_up() {
   }
   // 4.
   garage::set_number(GeezLabel, Geez);
-  // 5. and 6. the clock into the ticket fields, then the ticket entry check
+  // 5. and 6. the clock into the ticket fields, then the ticket entry check. The start takes
+  // this one reading for all its clock work (the ticket check and the badge of step 17): readings
+  // taken apart could fall on both sides of the turn of an hour and mix two instants.
   const engine::services::LocalDateTime now = clock_now();
   TodayHour = now.hour;
   TodayDay = now.day;
@@ -76,7 +78,7 @@ void CustomiseControlDeck::start_up() {
   TodayMonth = now.month;
   TodaySecond = now.second;
   TodayMinute = now.minute;
-  ticket_entry_check();
+  ticket_entry_check(now);
   // 7. cash
   if (prefs.has_key(keys::MyCash)) {
     cash = prefs.get_int(keys::MyCash);
@@ -118,12 +120,7 @@ void CustomiseControlDeck::start_up() {
     UpgradeDeliveryCounter = 0;
   }
   // 17. the menu's badge of finished deliveries
-  const engine::services::LocalDateTime again = clock_now();
-  TodayHour = again.hour;
-  TodayDay = again.day;
-  TodayYear = again.year;
-  TodayMonth = again.month;
-  const int finished = finished_deliveries();
+  const int finished = finished_deliveries(now);
   if (finished > 0)
     if (MenuDeckLink* menu = CarColorsControl.get()) menu->ShowDeliveryReadyIndecator(finished);
   // 18.
@@ -160,8 +157,10 @@ void CustomiseControlDeck::refuse() { play_once(wrongclick); }
 // ---- buying and choosing
 
 void CustomiseControlDeck::Buytruck() {
-  if (IsBuy) BuyNow();
-  else SetNow();
+  if (IsBuy)
+    BuyNow();
+  else
+    SetNow();
 }
 
 void CustomiseControlDeck::BuyNow() {
@@ -184,13 +183,16 @@ void CustomiseControlDeck::BuyNow() {
       show_message("Not Enough Geez!", "ليس لديك ما يكفي للشراء");
       refuse();
       return;
-    case garage::BuyOutcome::Bought: break;
+    case garage::BuyOutcome::Bought:
+      break;
   }
   const bool cash_truck = garage::roster(n).currency == garage::Currency::Cash;
   cash = r.cash;
   Geez = r.geez;
-  if (cash_truck) prefs.set_int(keys::MyCash, cash);
-  else prefs.set_int(keys::Geez, Geez);
+  if (cash_truck)
+    prefs.set_int(keys::MyCash, cash);
+  else
+    prefs.set_int(keys::Geez, Geez);
   prefs.set_int(keys::CurCar, n);
   prefs.set_int(keys::Car0(n), 1);
   SetIsNotBuy();
@@ -198,8 +200,10 @@ void CustomiseControlDeck::BuyNow() {
   truckowned[static_cast<std::size_t>(n)] = true;
   garage::set_shown(owned, true);
   // The cash label loses its "$" here, as it always has after a cash purchase.
-  if (cash_truck) garage::set_number(mycash, cash);
-  else garage::set_number(GeezLabel, Geez);
+  if (cash_truck)
+    garage::set_number(mycash, cash);
+  else
+    garage::set_number(GeezLabel, Geez);
   show_message("Got yourself a new Truck!", "تمتلك الان سياره وحش جديده");
   for (const Object& o : {CustomiseBodyButton, CustomiseWheelsButton, UpgradeButton}) garage::set_shown(o, true);
   if (MenuDeckLink* menu = CarColorsControl.get()) menu->SetCarsCurMatOnFly(CurCar);
@@ -231,13 +235,13 @@ void CustomiseControlDeck::CloseFreeGeezPlayerLevelPanel() { garage::set_shown(F
 // ---- tickets
 
 // Start-up step 6: the entry check's count, full refill or repeating check, with the widgets.
-void CustomiseControlDeck::ticket_entry_check() {
+void CustomiseControlDeck::ticket_entry_check(const engine::services::LocalDateTime& now) {
   TicketRule* rule = MyTicketRule.get();
   if (!rule) return;
   rule->TicketsLabel = TicketsLabel;
   rule->TicketsTimerLabel = TicketsTimerLabel;
   rule->TicketAnim = TicketAnim;
-  rule->entry_check();
+  rule->entry_check(now);
 }
 
 void CustomiseControlDeck::show_ticket_count() {

@@ -142,7 +142,8 @@ void CustomiseControlDeck::CheckDeliveryProgress() {
   const garage::DeliveryStamp stamp{LastTodayMinute, LastTodayHour, LastTodayDay, LastTodayMonth, LastTodayYear};
   bool due = garage::finished_by_hour_and_date(stamp, now) || due_by_skip(n, k);
   if (!due) {
-    const garage::Countdown c = garage::countdown(d, now.minute, now.second, prefs.get_int(keys::RecordedStartingSeconds(n, k)));
+    const garage::Countdown c = garage::countdown(d, now.minute, now.second,
+                                                  prefs.get_int(keys::RecordedStartingSeconds(n, k)));
     due = c.due;
     if (!due) {
       LastTodaySecond = c.seconds;
@@ -158,7 +159,7 @@ void CustomiseControlDeck::CheckDeliveryProgress() {
 }
 
 void CustomiseControlDeck::DeliverUpgrade() {
-  garage::set_shown(DeliveryCrate, true);
+  show_crate();
   if (MenuDeckLink* menu = CarColorsControl.get()) menu->ShowDeliveryReadyIndecator(1);
   garage::set_shown(ShowAdsButton, false);
   garage::set_shown(DeliverNowGeezButton, false);
@@ -180,7 +181,7 @@ void CustomiseControlDeck::deliver_now() {
   engine::Prefs& prefs = engine::prefs();
   stop_delivery_check();
   garage::set_text(DeliveryProgressTime, IsArabic, kDelivered, kDeliveredArabic);
-  garage::set_shown(DeliveryCrate, true);
+  show_crate();
   if (MenuDeckLink* menu = CarColorsControl.get()) menu->ShowDeliveryReadyIndecator(1);
   LastTodayMinute = clock_now().minute;
   prefs.set_int(keys::LastTodayMinute(CurCar, CurUpgrade), LastTodayMinute);
@@ -211,6 +212,14 @@ void CustomiseControlDeck::NoAdsAvailable() {
 
 // ---- the crate
 
+// One crate object serves every kind and truck: the crate shown now is a new one to open, so its
+// taps start from 0 rather than going on from taps left on the crate shown before.
+void CustomiseControlDeck::show_crate() {
+  DeliveryTapTimer = 0;
+  if (engine::ui::Slider* s = DeliverTapSlider.get()) s->set_value(0);
+  garage::set_shown(DeliveryCrate, true);
+}
+
 void CustomiseControlDeck::TapToDeliverMe() {
   engine::Prefs& prefs = engine::prefs();
   DeliveryTapTimer += kTapStep;
@@ -221,7 +230,8 @@ void CustomiseControlDeck::TapToDeliverMe() {
   if (engine::GameObject* crate = DeliveryCrate.get()) {
     if (BrokenCrate) {
       engine::Transform* parent = UiCameraParent.get();
-      game_object().engine().instantiate(BrokenCrate, crate->transform().position(), crate->transform().rotation(), parent);
+      game_object().engine().instantiate(BrokenCrate, crate->transform().position(), crate->transform().rotation(),
+                                         parent);
     }
     crate->set_active(false);
   }
@@ -258,9 +268,8 @@ void CustomiseControlDeck::CheckCurCarPendingUpgrades() {
   }
 }
 
-int CustomiseControlDeck::finished_deliveries() const {
+int CustomiseControlDeck::finished_deliveries(const engine::services::LocalDateTime& now) const {
   const engine::Prefs& prefs = engine::prefs();
-  const engine::services::LocalDateTime now = clock_now();
   int count = 0;
   garage::DeliveryStamp s{LastTodayMinute, LastTodayHour, LastTodayDay, LastTodayMonth, LastTodayYear};
   for (int n = 0; n < TruckCount; ++n)

@@ -1,27 +1,28 @@
 // `CarDeck`: the level controller of the career, race, jam-arena and free-style-arena levels. It
 // sits on the player's truck (tag "Player") beside the drive controller and the truck's rule
 // script, so every message sent to the truck reaches it. It owns the level's display, the mode
-// and the prize at stake, the stunt and smash tallies with the stunt banner and its queue, and
-// (with later work) the race start, the clocks, the end of the level and the payout.
+// and the prize at stake, the stunt and smash tallies with the stunt banner and its queue, the end
+// of the level and the payout, and (with later work) the race start and the clocks.
 //
 // The work is split over files of this one class:
 //   car_deck.cpp           set-up at creation and right after it, the stake, the finger-down
 //   car_deck_scoring.cpp   the play-time messages, the banner and the free-style points
+//   car_deck_end.cpp       "GameWon", "ShowGameOverBack" and the payout rows, "GameOver"
 //   truck_links.cpp        what reaches into the truck and the physics: the race hold, flying parts
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "engine/anim/animator.hpp"
 #include "engine/audio/source.hpp"
 #include "engine/core/engine.hpp"
-#include "engine/anim/animator.hpp"
 #include "engine/render/light.hpp"
 #include "engine/ui/label.hpp"
 #include "engine/ui/screen_fader.hpp"
 #include "engine/ui/sprite.hpp"
-#include "game/level/banner_queue.hpp"
 #include "game/common/part_ref.hpp"
+#include "game/level/banner_queue.hpp"
 #include "game/level/stunt_tally.hpp"
 
 namespace engine {
@@ -63,8 +64,8 @@ class CarDeck : public engine::Behaviour {
   Label GameOverTotal;
   Object Stars;
   Sprite StarsSprite;
-  Label Cash;     // arenas: free-style points, or the race-arena position
-  Object Player;  // the truck object, target of the messages to the truck
+  Label Cash;            // arenas: free-style points, or the race-arena position
+  Object Player;         // the truck object, target of the messages to the truck
   bool Smashed = false;  // the level has ended
   int myvalueconverted = 0;
   Audio MyAudio;  // on this object: level music, countdown and effect sounds
@@ -207,6 +208,20 @@ class CarDeck : public engine::Behaviour {
   void PerfectShifts(int Val);
   void GoodShifts(float Val);
 
+  // ---- the end of the level (car_deck_end.cpp); the payout and a wreck's loss run once a level
+  void GameWon(int stars);
+  void ShowGameOverBack();
+  void GameOver();
+  void WonTheRace();
+  void LostTheRace();
+  void LostPrize();
+  void GameLost();    // bound in a scene; no code calls it
+  void GameDraw();    // bound in a scene; no code calls it
+  void SetWinning();  // bound in a scene; no code calls it
+  engine::Routine StartGameWonSequence();
+  engine::Routine HideShowTotal();
+  engine::Routine ChangeOfferText();  // the offer panel's text routine; filled with the offers
+
   // The first touch of the level (finger and position do not matter).
   void FingerDown();
 
@@ -227,6 +242,15 @@ class CarDeck : public engine::Behaviour {
   void hold_engines_for_race();  // truck_links.cpp
   void throw_stuff_to_fly();     // truck_links.cpp
   void unsubscribe_finger();
+  void count_the_win();
+  void lost_prize_texts(std::string_view result, std::string_view result_arabic);
+  bool offer_ready() const;
+  void open_offer();
+  void silence_crush_sound();  // truck_links.cpp
+  void pop(const Label& label);
+
+  bool payout_started_ = false;  // "ShowGameOverBack" has paid
+  bool lost_ = false;            // "GameOver" has taken the prize
 
   engine::Ref<engine::Behaviour> gesture_kit_;
   int finger_subscription_ = 0;

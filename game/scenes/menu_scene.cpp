@@ -7,9 +7,11 @@
 #include "engine/render/renderer.hpp"
 #include "game/assets/objects.hpp"
 #include "game/assets/shapes.hpp"
+#include "game/assets/sounds/sounds.hpp"
 #include "game/garage/customise_control_deck.hpp"
 #include "game/menu/deck_control.hpp"
 #include "game/scenes/detail/garage_scene.hpp"
+#include "game/scenes/detail/menu_extras.hpp"
 #include "game/scenes/menu_look.hpp"
 
 namespace game::scenes {
@@ -30,7 +32,8 @@ engine::GameObject* mesh_object(engine::Engine& engine, const char* name, engine
   return g;
 }
 
-engine::Light* light(engine::Engine& engine, const char* name, engine::LightType type, Vec3 at, Color c, float intensity) {
+engine::Light* light(engine::Engine& engine, const char* name, engine::LightType type, Vec3 at, Color c,
+                     float intensity) {
   engine::GameObject* g = engine.create_object(name);
   g->transform().set_position(at);
   auto* l = g->add_component<engine::Light>();
@@ -86,7 +89,8 @@ void build_room(engine::Engine& engine, DeckControl& deck) {
   const Color warm{1, 0.78f, 0.5f, 1};
   deck.Light01 = &light(engine, "Light01", engine::LightType::Point, {-4, 3.5f, -2}, warm, 1.6f)->game_object();
   deck.Light02 = &light(engine, "Light02", engine::LightType::Point, {4, 3.5f, -2}, warm, 1.6f)->game_object();
-  engine::Light* sun = light(engine, "MyDirectionalLight", engine::LightType::Directional, {0, 10, 0}, {1, 0.93f, 0.82f, 1}, 1.5f);
+  engine::Light* sun = light(engine, "MyDirectionalLight", engine::LightType::Directional, {0, 10, 0},
+                             {1, 0.93f, 0.82f, 1}, 1.5f);
   sun->transform().set_euler_angles({45, 30, 0});
   sun->game_object().set_active(false);  // the high look lights the room by the spot and lamps
   deck.MyDirectionalLight = sun;
@@ -103,7 +107,6 @@ void build_room(engine::Engine& engine, DeckControl& deck) {
     glow->brightness = 0.35f;
     deck.LightFlares.push_back(flare);
   }
-
 }
 
 }  // namespace
@@ -114,14 +117,21 @@ void build_menu(engine::Engine& engine) {
   deck_object->add_component<engine::AudioSource>()->play_on_awake = false;  // the menu's own sounds
   auto* deck = deck_object->add_component<DeckControl>();
   deck->autoChoseQualityOnStart = true;
-  auto* garage = engine.create_object("CustomiseControlDeck")->add_component<CustomiseControlDeck>();
+  engine::GameObject* garage_object = engine.create_object("CustomiseControlDeck");
+  garage_object->add_component<engine::AudioSource>()->play_on_awake = false;  // the panel's clicks and refusals
+  auto* garage = garage_object->add_component<CustomiseControlDeck>();
+  garage->click = sounds::click();
+  garage->wrongclick = sounds::wrong_click();
   deck->MyCustomiseController = garage;
   garage->CarColorsControl = deck;
 
   build_room(engine, *deck);
   build_display_truck(engine, *garage);
-  if (engine::GameObject* cam = engine.find("Main Camera")) add_menu_look(engine, *cam, *deck, engine.find("DisplayTruck"));
+  if (engine::GameObject* cam = engine.find("Main Camera"))
+    add_menu_look(engine, *cam, *deck, engine.find("DisplayTruck"));
   build_menu_ui(engine, *deck, *garage);
+  build_display_truck_input(engine, *deck, *garage);
+  build_menu_social(engine, *deck);
 }
 
 }  // namespace game::scenes

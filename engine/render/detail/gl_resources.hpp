@@ -43,11 +43,43 @@ struct GpuTarget {
 };
 
 enum class Builtin {
-  None, ObjectToWorld, WorldToObject, MatrixV, MatrixP, MatrixVP, CameraPos, Time, Ambient, LightCount,
-  LightPosition, LightColor, LightParams, LightSpotDirection, FogColor, FogParams, CameraProjection,
-  ShadowLight, ShadowMatrix, ShadowParams, ReceiveShadows, ShadowMap,
+  None,
+  ObjectToWorld,
+  WorldToObject,
+  MatrixV,
+  MatrixP,
+  MatrixVP,
+  CameraPos,
+  Time,
+  Ambient,
+  LightCount,
+  LightPosition,
+  LightColor,
+  LightParams,
+  LightSpotDirection,
+  FogColor,
+  FogParams,
+  CameraProjection,
+  ShadowLight,
+  ShadowMatrix,
+  ShadowParams,
+  ReceiveShadows,
+  ShadowMap,
 };
-enum class UniformKind { Float, Int, Vec2, Vec3, Vec4, Mat4, Sampler, SamplerCube, SamplerShadow, TextureST, TexelSize, Other };
+enum class UniformKind {
+  Float,
+  Int,
+  Vec2,
+  Vec3,
+  Vec4,
+  Mat4,
+  Sampler,
+  SamplerCube,
+  SamplerShadow,
+  TextureST,
+  TexelSize,
+  Other
+};
 
 struct Uniform {
   GLint location = -1;
@@ -73,7 +105,7 @@ class Resources {
   void init();
   void shutdown();
 
-  const GpuMesh* mesh(const Mesh& m);  // null when the mesh cannot be drawn
+  const GpuMesh* mesh(const Mesh& m);      // null when the mesh cannot be drawn
   GLuint texture(Texture& t, bool depth);  // 0 for a cube map
   GLuint cubemap(Cubemap& c);
   const GpuTarget& target(RenderTexture& t);

@@ -70,9 +70,22 @@ TEST(DeviceClock, TheFakeClockGivesItsFieldsAndMovesLikeACalendar) {
     EXPECT_EQ(clock.now(), c.from);
     clock.advance(c.seconds);
     const LocalDateTime t = clock.now();
-    EXPECT_EQ(t, c.to) << t.year << "-" << t.month << "-" << t.day << " " << t.hour << ":"
-                       << t.minute << ":" << t.second;
+    EXPECT_EQ(t, c.to) << t.year << "-" << t.month << "-" << t.day << " " << t.hour << ":" << t.minute << ":"
+                       << t.second;
   }
+}
+
+TEST(DeviceClock, TheFakeClockCanTickBetweenReadings) {
+  FakeDeviceClock clock;
+  clock.set({2026, 12, 27, 10, 59, 59});
+  EXPECT_EQ(clock.now(), (LocalDateTime{2026, 12, 27, 10, 59, 59}));
+  clock.advance_each_reading(1);
+  EXPECT_EQ(clock.now(), (LocalDateTime{2026, 12, 27, 10, 59, 59})) << "a reading is of one instant";
+  EXPECT_EQ(clock.now(), (LocalDateTime{2026, 12, 27, 11, 0, 0}));
+  clock.advance_each_reading(0);
+  EXPECT_EQ(clock.now(), (LocalDateTime{2026, 12, 27, 11, 0, 1}));
+  EXPECT_EQ(clock.now(), (LocalDateTime{2026, 12, 27, 11, 0, 1}));
+  EXPECT_EQ(clock.readings(), 5);
 }
 
 TEST(DeviceClock, CivilDaysRoundTrip) {
@@ -98,7 +111,10 @@ TEST(DeviceClock, TheLocalClockReadsTheMachineTimeZone) {
   setenv("TZ", "<+03>-3", 1);  // POSIX form of UTC+3: needs no zone files
   tzset();
   EXPECT_EQ(clock.now(), (LocalDateTime{2000, 2, 29, 3, 0, 0}));
-  if (old) setenv("TZ", saved.c_str(), 1); else unsetenv("TZ");
+  if (old)
+    setenv("TZ", saved.c_str(), 1);
+  else
+    unsetenv("TZ");
   tzset();
   const LocalDateTime now = LocalDeviceClock().now();
   EXPECT_GE(now.year, 2024);

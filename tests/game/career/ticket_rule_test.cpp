@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, TicketTest, testing::Values(1, 2),
 TEST_P(TicketTest, EntryCheck) {
   struct Case {
     const char* what;
-    std::optional<int> count;  // none: the key absent
+    std::optional<int> count;   // none: the key absent
     std::optional<Stamp> last;  // none: never spent
     Stamp now;
     int expect;
@@ -134,6 +134,28 @@ TEST_P(TicketTest, EntryCheck) {
     }
     TearDown();
   }
+}
+
+// Each check takes one reading of the clock: with the clock turning the hour between readings,
+// the check at 10:59:59 is that of one instant, and the next one sees the new hour.
+TEST_P(TicketTest, EachCheckReadsTheClockOnce) {
+  tickets(4);
+  stamp({2026, 5, 10, 10, 55, 0});
+  clock({2026, 5, 10, 10, 59, 59});
+  fakes.clock->advance_each_reading(1);
+  int before = fakes.clock->readings();
+  rule->on_application_focus(true);
+  EXPECT_EQ(fakes.clock->readings() - before, 1);
+  EXPECT_EQ(rule->Tickets, 4) << "10:59:59 is the stamp's hour";
+  EXPECT_EQ(rule->TodayHour, 10);
+  EXPECT_EQ(rule->TodayMinute, 59);
+  EXPECT_EQ(rule->TodaySecond, 59);
+  before = fakes.clock->readings();
+  rule->on_application_focus(true);  // 11:00:00
+  EXPECT_EQ(fakes.clock->readings() - before, 1);
+  EXPECT_EQ(rule->Tickets, 10);
+  EXPECT_EQ(rule->TodayHour, 11);
+  EXPECT_EQ(rule->TodayMinute, 0);
 }
 
 TEST_P(TicketTest, CountdownToTheNextTicket) {
@@ -209,8 +231,8 @@ TEST_P(TicketTest, Spend) {
     bool spent;
     int left;
   };
-  const Case cases[] = {{0, 1, false, 0}, {1, 2, false, 1}, {std::nullopt, 1, false, 0}, {3, 2, true, 1},
-                        {1, 1, true, 0}};
+  const Case cases[] = {
+      {0, 1, false, 0}, {1, 2, false, 1}, {std::nullopt, 1, false, 0}, {3, 2, true, 1}, {1, 1, true, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "held " << (c.held ? *c.held : -1) << " cost " << c.cost);
     SetUp();
