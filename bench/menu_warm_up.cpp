@@ -67,8 +67,9 @@ void BM_MenuWarmUp(benchmark::State& state) {
   services::reset();
   state.counters["ms"] = ms;
   state.counters["shaders"] = listed;
-  std::printf("menu warm-up: %d shaders listed, %d passes linked, %d frames from the first to the fade's start: %.0f ms\n",
-              listed, linked, frames, ms);
+  std::printf(
+      "menu warm-up: %d shaders listed, %d passes linked, %d frames from the first to the fade's start: %.0f ms\n",
+      listed, linked, frames, ms);
 }
 BENCHMARK(BM_MenuWarmUp)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -17,19 +17,26 @@ float from_byte(std::uint8_t b) { return static_cast<float>(b) / 255.0f; }
 // t = (tc / |ma| + 1) / 2 down the rows.
 Vec3 face_direction(CubemapFace f, float sc, float tc) {
   switch (f) {
-    case CubemapFace::PositiveX: return {1, -tc, -sc};
-    case CubemapFace::NegativeX: return {-1, -tc, sc};
-    case CubemapFace::PositiveY: return {sc, 1, tc};
-    case CubemapFace::NegativeY: return {sc, -1, -tc};
-    case CubemapFace::PositiveZ: return {sc, -tc, 1};
-    case CubemapFace::NegativeZ: return {-sc, -tc, -1};
+    case CubemapFace::PositiveX:
+      return {1, -tc, -sc};
+    case CubemapFace::NegativeX:
+      return {-1, -tc, sc};
+    case CubemapFace::PositiveY:
+      return {sc, 1, tc};
+    case CubemapFace::NegativeY:
+      return {sc, -1, -tc};
+    case CubemapFace::PositiveZ:
+      return {sc, -tc, 1};
+    case CubemapFace::NegativeZ:
+      return {-sc, -tc, -1};
   }
   return {0, 0, 1};
 }
 
 }  // namespace
 
-Cubemap::Cubemap(int size, Color fill_colour) : Texture(std::clamp(size, 1, kMaxCubeSide), std::clamp(size, 1, kMaxCubeSide)) {
+Cubemap::Cubemap(int size, Color fill_colour)
+    : Texture(std::clamp(size, 1, kMaxCubeSide), std::clamp(size, 1, kMaxCubeSide)) {
   for (auto& f : faces_) f.resize(static_cast<std::size_t>(width_) * width_ * 4);
   fill(fill_colour);
   wrap_mode = WrapMode::Clamp;

@@ -9,15 +9,16 @@
 #include "engine/render/detail/registry.hpp"
 #include "engine/render/detail/shadow_map.hpp"
 #include "engine/render/light.hpp"
-#include "engine/render/renderer.hpp"
 #include "engine/render/render_system.hpp"
+#include "engine/render/renderer.hpp"
 
 namespace engine {
 namespace detail {
 
 float lod_scale(const Camera& cam) {
   if (cam.orthographic) return 1.0f;
-  return std::tan(math::clamp(cam.field_of_view, 1.0f, 179.0f) * 0.5f * math::kDeg2Rad) / std::tan(30.0f * math::kDeg2Rad);
+  return std::tan(math::clamp(cam.field_of_view, 1.0f, 179.0f) * 0.5f * math::kDeg2Rad) /
+         std::tan(30.0f * math::kDeg2Rad);
 }
 
 const Mesh* lod_mesh(const Renderer& r, const Mesh* near_mesh, const Aabb& world, Vec3 eye, float scale) {
@@ -134,8 +135,9 @@ void RenderSystem::draw_shadow_map(const std::vector<Camera*>& cams, SceneLighti
     bool any = false;
     for (int s = 0; s < mesh->submesh_count(); ++s) {
       if (mesh->get_triangles(s).empty()) continue;
-      const Material* m = mats.empty() ? error_material_.get()
-                                       : mats[std::min<std::size_t>(static_cast<std::size_t>(s), mats.size() - 1)].get();
+      const Material* m = mats.empty()
+                              ? error_material_.get()
+                              : mats[std::min<std::size_t>(static_cast<std::size_t>(s), mats.size() - 1)].get();
       if (!m) m = error_material_.get();
       if (m->render_queue() > 2500) continue;  // see-through things cast nothing
       shadow_casters_.push_back({mesh, s, m, model, &g, m->render_queue(), 0});

@@ -106,9 +106,12 @@ void build_effects_test(engine::Engine& e) {
   // Mood volumes: the open run-up (rain, a light film), a roofed stretch (dry, dusk reflection)
   // and the open ground beyond.
   std::vector<MoodVolume> volumes(3);
-  volumes[0] = {{0, 10, 20}, {60, 30, 200}, 0.05f, Color(0.6f, 0.8f, 1), 0.1f, -2, Color(0.6f, 0.65f, 0.75f), true, nullptr};
-  volumes[1] = {{0, 10, 145}, {60, 30, 50}, 0.15f, Color(1, 0.6f, 0.3f), 0.3f, 1.5f, Color(0.35f, 0.25f, 0.2f), false, dusk};
-  volumes[2] = {{0, 10, 400}, {60, 30, 460}, 0.45f, Color(0.9f, 0.95f, 1), 0.2f, 0.5f, Color(0.9f, 0.92f, 0.95f), true, nullptr};
+  volumes[0] = {{0, 10, 20}, {60, 30, 200}, 0.05f, Color(0.6f, 0.8f, 1), 0.1f, -2, Color(0.6f, 0.65f, 0.75f),
+                true,        nullptr};
+  volumes[1] = {{0, 10, 145}, {60, 30, 50}, 0.15f, Color(1, 0.6f, 0.3f), 0.3f, 1.5f, Color(0.35f, 0.25f, 0.2f),
+                false,        dusk};
+  volumes[2] = {{0, 10, 400}, {60, 30, 460}, 0.45f, Color(0.9f, 0.95f, 1), 0.2f, 0.5f, Color(0.9f, 0.92f, 0.95f),
+                true,         nullptr};
   add_mood_volumes(e, fx, volumes, sky, paints);
   add_rain(e, {-20, 0, -60}, {20, 18, 120});
   engine::GameObject* roof = e.create_object("Roof");
@@ -118,7 +121,8 @@ void build_effects_test(engine::Engine& e) {
 
   // Beside the track: water, flags (one marked static), lamps with pulsing flares and glows.
   WaterLine* water = add_water_line(e, {-16, 0, 20}, 40);
-  for (int i = 0; i < 5; ++i) add_flag(e, {-12, 0, 10.0f + i * 14.0f}, i % 2 ? Color(0.9f, 0.2f, 0.15f) : Color(0.15f, 0.3f, 0.9f), i == 4);
+  for (int i = 0; i < 5; ++i)
+    add_flag(e, {-12, 0, 10.0f + i * 14.0f}, i % 2 ? Color(0.9f, 0.2f, 0.15f) : Color(0.15f, 0.3f, 0.9f), i == 4);
   for (float z : {30.0f, 60.0f, 90.0f}) {
     engine::GameObject* lamp = e.create_object("Lamp");
     lamp->transform().set_position({-10, 5, z});

@@ -32,6 +32,9 @@ class BlobShadow final : public engine::Behaviour {
   engine::TransformRef target;
   float fade_height = 6;  // metres above the ground at which it is gone
   float base_alpha = 0.55f;
+  // Hidden while this light draws the shadow map (the truck's shadow is then drawn for real).
+  engine::Ref<engine::Light> sun;
+  void start() override;
   void late_update() override;
 };
 

@@ -26,15 +26,15 @@ using engine::Vec3;
 // Day states keep a light grain and little fog; the nights a bluish tint and low dark fog; the
 // rainy fields grey and misty; the sunset a warm glow. Grain stays well below snow's 0.45.
 const LevelMood kMoods[9] = {
-    {0.04f, {1, 0.95f, 0.85f, 1}, 0.10f, -2.0f, {0.85f, 0.82f, 0.75f, 1}, false, false},   // 1 desert noon
-    {0.10f, {0.55f, 0.65f, 1, 1}, 0.25f, 0.6f, {0.05f, 0.06f, 0.12f, 1}, false, false},    // 2 dunes at night
-    {0.12f, {0.8f, 0.6f, 1, 1}, 0.25f, 0.4f, {0.08f, 0.05f, 0.1f, 1}, false, false},       // 3 the lot at night
-    {0.04f, {0.85f, 1, 0.85f, 1}, 0.10f, -1.0f, {0.74f, 0.84f, 0.9f, 1}, false, true},     // 4 the green valley's river
-    {0.05f, {1, 0.75f, 0.55f, 1}, 0.20f, -1.0f, {0.9f, 0.7f, 0.55f, 1}, false, false},     // 5 red canyon
+    {0.04f, {1, 0.95f, 0.85f, 1}, 0.10f, -2.0f, {0.85f, 0.82f, 0.75f, 1}, false, false},  // 1 desert noon
+    {0.10f, {0.55f, 0.65f, 1, 1}, 0.25f, 0.6f, {0.05f, 0.06f, 0.12f, 1}, false, false},   // 2 dunes at night
+    {0.12f, {0.8f, 0.6f, 1, 1}, 0.25f, 0.4f, {0.08f, 0.05f, 0.1f, 1}, false, false},      // 3 the lot at night
+    {0.04f, {0.85f, 1, 0.85f, 1}, 0.10f, -1.0f, {0.74f, 0.84f, 0.9f, 1}, false, true},    // 4 the green valley's river
+    {0.05f, {1, 0.75f, 0.55f, 1}, 0.20f, -1.0f, {0.9f, 0.7f, 0.55f, 1}, false, false},    // 5 red canyon
     {0.06f, {0.95f, 0.95f, 0.95f, 1}, 0.10f, 1.5f, {0.82f, 0.85f, 0.86f, 1}, false, false},  // 6 hazy plains
-    {0.05f, {1, 0.6f, 0.35f, 1}, 0.30f, -1.0f, {0.95f, 0.6f, 0.4f, 1}, false, false},      // 7 desert sunset
-    {0.08f, {0.8f, 0.85f, 0.9f, 1}, 0.15f, 1.0f, {0.6f, 0.63f, 0.66f, 1}, true, false},    // 8 muddy fields, rain
-    {0.04f, {1, 0.97f, 0.9f, 1}, 0.10f, -2.0f, {0.92f, 0.9f, 0.84f, 1}, false, false},     // 9 the big arena
+    {0.05f, {1, 0.6f, 0.35f, 1}, 0.30f, -1.0f, {0.95f, 0.6f, 0.4f, 1}, false, false},        // 7 desert sunset
+    {0.08f, {0.8f, 0.85f, 0.9f, 1}, 0.15f, 1.0f, {0.6f, 0.63f, 0.66f, 1}, true, false},      // 8 muddy fields, rain
+    {0.04f, {1, 0.97f, 0.9f, 1}, 0.10f, -2.0f, {0.92f, 0.9f, 0.84f, 1}, false, false},       // 9 the big arena
 };
 
 constexpr float kRoofFrom = -30, kRoofTo = 60;  // the rainy state's roofed run-up (z)
@@ -58,7 +58,8 @@ std::vector<MoodVolume> volumes_for(const LevelMood& m, const LevelDressingParts
   std::vector<MoodVolume> out;
   float from = p.track_from;
   if (m.rain && !p.arena) {
-    MoodVolume roof = volume_of(m, {mid_x, height / 2 - 5, (kRoofFrom + kRoofTo) / 2}, {width, height, kRoofTo - kRoofFrom});
+    MoodVolume roof = volume_of(m, {mid_x, height / 2 - 5, (kRoofFrom + kRoofTo) / 2},
+                                {width, height, kRoofTo - kRoofFrom});
     roof.outside = false;
     roof.fog_y = -2;
     roof.noise = m.noise * 0.5f;
@@ -80,8 +81,13 @@ std::vector<MoodVolume> volumes_for(const LevelMood& m, const LevelDressingParts
 
 // The level's own shaders: what its dressing and effects draw with.
 std::vector<engine::ShaderPtr> level_shaders(bool high, bool night, bool water) {
-  std::vector<std::string_view> names{"Diffuse", "VertexLit", "Unlit/Texture", "Unlit/Transparent Tint",
-                                      "Transparent/Diffuse", "Particles/Additive", "Particles/Alpha Blended",
+  std::vector<std::string_view> names{"Diffuse",
+                                      "VertexLit",
+                                      "Unlit/Texture",
+                                      "Unlit/Transparent Tint",
+                                      "Transparent/Diffuse",
+                                      "Particles/Additive",
+                                      "Particles/Alpha Blended",
                                       "FX/Scroll"};
   if (high) {
     for (std::string_view n : {"Hidden/ColoredNoise", "Hidden/MobileBloom", "FX/HeightFog", "FX/ReflectiveSpecular"})
@@ -95,8 +101,8 @@ std::vector<engine::ShaderPtr> level_shaders(bool high, bool night, bool water) 
 }
 
 void add_billboards(engine::Engine& e, const LevelDressingParts& p) {
-  static const std::shared_ptr<engine::Texture2D> stripes =
-      assets::checker(64, 8, Color(0.95f, 0.8f, 0.2f, 1), Color(0.85f, 0.2f, 0.15f, 1));
+  static const std::shared_ptr<engine::Texture2D> stripes = assets::checker(64, 8, Color(0.95f, 0.8f, 0.2f, 1),
+                                                                            Color(0.85f, 0.2f, 0.15f, 1));
   const engine::MeshPtr board = engine::meshes::box({0.3f, 3, 8});
   for (float z = p.track_from + 60; z < p.track_to; z += 160) {
     auto m = engine::Material::create("FX/Scroll");
@@ -136,7 +142,8 @@ void BlobWhileNoShadowMap::late_update() {
 LevelDressing add_level_dressing(engine::Engine& e, const LevelDressingParts& p) {
   LevelDressing out;
   const LevelMood& mood = level_mood(p.state);
-  out.high = high_quality_device(engine::QualitySettings::get_quality_level(), engine::prefs().get_bool(keys::ForceHiQuality));
+  out.high = high_quality_device(engine::QualitySettings::get_quality_level(),
+                                 engine::prefs().get_bool(keys::ForceHiQuality));
   const bool night = !p.lamps.empty();
 
   if (p.sun) {
@@ -179,7 +186,8 @@ LevelDressing add_level_dressing(engine::Engine& e, const LevelDressingParts& p)
   if (out.high) {
     const CameraEffects fx = add_camera_effects(*p.camera);
     const auto sky = sky_cube(p.sky_top, p.sky_horizon, p.ground);
-    std::vector<engine::MaterialPtr> paints = p.truck ? make_paint_reflective(*p.truck, sky) : std::vector<engine::MaterialPtr>{};
+    std::vector<engine::MaterialPtr> paints = p.truck ? make_paint_reflective(*p.truck, sky)
+                                                      : std::vector<engine::MaterialPtr>{};
     MoodBoxManager* manager = add_mood_volumes(e, fx, volumes_for(mood, p), sky, paints);
     if (mood.rain && !p.arena) {
       // The run-up under the roof is dry: the rain starts as the truck leaves it. The manager

@@ -31,10 +31,10 @@ const LevelMood& level_mood(int state);
 
 struct LevelDressingParts {
   int state = 1;
-  bool arena = false;  // one volume over the whole ground
-  engine::GameObject* camera = nullptr;  // the main camera
-  engine::GameObject* truck = nullptr;   // the player's truck ("Player")
-  engine::Light* sun = nullptr;          // none at night
+  bool arena = false;                       // one volume over the whole ground
+  engine::GameObject* camera = nullptr;     // the main camera
+  engine::GameObject* truck = nullptr;      // the player's truck ("Player")
+  engine::Light* sun = nullptr;             // none at night
   std::vector<engine::GameObject*> lamps;   // at night
   std::vector<engine::GameObject*> stands;  // flags stand on them
   float track_from = -50, track_to = 980;   // along z

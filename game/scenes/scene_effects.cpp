@@ -77,7 +77,8 @@ engine::GameObject* drawn(engine::Engine& e, const char* name, engine::MeshPtr m
 CameraEffects add_camera_effects(engine::GameObject& camera) {
   CameraEffects fx;
   fx.noise = camera.add_component<ColoredNoise>();
-  static const std::shared_ptr<engine::Texture2D> grain = assets::noise(64, 64, Color(0.3f, 0.3f, 0.3f, 1), Color(0.7f, 0.7f, 0.7f, 1), 29);
+  static const std::shared_ptr<engine::Texture2D> grain = assets::noise(64, 64, Color(0.3f, 0.3f, 0.3f, 1),
+                                                                        Color(0.7f, 0.7f, 0.7f, 1), 29);
   fx.noise->noiseTexture = grain;
   fx.bloom = camera.add_component<MobileBloom>();
   engine::GameObject* plane = camera.engine().create_object("FogPlane");
@@ -105,7 +106,8 @@ IOSPostEffects* add_phone_chain(engine::Engine& e, engine::GameObject& camera) {
   return chain;
 }
 
-MoodBoxManager* add_mood_volumes(engine::Engine& e, const CameraEffects& effects, const std::vector<MoodVolume>& volumes,
+MoodBoxManager* add_mood_volumes(engine::Engine& e, const CameraEffects& effects,
+                                 const std::vector<MoodVolume>& volumes,
                                  std::shared_ptr<engine::Cubemap> default_reflection,
                                  std::vector<engine::MaterialPtr> reflective_paints) {
   engine::GameObject* root = e.create_object("MoodBoxManager");
@@ -232,7 +234,8 @@ std::shared_ptr<engine::Cubemap> sky_cube(Color top, Color horizon, Color ground
   return cube;
 }
 
-std::vector<engine::MaterialPtr> make_paint_reflective(engine::GameObject& truck, std::shared_ptr<engine::Cubemap> cube) {
+std::vector<engine::MaterialPtr> make_paint_reflective(engine::GameObject& truck,
+                                                       std::shared_ptr<engine::Cubemap> cube) {
   std::vector<engine::MaterialPtr> out;
   for (engine::MeshRenderer* r : truck.get_components_in_children<engine::MeshRenderer>(true)) {
     const std::string& n = r->game_object().name;

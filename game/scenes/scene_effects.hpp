@@ -54,12 +54,12 @@ IOSPostEffects* add_phone_chain(engine::Engine& engine, engine::GameObject& came
 struct MoodVolume {
   engine::Vec3 centre{0};
   engine::Vec3 size{10};
-  float noise = 0.1f;            // the film noise's extra amount
+  float noise = 0.1f;              // the film noise's extra amount
   engine::Color tint{1, 1, 1, 1};  // the bloom's colour mix
   float tint_blend = 0.1f;
-  float fog_y = -10;             // the height fog's top (metres)
+  float fog_y = -10;  // the height fog's top (metres)
   engine::Color fog_color{0.5f, 0.5f, 0.5f, 1};
-  bool outside = true;           // rain falls in it (when the scene has rain)
+  bool outside = true;                          // rain falls in it (when the scene has rain)
   std::shared_ptr<engine::Cubemap> reflection;  // the paint's reflection in it; the default when unset
 };
 // A manager over the volumes (their parent), driving `effects`; the first volume is the start.
@@ -86,6 +86,7 @@ std::shared_ptr<engine::Cubemap> sky_cube(engine::Color top, engine::Color horiz
 
 // Each renderer under `truck` drawn with a lit material gets a reflective copy of it ("_Cube"):
 // the copies, for the mood volumes to swap their reflection.
-std::vector<engine::MaterialPtr> make_paint_reflective(engine::GameObject& truck, std::shared_ptr<engine::Cubemap> cube);
+std::vector<engine::MaterialPtr> make_paint_reflective(engine::GameObject& truck,
+                                                       std::shared_ptr<engine::Cubemap> cube);
 
 }  // namespace game::scenes

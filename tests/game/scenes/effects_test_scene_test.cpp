@@ -101,9 +101,12 @@ TEST_F(EffectsTestScene, TheKeysRunTheOperationsNothingCalls) {
   EXPECT_NE(db->cover(), nullptr) << "WhiteIn";
 
   auto* water = one<WaterLine>();
-  const float before = water->get_parts()[static_cast<std::size_t>(water->get_size() / 3)].segmentObject->transform().local_position().y;
+  const float before =
+      water->get_parts()[static_cast<std::size_t>(water->get_size() / 3)].segmentObject->transform().local_position().y;
   press(KeyCode::Alpha3);
-  EXPECT_NE(water->get_parts()[static_cast<std::size_t>(water->get_size() / 3)].segmentObject->transform().local_position().y, before);
+  EXPECT_NE(
+      water->get_parts()[static_cast<std::size_t>(water->get_size() / 3)].segmentObject->transform().local_position().y,
+      before);
 
   auto* glow = one<GlowChange>();
   press(KeyCode::Alpha4);

@@ -16,6 +16,7 @@
 #include "engine/services/services.hpp"
 #include "game/common/keys.hpp"
 #include "game/common/layers.hpp"
+#include "game/common/scenes.hpp"
 #include "game/effects/colored_noise.hpp"
 #include "game/effects/flag_wave.hpp"
 #include "game/effects/glow.hpp"
@@ -29,6 +30,7 @@
 #include "game/effects/world_space_specular.hpp"
 #include "game/level/car_deck.hpp"
 #include "game/level/level_rig.hpp"
+#include "game/scenes/registry.hpp"
 #include "game/truck/player_truck.hpp"
 
 namespace game::scenes {
@@ -207,6 +209,53 @@ TEST_F(LevelEffects, TheShadowMapOrTheBlobsNeverBoth) {
       // A map exactly where the engine draws shadows and the look keeps the sun's.
       EXPECT_EQ(map, level >= 3 && (level >= 4 || forced)) << "level " << level << (forced ? " forced" : "");
     }
+}
+
+}  // namespace
+}  // namespace game::scenes
+
+namespace game::scenes {
+namespace {
+
+// Every registered level and event scene, at both looks, carries its dressing, and its sun is the
+// truck's MyLight: a builder that lands later is held to calling add_level_dressing.
+TEST(LevelScenesDressing, EveryRegisteredLevelHasItsDressingAndItsSunAsMyLight) {
+  layer::set_layer_names();
+  engine::prefs_use_memory();
+  [[maybe_unused]] auto fakes = engine::services::use_fakes();
+  engine::Engine e;
+  engine::PhysicsWorld world;
+  e.add_system(&world);
+  engine::SceneRegistry registry;
+  register_scenes(registry);
+  e.set_scene_registry(&registry);
+  int levels = 0;
+  for (Mode mode : {Mode::Career, Mode::Racing, Mode::Jam, Mode::FreeStyle})
+    for (int state = 1; state <= 9; ++state)
+      for (const auto& name : {scene::level_scene(mode, state), scene::event_scene(mode, state)}) {
+        if (!name || !registry.by_name(*name)) continue;
+        ++levels;
+        for (bool high : {true, false}) {
+          engine::QualitySettings::set_quality_level(high ? 5 : 0);
+          ASSERT_TRUE(e.load_scene(*name));
+          e.run_frames(2, 1.0f / 60.0f);
+          const std::string what = *name + (high ? " high" : " low");
+          engine::GameObject* cam = e.find_with_tag("MainCamera");
+          ASSERT_NE(cam, nullptr) << what;
+          EXPECT_NE(cam->get_component<ShaderDatabase>(), nullptr) << what;
+          EXPECT_NE(e.find_object_of_type<FlagWave>(), nullptr) << what;
+          EXPECT_EQ(cam->get_component<MobileBloom>() != nullptr, high) << what;
+          EXPECT_EQ(cam->get_component<IOSPostEffects>() != nullptr, !high) << what;
+          engine::GameObject* truck = e.find_with_tag("Player");
+          ASSERT_NE(truck, nullptr) << what;
+          auto* deck = truck->get_component<CarDeck>();
+          ASSERT_NE(deck, nullptr) << what;
+          EXPECT_EQ(deck->MyLight.get(), scene_sun(e)) << what;
+        }
+      }
+  EXPECT_GE(levels, 9);
+  engine::QualitySettings::set_quality_level(3);
+  engine::services::reset();
 }
 
 }  // namespace
