@@ -1,6 +1,7 @@
 #include "game/scenes/scene_effects.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/physics/collider.hpp"
 #include "engine/render/camera.hpp"
@@ -204,7 +205,11 @@ engine::GameObject* add_flag(engine::Engine& e, Vec3 at, Color color, bool still
   flag->get_component<engine::MeshRenderer>()->cast_shadows = false;
   flag->is_static = still;
   auto* wave = flag->add_component<FlagWave>();
-  wave->randomize = true;
+  // Varied by place, not by the game's random draws: a level's layout is drawn from those, and a
+  // seeded run must lay out the same with or without its flags.
+  const int k = static_cast<int>(std::abs(at.x * 7.0f + at.z * 3.0f)) % 5;
+  wave->globalScale = 20 - 2 * k;
+  wave->speed = 0.8f + 0.1f * static_cast<float>(k);
   wave->scaleY = 0.06f;
   wave->scaleZ = 0.04f;
   wave->scaleX = 0.02f;
