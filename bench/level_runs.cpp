@@ -5,7 +5,9 @@
 //       Goals: at least 100 times real time; p99 under 2 ms; the worst frame (the build step that
 //       places a row of 32 cars) under 8 ms.
 //   BM_LevelWindowed: "Scene01" drawn at 1280x720 in software (SDL's offscreen driver on Mesa),
-//       whole frames with the GPU finished: median (goal under 8 ms) and 95th percentile.
+//       whole frames with the GPU finished: median and 95th percentile. At quality level 5 (the
+//       high look: the shadow map and every effect) the goal is under 12 ms, at level 0 (the low
+//       look: the phones' chain and blobs) under 8 ms.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -23,6 +25,7 @@
 #include "engine/prefs/prefs.hpp"
 #include "engine/render/gl_context.hpp"
 #include "engine/render/gl_device.hpp"
+#include "engine/render/render_settings.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/render/screen.hpp"
 #include "engine/services/services.hpp"
@@ -146,6 +149,8 @@ void BM_LevelWindowed(benchmark::State& state) {
     eng.add_system(&input);
     eng.set_scene_registry(&registry);
     [[maybe_unused]] auto fakes = services::use_fakes();
+    // Level 5: the high look with the shadow map and every effect; level 0: the low look.
+    QualitySettings::set_quality_level(static_cast<int>(state.range(0)));
     r = run_level(eng, input, "Scene01", false, [&] {
       eng.step(kFrame);
       ctx->swap();
@@ -159,11 +164,12 @@ void BM_LevelWindowed(benchmark::State& state) {
   state.counters["median_ms"] = median;
   state.counters["p95_ms"] = p95;
   std::printf(
-      "level windowed Scene01 at 1280x720 on %s: %zu frames, median %.2f ms (goal 8), 95th percentile %.2f ms, "
-      "worst %.2f ms; %.0f draw calls a frame (median)\n",
-      renderer.c_str(), r.frame_ms.size(), median, p95, percentile(r.frame_ms, 1.0), percentile(draws, 0.5));
+      "level windowed Scene01 at 1280x720, quality level %d, on %s: %zu frames, median %.2f ms (goal %s), 95th "
+      "percentile %.2f ms, worst %.2f ms; %.0f draw calls a frame (median)\n",
+      static_cast<int>(state.range(0)), renderer.c_str(), r.frame_ms.size(), median, state.range(0) >= 4 ? "12" : "8",
+      p95, percentile(r.frame_ms, 1.0), percentile(draws, 0.5));
 }
-BENCHMARK(BM_LevelWindowed)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_LevelWindowed)->Arg(5)->Arg(0)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 }  // namespace
 

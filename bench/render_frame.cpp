@@ -2,7 +2,9 @@
 // scene of a ground, 20 ramps and 300 parked car bodies (each with its four wheels) seen from
 // above the track, as a level looks.
 //   BM_RenderFrame: whole frames (the engine's frame, the GPU finished), 300 of them; prints the
-//                   median and 95th percentile. Goal: under 8 ms.
+//                   median and 95th percentile. Goal: under 8 ms. With argument 1 the sun has
+//                   Soft shadows at quality level 5 (a 1536 map over 80 m): the shadow pass's
+//                   cost is the difference.
 //   BM_SceneTraversal: the CPU time of walking, culling and sorting the scene per frame, on the
 //                   null device so no drawing cost hides in it. Goal: under 0.5 ms.
 #include <benchmark/benchmark.h>
@@ -30,14 +32,15 @@ namespace {
 constexpr int kWidth = 1280, kHeight = 720;
 constexpr int kFrames = 300;
 
-void build_scene(Engine& eng) {
+void build_scene(Engine& eng, bool shadows = false) {
   RenderSettings::reset();
+  QualitySettings::set_quality_level(shadows ? 5 : 3);
   RenderSettings::set_fog(true);
   RenderSettings::set_fog_density(0.004f);
   RenderSettings::set_ambient_light(Color(0.4f, 0.4f, 0.45f));
   GameObject* sun = eng.create_object("Sun");
   sun->transform().set_euler_angles({50, -30, 0});
-  sun->add_component<Light>();
+  sun->add_component<Light>()->shadows = shadows ? LightShadows::Soft : LightShadows::None;
   game::assets::make_ground(eng, 200, 600)->transform().set_position({0, 0, 250});
   for (int i = 0; i < 20; ++i) {
     GameObject* r = game::assets::make_ramp(eng, 6, 10, 2);
@@ -80,7 +83,7 @@ void BM_RenderFrame(benchmark::State& state) {
     GlDevice device;
     renderer = device.renderer_name();
     RenderSystem rs(eng, device);
-    build_scene(eng);
+    build_scene(eng, state.range(0) == 1);
     for (int i = 0; i < 10; ++i) eng.step(1.0f / 60.0f);  // uploads and shader builds out of the way
     glFinish();
     for (auto _ : state) {
@@ -100,11 +103,12 @@ void BM_RenderFrame(benchmark::State& state) {
   state.counters["p95_ms"] = p95;
   state.counters["draw_calls"] = draws;
   std::printf(
-      "render_frame: %d frames at %dx%d on %s, %d draw calls a frame: median %.2f ms, 95th percentile %.2f ms "
+      "render_frame%s: %d frames at %dx%d on %s, %d draw calls a frame: median %.2f ms, 95th percentile %.2f ms "
       "(goal under 8 ms)\n",
-      static_cast<int>(ms.size()), kWidth, kHeight, renderer.c_str(), draws, median, p95);
+      state.range(0) == 1 ? " with the shadow map" : "", static_cast<int>(ms.size()), kWidth, kHeight, renderer.c_str(),
+      draws, median, p95);
 }
-BENCHMARK(BM_RenderFrame)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderFrame)->Arg(0)->Arg(1)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_SceneTraversal(benchmark::State& state) {
   Screen::set_size(kWidth, kHeight);

@@ -258,6 +258,9 @@ class GameObject final : public Object {
   std::string name;
   std::string tag = "Untagged";
   int layer = 0;
+  // Marked by the scene as never moving or changing (dressing built once); components that
+  // animate their object skip it. The engine itself treats a static object like any other.
+  bool is_static = false;
 
   Engine& engine() const { return *engine_; }
   Transform& transform() { return transform_; }

@@ -154,10 +154,21 @@ void main() { gl_Position = db_MatrixVP * db_ObjectToWorld * vec4(db_Vertex, 1.0
 void main() { db_FragColor = vec4(1.0, 0.0, 1.0, 1.0); }
 )";
 
+// The shadow map's casters: depth only (the map has no colour), both faces, so that a single
+// plane casts whichever way it faces the light.
+const char* kShadowCaster = R"(#shader "Hidden/Internal-ShadowCaster"
+#pass
+#cull off
+#vertex
+void main() { gl_Position = db_MatrixVP * db_ObjectToWorld * vec4(db_Vertex, 1.0); }
+#fragment
+void main() { db_FragColor = vec4(1.0); }
+)";
+
 }  // namespace
 
 const std::vector<const char*>& builtin_shader_sources() {
-  static const std::vector<const char*> v{kStandard, kUnlitColor, kBlit, kGui, kParticle, kError};
+  static const std::vector<const char*> v{kStandard, kUnlitColor, kBlit, kGui, kParticle, kError, kShadowCaster};
   return v;
 }
 

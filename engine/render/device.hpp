@@ -34,6 +34,17 @@ struct LightData {
   float spot_cos_outer = 0;  // cos of half the spot angle
 };
 
+// This frame's shadow map, as the lit shaders take it.
+struct ShadowData {
+  int light = -1;              // index in SceneLighting::lights of the shadowed light; -1: no map
+  bool soft = false;           // filtered edge
+  int size = 0;                // texels on a side
+  Mat4 world_to_map{1.0f};     // world point -> map (x, y 0..1 across, z 0..1 depth from the light)
+  Mat4 view_projection{1.0f};  // what the casters are drawn with (clip space of the map)
+  float texel = 0;             // metres a texel spans
+  float distance = 0;          // metres from the camera where shadows have faded out
+};
+
 struct SceneLighting {
   Color ambient{0.2f, 0.2f, 0.2f, 1};
   bool fog = false;
@@ -42,6 +53,7 @@ struct SceneLighting {
   float fog_density = 0.01f;
   float fog_start = 0, fog_end = 300;
   std::vector<LightData> lights;  // at most QualitySettings::pixel_light_count() are used
+  ShadowData shadow;
 };
 
 // What a camera looks through, for one pass over the scene.
@@ -61,6 +73,7 @@ struct DrawItem {
   int pass = 0;
   Mat4 model{1.0f};
   const GameObject* object = nullptr;  // for records; may be null
+  bool receive_shadows = false;        // the shadow map darkens the shadowed light's share
 };
 
 // A vertex of an immediate quad: position in the 0..1 orthographic projection of the target
@@ -93,6 +106,13 @@ class Device {
   // through pass `pass` of `material`; culling is off for these and for blits.
   virtual void draw_quads(RenderTexture* destination, const Material& material, int pass,
                           const std::vector<QuadVertex>& vertices) = 0;
+  // The shadow map: begin_shadow_map clears a size x size depth picture and makes it the target
+  // of draw_shadow_caster (depth only, both faces, with a slope bias) through `shadow.view_projection`;
+  // end_shadow_map leaves it for set_view's lighting to use (its ShadowData names the map) until the
+  // next begin. A device without shadows ignores all three.
+  virtual void begin_shadow_map(const ShadowData& /*shadow*/) {}
+  virtual void draw_shadow_caster(const DrawItem& /*item*/) {}
+  virtual void end_shadow_map() {}
   // Draws the 2D list over the screen (width x height pixels).
   virtual void draw_2d(const Draw2DList& list, int width, int height) = 0;
   // The picture of `source` (null: the screen as drawn so far), top row first; false when the
@@ -106,18 +126,20 @@ class Device {
 
 // What the null device saw, one entry per call.
 struct DrawRecord {
-  enum class Kind { BeginFrame, SetTarget, Clear, View, Draw, Blit, Quads, Draw2D, EndFrame };
+  enum class Kind { BeginFrame, SetTarget, Clear, View, Draw, Blit, Quads, Draw2D, EndFrame, ShadowMap, ShadowCaster };
   Kind kind = Kind::Draw;
   std::string target;    // SetTarget, Clear, Draw, Blit: the target's name, "screen" for the screen
   std::string camera;    // View, Draw: the camera object's name
-  std::string object;    // Draw: the drawn object's name
-  std::string mesh;      // Draw
-  std::string material;  // Draw, Blit
-  std::string shader;    // Draw, Blit
+  std::string object;    // Draw, ShadowCaster: the drawn object's name
+  std::string mesh;      // Draw, ShadowCaster
+  std::string material;  // Draw, Blit, ShadowCaster
+  std::string shader;    // Draw, Blit, ShadowCaster
   std::string source;    // Blit: the source texture's name
   int submesh = 0;
   int pass = 0;
-  Mat4 model{1.0f};              // Draw
+  Mat4 model{1.0f};              // Draw, ShadowCaster
+  bool receive_shadows = false;  // Draw
+  ShadowData shadow;             // ShadowMap
   Color color = Color::white();  // Clear: the clear colour; Draw: the material's "_Color"
   bool clear_color = false, clear_depth = false;
   std::size_t quads = 0;   // Draw2D, Quads
@@ -137,6 +159,8 @@ class NullDevice final : public Device {
   void blit(const Texture* source, RenderTexture* destination, const Material* material, int pass) override;
   void draw_quads(RenderTexture* destination, const Material& material, int pass,
                   const std::vector<QuadVertex>& vertices) override;
+  void begin_shadow_map(const ShadowData& shadow) override;
+  void draw_shadow_caster(const DrawItem& item) override;
   void draw_2d(const Draw2DList& list, int width, int height) override;
   bool read_pixels(const RenderTexture*, Image&) override { return false; }
   // True for any shader whose passes all have a vertex and a fragment stage.
@@ -152,6 +176,8 @@ class NullDevice final : public Device {
   std::size_t count(DrawRecord::Kind kind) const;
   // Draw records of objects with that name, in order.
   std::vector<const DrawRecord*> draws_of(const std::string& object) const;
+  // ShadowCaster records of objects with that name, in order.
+  std::vector<const DrawRecord*> casters_of(const std::string& object) const;
 
  private:
   std::string target_ = "screen";

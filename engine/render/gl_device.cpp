@@ -37,12 +37,18 @@ struct GlDevice::Impl {
   GLuint stream_vao = 0, stream_vbo = 0;
   std::vector<float> stream;
   bool logged_gl_error = false;
+  // The shadow map: a depth texture compared on lookup, and its framebuffer.
+  GLuint shadow_fbo = 0, shadow_depth = 0;
+  int shadow_size = 0;
+  Mat4 caster_vp{1.0f};
+  RenderTexture* target_before_shadows = nullptr;
 
   void bind_target(RenderTexture* t);
   void apply_state(const ShaderPass& p, bool force_no_cull);
   void use(const Program& prog);
   void set_uniforms(Program& prog, const Material* m, const PropertyBlock* override_values, const Mat4& model,
-                    const Mat4& vp_override, bool use_view);
+                    const Mat4& vp_override, bool use_view, bool receive_shadows = false);
+  void size_shadow_map(int size);
   void draw_fullscreen(Program& prog, const ShaderPass& pass, const Material* m, const PropertyBlock* ov);
 };
 
@@ -92,10 +98,44 @@ GlDevice::GlDevice() : impl_(std::make_unique<Impl>()) {
   glBindBuffer(GL_ARRAY_BUFFER, d.stream_vbo);
   setup_stream_layout();
   glBindVertexArray(0);
+  // Until a map is drawn, one texel as far from the light as can be: everything lit.
+  d.size_shadow_map(1);
+  glBindFramebuffer(GL_FRAMEBUFFER, d.shadow_fbo);
+  glClearDepth(1.0);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlDevice::Impl::size_shadow_map(int size) {
+  size = std::max(1, size);
+  if (shadow_fbo && size == shadow_size) return;
+  if (!shadow_fbo) {
+    glGenFramebuffers(1, &shadow_fbo);
+    glGenTextures(1, &shadow_depth);
+  }
+  shadow_size = size;
+  glBindTexture(GL_TEXTURE_2D, shadow_depth);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  // Linear with comparison: each lookup is four compared texels blended (the soft taps' filter).
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_depth, 0);
+  glDrawBuffer(GL_NONE);
+  glReadBuffer(GL_NONE);
+  const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+  if (status != GL_FRAMEBUFFER_COMPLETE) log::error("shadow map incomplete (GL status " + std::to_string(status) + ")");
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 GlDevice::~GlDevice() {
   Impl& d = *impl_;
+  glDeleteFramebuffers(1, &d.shadow_fbo);
+  glDeleteTextures(1, &d.shadow_depth);
   glDeleteVertexArrays(1, &d.quad_vao);
   glDeleteBuffers(1, &d.quad_vbo);
   glDeleteVertexArrays(1, &d.stream_vao);
@@ -273,7 +313,7 @@ const PropertyValue* resolve(const std::string& name, const Material* m, const P
 }  // namespace
 
 void GlDevice::Impl::set_uniforms(Program& prog, const Material* m, const PropertyBlock* ov, const Mat4& model,
-                                  const Mat4& vp_override, bool use_view) {
+                                  const Mat4& vp_override, bool use_view, bool receive_shadows) {
   const Mat4 vp = use_view ? view.projection * view.view : vp_override;
   // Scene draws in a row with the same view and unchanged material values need only their own
   // matrices and textures.
@@ -292,7 +332,8 @@ void GlDevice::Impl::set_uniforms(Program& prog, const Material* m, const Proper
   int unit = 0;
   for (const Uniform& u : prog.uniforms) {
     if (current && u.builtin != gl::Builtin::ObjectToWorld && u.builtin != gl::Builtin::WorldToObject &&
-        u.kind != gl::UniformKind::Sampler)
+        u.builtin != gl::Builtin::ReceiveShadows && u.kind != gl::UniformKind::Sampler &&
+        u.kind != gl::UniformKind::SamplerCube && u.kind != gl::UniformKind::SamplerShadow)
       continue;
     switch (u.builtin) {
       case gl::Builtin::ObjectToWorld:
@@ -363,6 +404,27 @@ void GlDevice::Impl::set_uniforms(Program& prog, const Material* m, const Proper
         glUniform4f(u.location, mode, lighting.fog_density, lighting.fog_start, lighting.fog_end);
         continue;
       }
+      case gl::Builtin::ShadowLight:
+        glUniform1i(u.location, use_view ? lighting.shadow.light : -1);
+        continue;
+      case gl::Builtin::ShadowMatrix:
+        glUniformMatrix4fv(u.location, 1, GL_FALSE, glm::value_ptr(lighting.shadow.world_to_map));
+        continue;
+      case gl::Builtin::ShadowParams: {
+        const ShadowData& sh = lighting.shadow;
+        glUniform4f(u.location, sh.soft ? 1.0f : 0.0f, 1.0f / static_cast<float>(std::max(1, sh.size)), sh.texel,
+                    sh.distance);
+        continue;
+      }
+      case gl::Builtin::ReceiveShadows:
+        glUniform1f(u.location, use_view && receive_shadows ? 1.0f : 0.0f);
+        continue;
+      case gl::Builtin::ShadowMap:
+        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+        glBindTexture(GL_TEXTURE_2D, shadow_depth);
+        glUniform1i(u.location, unit);
+        ++unit;
+        continue;
       case gl::Builtin::None:
         break;
     }
@@ -380,10 +442,28 @@ void GlDevice::Impl::set_uniforms(Program& prog, const Material* m, const Proper
       glUniform4f(u.location, 1.0f / w, 1.0f / h, w, h);
       continue;
     }
+    if (u.kind == gl::UniformKind::SamplerCube) {
+      auto* cube = dynamic_cast<Cubemap*>(v && v->type == PropertyType::Texture ? v->texture.get() : nullptr);
+      if (!cube) {
+        // Unset (or not a cube): the declared default's colour.
+        const ShaderProperty* p = m ? m->shader()->property(u.property) : nullptr;
+        const std::string def = p ? p->default_texture : "white";
+        cube = (def == "black"  ? Cubemap::black_cube()
+                : def == "gray" ? Cubemap::gray_cube()
+                                : Cubemap::white_cube())
+                   .get();
+      }
+      glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+      glBindTexture(GL_TEXTURE_CUBE_MAP, res.cubemap(*cube));
+      glUniform1i(u.location, unit);
+      ++unit;
+      continue;
+    }
+    if (u.kind == gl::UniformKind::SamplerShadow) continue;  // only the engine's own map is one
     if (u.kind == gl::UniformKind::Sampler) {
       Texture* t = v && v->type == PropertyType::Texture ? v->texture.get() : nullptr;
       const bool depth = v && v->type == PropertyType::Texture && v->texture.depth;
-      if (!t) t = Texture2D::white_texture().get();
+      if (!t || dynamic_cast<Cubemap*>(t)) t = Texture2D::white_texture().get();
       glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
       // Never sample the picture being drawn into.
       if (t == target && !depth) t = Texture2D::black_texture().get();
@@ -435,11 +515,55 @@ void GlDevice::draw(const DrawItem& item) {
   }
   d.apply_state(shader.pass(item.pass), false);
   d.use(*prog);
-  d.set_uniforms(*prog, mat, nullptr, item.model, Mat4(1.0f), true);
+  d.set_uniforms(*prog, mat, nullptr, item.model, Mat4(1.0f), true, item.receive_shadows);
   glBindVertexArray(gm->vao);
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.second), GL_UNSIGNED_INT,
                  reinterpret_cast<const void*>(static_cast<std::uintptr_t>(range.first * sizeof(std::uint32_t))));
   glBindVertexArray(0);
+}
+
+void GlDevice::begin_shadow_map(const ShadowData& shadow) {
+  Impl& d = *impl_;
+  d.target_before_shadows = d.target;
+  d.size_shadow_map(shadow.size);
+  d.caster_vp = shadow.view_projection;
+  glBindFramebuffer(GL_FRAMEBUFFER, d.shadow_fbo);
+  glViewport(0, 0, d.shadow_size, d.shadow_size);
+  glDepthMask(GL_TRUE);
+  d.zwrite = 1;
+  glClearDepth(1.0);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  // Pushed away from the light by the slope: a lit face does not shadow itself.
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 4.0f);
+}
+
+void GlDevice::draw_shadow_caster(const DrawItem& item) {
+  Impl& d = *impl_;
+  if (!item.mesh) return;
+  const GpuMesh* gm = d.res.mesh(*item.mesh);
+  if (!gm || item.submesh < 0 || item.submesh >= static_cast<int>(gm->ranges.size())) return;
+  const auto& range = gm->ranges[static_cast<std::size_t>(item.submesh)];
+  Program* prog = d.res.shadow_caster_program();
+  if (range.second == 0 || !prog) return;
+  static const ShaderPass kCaster = [] {
+    ShaderPass p;
+    p.cull = CullMode::Off;
+    return p;
+  }();
+  d.apply_state(kCaster, true);
+  d.use(*prog);
+  d.set_uniforms(*prog, nullptr, nullptr, item.model, d.caster_vp, false);
+  glBindVertexArray(gm->vao);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.second), GL_UNSIGNED_INT,
+                 reinterpret_cast<const void*>(static_cast<std::uintptr_t>(range.first * sizeof(std::uint32_t))));
+  glBindVertexArray(0);
+}
+
+void GlDevice::end_shadow_map() {
+  Impl& d = *impl_;
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  d.bind_target(d.target_before_shadows);
 }
 
 void GlDevice::Impl::draw_fullscreen(Program& prog, const ShaderPass& pass, const Material* m,
@@ -599,6 +723,16 @@ bool GlDevice::supports(const Shader& shader) {
 }
 
 std::string GlDevice::build_log(const Shader& shader, int pass) { return impl_->res.build_log(shader, pass); }
+
+int GlDevice::programs_linked() const { return impl_->res.programs_linked(); }
+
+std::vector<std::string> GlDevice::shader_files_linked_since(int from) const {
+  std::vector<std::string> out;
+  const auto& linked = impl_->res.linked();
+  for (std::size_t i = static_cast<std::size_t>(std::max(0, from)); i < linked.size(); ++i)
+    if (linked[i].from_file) out.push_back(linked[i].shader);
+  return out;
+}
 
 void GlDevice::end_frame() {
   Impl& d = *impl_;

@@ -4,12 +4,14 @@
 // version changes; they are freed when the asset dies or the device goes.
 //
 // Front faces wind clockwise (the left-handed world). A pass that does not compile is logged once
-// and drawn with the magenta error shader.
+// and drawn with the magenta error shader. The shadow map is one depth texture of the device's
+// own, compared in the lit shaders through db_ShadowMap (a 1-texel lit map until one is drawn).
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/render/device.hpp"
 
@@ -30,6 +32,9 @@ class GlDevice final : public Device {
   void blit(const Texture* source, RenderTexture* destination, const Material* material, int pass) override;
   void draw_quads(RenderTexture* destination, const Material& material, int pass,
                   const std::vector<QuadVertex>& vertices) override;
+  void begin_shadow_map(const ShadowData& shadow) override;
+  void draw_shadow_caster(const DrawItem& item) override;
+  void end_shadow_map() override;
   void draw_2d(const Draw2DList& list, int width, int height) override;
   bool read_pixels(const RenderTexture* source, Image& out) override;
   bool supports(const Shader& shader) override;
@@ -38,6 +43,11 @@ class GlDevice final : public Device {
 
   // The compile or link log of a pass that failed, empty when it built (for the "can run" test).
   std::string build_log(const Shader& shader, int pass);
+  // Shader passes linked into programs so far: a warm-up is done when drawing adds none.
+  int programs_linked() const;
+  // The names of the file shaders (not the engine's own) linked from the `from`th link on, one
+  // entry a pass: what a scene linked after another's warm-up.
+  std::vector<std::string> shader_files_linked_since(int from) const;
 
   struct Impl;
 

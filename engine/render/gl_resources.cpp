@@ -28,6 +28,11 @@ Builtin builtin_of(const std::string& n) {
       {"db_FogColor", Builtin::FogColor},
       {"db_FogParams", Builtin::FogParams},
       {"db_CameraProjection", Builtin::CameraProjection},
+      {"db_ShadowLight", Builtin::ShadowLight},
+      {"db_ShadowMatrix", Builtin::ShadowMatrix},
+      {"db_ShadowParams", Builtin::ShadowParams},
+      {"db_ReceiveShadows", Builtin::ReceiveShadows},
+      {"db_ShadowMap", Builtin::ShadowMap},
   };
   for (const auto& [name, b] : kTable)
     if (n == name) return b;
@@ -254,6 +259,28 @@ GLuint Resources::texture(Texture& t, bool depth) {
   return g.id;
 }
 
+GLuint Resources::cubemap(Cubemap& c) {
+  GpuTexture& g = textures_[c.id()];
+  if (!g.id) glGenTextures(1, &g.id);
+  glBindTexture(GL_TEXTURE_CUBE_MAP, g.id);
+  if (g.version != c.version() || g.width != c.width()) {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // The faces' pixels are kept in GL's own face frames (see Cubemap), so they go up as they are.
+    for (int f = 0; f < 6; ++f)
+      glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(f), 0, GL_RGBA8, c.width(), c.width(), 0,
+                   GL_RGBA, GL_UNSIGNED_BYTE, c.face_pixels(static_cast<CubemapFace>(f)).data());
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER,
+                    c.filter_mode == FilterMode::Point ? GL_NEAREST : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
+    g.version = c.version();
+    g.width = g.height = c.width();
+  }
+  return g.id;
+}
+
 const GpuTarget& Resources::target(RenderTexture& t) {
   GpuTarget& g = targets_[t.id()];
   if (g.fbo && g.width == t.width() && g.height == t.height() && g.depth_bits == t.depth_bits() &&
@@ -343,6 +370,7 @@ Program* Resources::program(const Shader& s, int pass) {
     return nullptr;
   }
   e.program.id = prog;
+  linked_.push_back({s.name(), !s.origin().empty()});
   GLint count = 0;
   glGetProgramiv(prog, GL_ACTIVE_UNIFORMS, &count);
   for (GLint i = 0; i < count; ++i) {
@@ -380,6 +408,12 @@ Program* Resources::program(const Shader& s, int pass) {
       case GL_SAMPLER_2D:
         u.kind = UniformKind::Sampler;
         break;
+      case GL_SAMPLER_CUBE:
+        u.kind = UniformKind::SamplerCube;
+        break;
+      case GL_SAMPLER_2D_SHADOW:
+        u.kind = UniformKind::SamplerShadow;
+        break;
       default:
         u.kind = UniformKind::Other;
         break;
@@ -414,6 +448,7 @@ Program* Resources::builtin(const char* name, ShaderPtr& keep) {
 Program* Resources::error_program() { return builtin("Hidden/Internal-Error", error_shader_); }
 Program* Resources::blit_program() { return builtin("Hidden/Internal-Blit", blit_shader_); }
 Program* Resources::gui_program() { return builtin("Hidden/Internal-GUI", gui_shader_); }
+Program* Resources::shadow_caster_program() { return builtin("Hidden/Internal-ShadowCaster", caster_shader_); }
 
 void Resources::end_frame() {}
 

@@ -70,6 +70,30 @@ void NullDevice::draw(const DrawItem& item) {
   r.submesh = item.submesh;
   r.pass = item.pass;
   r.model = item.model;
+  r.receive_shadows = item.receive_shadows;
+  records.push_back(std::move(r));
+}
+
+void NullDevice::begin_shadow_map(const ShadowData& shadow) {
+  DrawRecord r;
+  r.kind = DrawRecord::Kind::ShadowMap;
+  r.target = "shadow map";
+  r.shadow = shadow;
+  records.push_back(std::move(r));
+}
+
+void NullDevice::draw_shadow_caster(const DrawItem& item) {
+  DrawRecord r;
+  r.kind = DrawRecord::Kind::ShadowCaster;
+  r.target = "shadow map";
+  r.object = item.object ? item.object->name : std::string();
+  r.mesh = item.mesh ? item.mesh->name : std::string();
+  if (item.material) {
+    r.material = item.material->name;
+    r.shader = item.material->shader()->name();
+  }
+  r.submesh = item.submesh;
+  r.model = item.model;
   records.push_back(std::move(r));
 }
 
@@ -129,6 +153,13 @@ std::vector<const DrawRecord*> NullDevice::draws_of(const std::string& object) c
   std::vector<const DrawRecord*> out;
   for (const auto& r : records)
     if (r.kind == DrawRecord::Kind::Draw && r.object == object) out.push_back(&r);
+  return out;
+}
+
+std::vector<const DrawRecord*> NullDevice::casters_of(const std::string& object) const {
+  std::vector<const DrawRecord*> out;
+  for (const auto& r : records)
+    if (r.kind == DrawRecord::Kind::ShadowCaster && r.object == object) out.push_back(&r);
   return out;
 }
 

@@ -39,10 +39,24 @@ const std::vector<std::string>& QualitySettings::names() {
 }
 void QualitySettings::increase_level() { set_quality_level(level() + 1); }
 void QualitySettings::decrease_level() { set_quality_level(level() - 1); }
-int QualitySettings::pixel_light_count() {
+int QualityState::pixel_light_count() const {
   static constexpr int kLights[6] = {1, 2, 2, 4, 4, 4};
-  return kLights[level()];
+  return kLights[std::clamp(level, 0, 5)];
 }
+// The map spans the sphere around the camera's view out to the distance (about 1.2 x the distance
+// across, for a 60 degree 16:9 view): texels of about 9 cm at level 3, 14 cm at 4 and 12 cm at 5
+// (the Soft filter hides the coarser ones). On a software rasterizer the map's clear and fill
+// cost grows with its area: 2048 at level 5 would double the pass.
+float QualityState::shadow_distance() const {
+  static constexpr float kDistance[6] = {0, 0, 0, 40, 60, 80};
+  return kDistance[std::clamp(level, 0, 5)];
+}
+int QualityState::shadow_map_size() const {
+  static constexpr int kSize[6] = {0, 0, 0, 1024, 1024, 1536};
+  return kSize[std::clamp(level, 0, 5)];
+}
+
+int QualitySettings::pixel_light_count() { return quality().pixel_light_count(); }
 int QualitySettings::anti_aliasing() {
   static constexpr int kSamples[6] = {0, 0, 0, 2, 4, 4};
   return kSamples[level()];
@@ -51,7 +65,9 @@ int QualitySettings::max_particles() {
   static constexpr int kMax[6] = {250, 500, 1000, 2000, 4000, 8000};
   return kMax[level()];
 }
-bool QualitySettings::shadows() { return level() >= 3; }
+bool QualitySettings::shadows() { return quality().shadows(); }
+float QualitySettings::shadow_distance() { return quality().shadow_distance(); }
+int QualitySettings::shadow_map_size() { return quality().shadow_map_size(); }
 int QualitySettings::vsync_count() { return quality().vsync_count; }
 void QualitySettings::set_vsync_count(int count) { quality().vsync_count = count; }
 

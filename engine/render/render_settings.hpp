@@ -52,14 +52,19 @@ struct RenderSettings {
   static float fog_factor(float distance) { return current().fog_factor(distance); }
 };
 
-// One engine's quality choice.
+// One engine's quality choice, and what its level gives.
 struct QualityState final : EngineState {
   int level = 3;
   int vsync_count = 1;
+
+  int pixel_light_count() const;
+  bool shadows() const { return level >= 3; }
+  float shadow_distance() const;  // metres; 0 without shadows
+  int shadow_map_size() const;    // texels on a side; 0 without shadows
 };
 
 // Quality levels 0..5 of the current engine. What a level changes here: the lights each object is
-// lit by, the anti-aliasing samples asked of the window, the particle budget and the shadow flag.
+// lit by, the anti-aliasing samples asked of the window, the particle budget and the shadows.
 struct QualitySettings {
   static int get_quality_level();
   // Clamped to 0..5.
@@ -71,6 +76,10 @@ struct QualitySettings {
   static int anti_aliasing();      // MSAA samples: 0, 0, 0, 2, 4, 4
   static int max_particles();      // per emitter cap
   static bool shadows();           // levels 3 and above
+  // How far from the camera shadows reach (metres) and the shadow map's side (texels):
+  // 0 below level 3, then 40 m / 1024, 60 m / 1024, 80 m / 1536.
+  static float shadow_distance();
+  static int shadow_map_size();
   // The window's vsync setting follows this (0 off, 1 every frame).
   static int vsync_count();
   static void set_vsync_count(int count);

@@ -8,7 +8,9 @@
 #include "engine/core/guarded.hpp"
 #include "engine/core/log.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/detail/lights.hpp"
 #include "engine/render/detail/registry.hpp"
+#include "engine/render/detail/shadow_map.hpp"
 #include "engine/render/graphics.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/particles.hpp"
@@ -91,17 +93,7 @@ SceneLighting RenderSystem::gather_lighting() const {
   l.fog_density = rs.fog_density;
   l.fog_start = rs.fog_start_distance;
   l.fog_end = rs.fog_end_distance;
-  std::vector<const Light*> lights;
-  for (const Light* light : detail::Registry<Light>::all())
-    if (mine(*light) && light->is_active_and_enabled() && light->intensity > 0) lights.push_back(light);
-  // Directional lights first, then the brightest; the rest are dropped.
-  std::stable_sort(lights.begin(), lights.end(), [](const Light* a, const Light* b) {
-    const bool da = a->type == LightType::Directional, db = b->type == LightType::Directional;
-    if (da != db) return da;
-    return a->intensity > b->intensity;
-  });
-  const std::size_t cap = static_cast<std::size_t>(std::min(4, QualitySettings::pixel_light_count()));
-  for (std::size_t i = 0; i < lights.size() && i < cap; ++i) l.lights.push_back(lights[i]->data());
+  for (const Light* light : detail::shading_lights(*engine_)) l.lights.push_back(light->data());
   return l;
 }
 
@@ -114,11 +106,12 @@ void RenderSystem::render() {
   device_.set_target(nullptr);
   device_.clear(true, true, Color::black());
 
-  const SceneLighting lighting = gather_lighting();
+  SceneLighting lighting = gather_lighting();
   std::vector<Camera*> cams;
   for (Camera* c : detail::Registry<Camera>::all())
     if (mine(*c) && c->is_active_and_enabled()) cams.push_back(c);
   std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  draw_shadow_map(cams, lighting);
 
   for (Renderer* r : detail::Registry<Renderer>::all()) r->seen_this_frame = false;
   std::vector<Ref<Camera>> handles(cams.begin(), cams.end());
@@ -154,10 +147,7 @@ void RenderSystem::collect(Camera& cam, const Mat4& view_proj, std::vector<Item>
   const Vec3 eye = cam.transform().position();
   const Vec3 fwd = cam.transform().forward();
   // A narrower view shows far things bigger: level distances scale with it (60 degrees is 1).
-  const float lod_scale = cam.orthographic
-                              ? 1.0f
-                              : std::tan(math::clamp(cam.field_of_view, 1.0f, 179.0f) * 0.5f * math::kDeg2Rad) /
-                                    std::tan(30.0f * math::kDeg2Rad);
+  const float lod_scale = detail::lod_scale(cam);
   for (Renderer* r : detail::Registry<Renderer>::all()) {
     if (!mine(*r) || !r->is_active_and_enabled()) continue;
     GameObject& g = r->game_object();
@@ -168,17 +158,9 @@ void RenderSystem::collect(Camera& cam, const Mat4& view_proj, std::vector<Item>
     const Aabb world = mesh->bounds().transformed(model);
     if (!frustum.sees(world)) continue;
     // The farthest level passed decides; one without a mesh draws nothing at all from there.
-    const Mesh* far_mesh = nullptr;
-    bool far = false;
-    if (!r->lod_levels.empty()) {
-      const float d = glm::distance(world.center, eye) * lod_scale;
-      for (const auto& level : r->lod_levels)
-        if (d > level.distance) {
-          far = true;
-          far_mesh = level.mesh && level.mesh->vertex_count() > 0 ? level.mesh.get() : nullptr;
-        }
-      if (far && !far_mesh) continue;
-    }
+    const Mesh* lod = detail::lod_mesh(*r, mesh, world, eye, lod_scale);
+    if (!lod) continue;
+    const Mesh* far_mesh = lod != mesh ? lod : nullptr;
     r->seen_this_frame = true;
     guarded("on_will_render_object", [&] { for_components(g, [](Behaviour& b) { b.on_will_render_object(); }); });
     if (!r->is_active_and_enabled()) continue;  // the callback may switch it off
@@ -193,7 +175,8 @@ void RenderSystem::collect(Camera& cam, const Mat4& view_proj, std::vector<Item>
                               ? error_material_.get()
                               : mats[std::min<std::size_t>(static_cast<std::size_t>(s), mats.size() - 1)].get();
       if (!m) m = error_material_.get();
-      items.push_back({mesh, s, m, model, &g, m->render_queue(), dist});
+      const int queue = m->render_queue();
+      items.push_back({mesh, s, m, model, &g, queue, dist, r->receive_shadows && queue <= 2500});
     }
   }
   for (ParticleEmitterBase* e : detail::Registry<ParticleEmitterBase>::all()) {
@@ -286,6 +269,7 @@ void RenderSystem::draw_camera(Camera& cam, const SceneLighting& lighting) {
       d.pass = p;
       d.model = it.model;
       d.object = it.object;
+      d.receive_shadows = it.receive_shadows;
       device_.draw(d);
       ++stats_.draw_calls;
     }
@@ -329,9 +313,15 @@ void RenderSystem::draw_flares(const SceneLighting&) {
     if (sp.z <= cam->near_clip_plane || sp.x < 0 || sp.y < 0 || sp.x > sw || sp.y > sh) continue;
     const Vec2 p{sp.x, sh - sp.y};  // top-left pixels
     const Vec2 centre{sw * 0.5f, sh * 0.5f};
-    const float unit = std::min(sw, sh) * 0.12f * std::min(f->brightness, 4.0f);
+    // Up to brightness 1 the glow grows with it; past 1 it keeps growing by the logarithm
+    // (10: 2.4 times the size at 1, 50: 3.3, 100: 3.8) and gains a white-hot core, so a pulse
+    // from 10 to 50 or a flash to 100 shows without the glow ever filling the screen.
+    const float b = f->brightness;
+    const float grow = b <= 1 ? b : 1.0f + 0.6f * std::log(b);
+    const float unit = std::min(sw, sh) * 0.12f * grow * std::max(0.0f, f->size);
+    const float core = b <= 1 ? 0.0f : std::min(0.9f, 0.3f * std::log(b));
     const Color c = f->color;
-    auto glow = [&](Vec2 at, float radius, float alpha) {
+    auto glow = [&](Vec2 at, float radius, float alpha, Color tint) {
       Draw2DQuad q;
       q.corners[0] = at + Vec2(-radius, -radius);
       q.corners[1] = at + Vec2(radius, -radius);
@@ -341,7 +331,7 @@ void RenderSystem::draw_flares(const SceneLighting&) {
       q.uv[1] = {1, 1};
       q.uv[2] = {1, 0};
       q.uv[3] = {0, 0};
-      q.color = {c.r * alpha, c.g * alpha, c.b * alpha, 1};
+      q.color = {tint.r * alpha, tint.g * alpha, tint.b * alpha, 1};
       q.additive = true;
       if (f->texture) {
         q.fill = Draw2DQuad::Fill::Texture;
@@ -351,12 +341,13 @@ void RenderSystem::draw_flares(const SceneLighting&) {
       }
       flares_.add(q);
     };
-    glow(p, unit, 0.6f);
+    glow(p, unit, 0.6f, c);
+    if (core > 0) glow(p, unit * 0.3f, core, Color::white());
     // Rings along the line from the flare through the middle of the screen.
     const Vec2 axis = centre - p;
-    glow(p + axis * 0.6f, unit * 0.25f, 0.25f);
-    glow(p + axis * 1.3f, unit * 0.4f, 0.15f);
-    glow(p + axis * 1.8f, unit * 0.15f, 0.3f);
+    glow(p + axis * 0.6f, unit * 0.25f, 0.25f, c);
+    glow(p + axis * 1.3f, unit * 0.4f, 0.15f, c);
+    glow(p + axis * 1.8f, unit * 0.15f, 0.3f, c);
   }
   if (!flares_.empty()) {
     device_.set_target(nullptr);

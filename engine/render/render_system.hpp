@@ -1,6 +1,7 @@
 // The renderer as an engine system: in the frame's render phase it draws every enabled camera
 // of its engine by depth (culling renderers against each camera's view, drawing opaque queues
-// front to back and transparent ones back to front, then particles), runs each camera's image
+// front to back and transparent ones back to front, then particles), after the shadowed light's
+// shadow map when there is one (see light.hpp), runs each camera's image
 // effects, tells renderers that came into or left view, and adds lens flares; in the GUI phase
 // it clears the 2D list before on_gui and draws it after; at the frame's end it writes any
 // requested screen capture. Presenting the frame (the buffer swap) is the window loop's job.
@@ -63,8 +64,11 @@ class RenderSystem final : public EngineSystem {
     const GameObject* object;
     int queue;
     float distance;
+    bool receive_shadows = false;
   };
   void draw_camera(Camera& cam, const SceneLighting& lighting);
+  // The shadowed light's map over the main camera's view (shadow_map.cpp); fills lighting.shadow.
+  void draw_shadow_map(const std::vector<Camera*>& cams, SceneLighting& lighting);
   void collect(Camera& cam, const Mat4& view_proj, std::vector<Item>& items);
   void draw_flares(const SceneLighting& lighting);
   SceneLighting gather_lighting() const;
@@ -76,6 +80,7 @@ class RenderSystem final : public EngineSystem {
   Device* previous_device_;
   RenderStats stats_;
   std::vector<Item> items_;
+  std::vector<Item> shadow_casters_;
   std::vector<std::filesystem::path> captures_;
   std::vector<RenderTexture*> frame_buffers_;  // camera buffers, released at the frame's end
   MaterialPtr particle_material_;

@@ -97,6 +97,35 @@ uniform vec4 db_LightParams[4];         // x range (metres), y cos of half the s
 uniform vec4 db_LightSpotDirection[4];  // the way a spot light shines
 uniform vec4 db_FogColor;
 uniform vec4 db_FogParams;              // x mode (0 off, 1 linear, 2 exp, 3 exp2), y density, z start, w end
+uniform int db_ShadowLight;             // the light whose share the shadow map darkens; -1 none
+uniform mat4 db_ShadowMatrix;           // world -> map: xy 0..1 across, z depth from the light
+uniform vec4 db_ShadowParams;           // x soft (1) or hard (0), y 1/map size, z metres a texel spans, w fade distance
+uniform float db_ReceiveShadows;        // 1 when this draw takes shadows
+uniform sampler2DShadow db_ShadowMap;
+// 1 lit .. 0 in shadow, for the shadowed light shining along -l at p with normal n.
+float db_shadow(vec3 p, vec3 n, vec3 l) {
+  if (db_ReceiveShadows < 0.5) return 1.0;
+  float eye = distance(p, _WorldSpaceCameraPos);
+  if (eye >= db_ShadowParams.w) return 1.0;
+  // Looked up a little off the surface, more where the light grazes it: no self-shadowing acne.
+  float ndl = clamp(dot(n, l), 0.0, 1.0);
+  vec3 q = p + n * db_ShadowParams.z * (1.0 + 1.5 * (1.0 - ndl)) + l * db_ShadowParams.z;
+  vec4 m = db_ShadowMatrix * vec4(q, 1.0);
+  if (m.x <= 0.0 || m.y <= 0.0 || m.x >= 1.0 || m.y >= 1.0 || m.z >= 1.0) return 1.0;
+  float t = db_ShadowParams.y;
+  float lit;
+  if (db_ShadowParams.x > 0.5) {
+    // Four filtered taps around the point: a soft edge about three texels wide.
+    lit = 0.25 * (texture(db_ShadowMap, vec3(m.xy + vec2(-0.75, -0.75) * t, m.z)) +
+                  texture(db_ShadowMap, vec3(m.xy + vec2(0.75, -0.75) * t, m.z)) +
+                  texture(db_ShadowMap, vec3(m.xy + vec2(-0.75, 0.75) * t, m.z)) +
+                  texture(db_ShadowMap, vec3(m.xy + vec2(0.75, 0.75) * t, m.z)));
+  } else {
+    // The texel's centre: the filter then reads that one texel alone.
+    lit = texture(db_ShadowMap, vec3((floor(m.xy / t) + 0.5) * t, m.z));
+  }
+  return mix(lit, 1.0, smoothstep(0.8 * db_ShadowParams.w, db_ShadowParams.w, eye));
+}
 vec3 db_lighting(vec3 p, vec3 n) {
   vec3 sum = db_Ambient.rgb;
   for (int i = 0; i < 4; ++i) {
@@ -118,7 +147,9 @@ vec3 db_lighting(vec3 p, vec3 n) {
         att *= smoothstep(outer, mix(outer, 1.0, 0.25), c);
       }
     }
-    sum += db_LightColor[i].rgb * max(dot(n, l), 0.0) * att;
+    float diffuse = max(dot(n, l), 0.0) * att;
+    if (i == db_ShadowLight && diffuse > 0.0) diffuse *= db_shadow(p, n, l);
+    sum += db_LightColor[i].rgb * diffuse;
   }
   return sum;
 }

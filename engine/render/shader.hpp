@@ -27,8 +27,11 @@
 // Every stage is compiled as GLSL 3.30 core after the engine's prelude, which declares the
 // vertex inputs (db_Vertex, db_Normal, db_UV, db_Color, db_UV2), the matrices (db_ObjectToWorld,
 // db_WorldToObject, db_MatrixV, db_MatrixP, db_MatrixVP), _WorldSpaceCameraPos, _Time
-// (t/20, t, 2t, 3t), the lights, ambient and fog, and two helpers: db_lighting(world position,
-// world normal) gives ambient plus diffuse light, db_fog(colour, eye distance) mixes in the fog.
+// (t/20, t, 2t, 3t), the lights, ambient, fog and the shadow map (db_Shadow*), and two helpers:
+// db_lighting(world position, world normal) gives ambient plus diffuse light, the shadowed
+// light's share taken away in its shadow on draws that receive shadows; db_fog(colour, eye
+// distance) mixes in the fog. A samplerCube property takes a Cubemap (a world direction looks
+// it up).
 // A texture property T also gets "T_ST" (scale x y, offset x y) and "T_TexelSize"
 // (1/width, 1/height, width, height). A stage may also declare "uniform mat4
 // db_CameraProjection": the drawing camera's projection, in full-screen passes too (where

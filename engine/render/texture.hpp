@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -110,6 +111,39 @@ class Texture2D final : public Texture {
   TextureFormat format_;
   bool mipmaps_;
   std::vector<std::uint8_t> pixels_;
+};
+
+// The faces of a cube map, in the device's order.
+enum class CubemapFace { PositiveX, NegativeX, PositiveY, NegativeY, PositiveZ, NegativeZ };
+
+// Six square RGBA pictures looked up by direction: what a shiny surface reflects ("_Cube"), read
+// in a shader as a samplerCube with a world direction. Texels are reached by direction:
+// direction(face, x, y) is the world direction through the centre of a face's texel, sample()
+// reads the texel a direction meets (the nearest, as the device's lookup picks the face), and
+// fill_by_direction paints every texel from its direction. How a face's rows run is the device's
+// frame (kept as the device takes it, so uploads need no turning over); make a cube through
+// directions, not by face coordinates. Sides are clamped to 1..2048. Call apply() after changes.
+class Cubemap final : public Texture {
+ public:
+  explicit Cubemap(int size, Color fill = Color::black());
+
+  int size() const { return width_; }
+  Color get_pixel(CubemapFace face, int x, int y) const;  // clear outside
+  void set_pixel(CubemapFace face, int x, int y, Color c);
+  void fill(Color c);
+  Vec3 direction(CubemapFace face, int x, int y) const;  // unit
+  Color sample(Vec3 direction) const;                    // black for a zero direction
+  void fill_by_direction(const std::function<Color(Vec3)>& colour);
+  void apply() { ++version_; }
+  const std::vector<std::uint8_t>& face_pixels(CubemapFace face) const;
+
+  // Shared 1-texel cubes of one colour: the default of an unset cube property.
+  static const std::shared_ptr<Cubemap>& white_cube();
+  static const std::shared_ptr<Cubemap>& black_cube();
+  static const std::shared_ptr<Cubemap>& gray_cube();
+
+ private:
+  std::vector<std::uint8_t> faces_[6];
 };
 
 enum class RenderTextureFormat {

@@ -19,7 +19,7 @@ void FlagWave::start() {
 }
 
 void FlagWave::update() {
-  if (markedStatic) return;
+  if (game_object().is_static) return;  // the object's static mark: neither turns nor waves
   engine::Vec3 e = transform().local_euler_angles();
   // A straight blend of the angle values, not the short way round.
   e.y = engine::math::lerp(e.y, static_cast<float>(windDirection), engine::Time::delta_time());

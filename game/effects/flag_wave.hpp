@@ -20,8 +20,6 @@ class FlagWave : public engine::Behaviour {
   float scaleX = 0.01f, scaleY = 0.01f, scaleZ = 0.02f;
   bool waveX = true, waveY = true, waveZ = true;
   engine::Mesh* mesh = nullptr;  // the object's own copy, taken at start
-  // The object's static mark: a static flag neither turns nor waves.
-  bool markedStatic = false;
 
   void start() override;
   void update() override;

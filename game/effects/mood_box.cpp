@@ -52,7 +52,7 @@ void MoodBox::ApplyMoodBox() {
   }
   MoodBoxManager::current = this;
   if (!m->playerReflectionMaterials.empty()) {
-    const std::shared_ptr<engine::Texture> cube = playerReflection ? playerReflection : m->defaultPlayerReflection;
+    const std::shared_ptr<engine::Cubemap> cube = playerReflection ? playerReflection : m->defaultPlayerReflection;
     for (const auto& mat : m->playerReflectionMaterials)
       if (mat) mat->set_texture("_Cube", cube);
   }

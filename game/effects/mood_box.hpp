@@ -36,7 +36,7 @@ class MoodBox : public engine::Behaviour {
   MoodBoxData data;
   // The reflection ("_Cube") of the player's reflective paints in this volume; the manager's
   // default when unset.
-  std::shared_ptr<engine::Texture> playerReflection;
+  std::shared_ptr<engine::Cubemap> playerReflection;
 
   void start() override;
   void on_trigger_enter(engine::Collider& other) override;
@@ -59,7 +59,7 @@ class MoodBoxManager : public engine::Behaviour {
   engine::Ref<ColoredNoise> noise;
   engine::Ref<RenderFogPlane> fog;
   engine::Ref<MoodBox> startMoodBox;
-  std::shared_ptr<engine::Texture> defaultPlayerReflection;
+  std::shared_ptr<engine::Cubemap> defaultPlayerReflection;
   std::vector<engine::MaterialPtr> playerReflectionMaterials;
   bool applyNearestMoodBox = false;
   engine::Ref<MoodBox> currentMoodBox;

@@ -1,4 +1,5 @@
 #include "game/scenes/level_dressing.hpp"
+#include "game/scenes/level_effects.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -287,6 +288,7 @@ engine::GameObject* add_ground_shadow(engine::Engine& e, engine::Transform* pare
   engine::GameObject* s = drawn(e, "Blob Shadow", parent, local_position + Vec3(0, 0.03f, 0), horizontal_quad(),
                                 material);
   s->transform().set_local_scale({size.x, 1, size.y});
+  s->add_component<BlobWhileNoShadowMap>();
   return s;
 }
 
@@ -299,10 +301,18 @@ BlobShadow* add_blob_shadow(engine::Engine& e, engine::GameObject* target, Vec2 
   return shadow;
 }
 
+void BlobShadow::start() {
+  if (!sun) sun = scene_sun(engine());
+}
+
 void BlobShadow::late_update() {
   engine::Transform* t = target.get();
   auto* r = game_object().get_component<engine::MeshRenderer>();
   if (!r) return;
+  if (const engine::Light* l = sun.get(); l && l->draws_shadows()) {
+    r->set_enabled(false);
+    return;
+  }
   if (!t) {
     r->set_enabled(false);
     return;

@@ -1,7 +1,7 @@
 // The dressing of a level scene, made in code: the look of its state (sky, sun, ambient, fog), the
 // textured ground tiles (layer 8, with the physics material of their look), the crowd stands of
 // billboards, the camera flashes in the stands, the lamps along the track at night, and the soft
-// blob shadows under the truck and the cars (the renderer draws no shadow maps).
+// blob shadows under the truck and the cars (shown while the sun draws no shadow map).
 #pragma once
 
 #include <vector>
@@ -32,6 +32,9 @@ class BlobShadow final : public engine::Behaviour {
   engine::TransformRef target;
   float fade_height = 6;  // metres above the ground at which it is gone
   float base_alpha = 0.55f;
+  // Hidden while this light draws the shadow map (the truck's shadow is then drawn for real).
+  engine::Ref<engine::Light> sun;
+  void start() override;
   void late_update() override;
 };
 

@@ -9,6 +9,7 @@
 #include "game/level/level_rig.hpp"
 #include "game/level/stage_setup.hpp"
 #include "game/scenes/level_dressing.hpp"
+#include "game/scenes/level_effects.hpp"
 #include "game/scenes/level_items.hpp"
 #include "game/scenes/level_ramps.hpp"
 #include "game/scenes/level_rows.hpp"
@@ -89,7 +90,23 @@ LevelScene build_level_scene(engine::Engine& e, const LevelSceneOptions& options
   // The crowd's camera flashes, fired by the truck's rule script as it passes.
   for (engine::GameObject* flash : add_crowd(e, 20, 980))
     if (truck.rules) truck.rules->Flash.emplace_back(flash);
-  if (look.night) add_lamps(e, -20, 980);
+  LampSwitch* lamps = look.night ? add_lamps(e, -20, 980) : nullptr;
+
+  // The effects by the state's row and the device's look.
+  LevelDressingParts parts;
+  parts.state = options.state;
+  parts.camera = out.camera;
+  parts.truck = out.truck;
+  parts.sun = scene_sun(e);
+  if (lamps)
+    for (const auto& l : lamps->lamps)
+      if (l) parts.lamps.push_back(&l->game_object());
+  for (engine::GameObject* g : e.find_all_with_tag("Untagged"))
+    if (g->name == "Stand") parts.stands.push_back(g);
+  parts.sky_top = look.sky_top;
+  parts.sky_horizon = look.sky_horizon;
+  parts.ground = engine::Color(0.45f * look.ground_tint.r, 0.4f * look.ground_tint.g, 0.33f * look.ground_tint.b, 1);
+  add_level_dressing(e, parts);
   return out;
 }
 

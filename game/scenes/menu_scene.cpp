@@ -14,6 +14,7 @@
 #include "game/menu/deck_control.hpp"
 #include "game/scenes/detail/garage_scene.hpp"
 #include "game/scenes/detail/menu_extras.hpp"
+#include "game/scenes/menu_look.hpp"
 
 namespace game::scenes {
 namespace {
@@ -140,6 +141,8 @@ void build_menu(engine::Engine& engine) {
   for (const auto& wheel : garage->AllWheelSize)
     if (engine::GameObject* w = wheel.get(); w && w->transform().child_count() > 0)
       deck->WheelsRen.emplace_back(w->transform().child(0)->game_object().get_component<engine::MeshRenderer>());
+  if (engine::GameObject* cam = engine.find("Main Camera"))
+    add_menu_look(engine, *cam, *deck, engine.find("DisplayTruck"));
   build_menu_ui(engine, *deck, *garage);
   build_display_truck_input(engine, *deck, *garage);
   build_menu_social(engine, *deck);

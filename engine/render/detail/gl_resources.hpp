@@ -60,8 +60,26 @@ enum class Builtin {
   FogColor,
   FogParams,
   CameraProjection,
+  ShadowLight,
+  ShadowMatrix,
+  ShadowParams,
+  ReceiveShadows,
+  ShadowMap,
 };
-enum class UniformKind { Float, Int, Vec2, Vec3, Vec4, Mat4, Sampler, TextureST, TexelSize, Other };
+enum class UniformKind {
+  Float,
+  Int,
+  Vec2,
+  Vec3,
+  Vec4,
+  Mat4,
+  Sampler,
+  SamplerCube,
+  SamplerShadow,
+  TextureST,
+  TexelSize,
+  Other
+};
 
 struct Uniform {
   GLint location = -1;
@@ -87,13 +105,23 @@ class Resources {
   void init();
   void shutdown();
 
-  const GpuMesh* mesh(const Mesh& m);  // null when the mesh cannot be drawn
-  GLuint texture(Texture& t, bool depth);
+  const GpuMesh* mesh(const Mesh& m);      // null when the mesh cannot be drawn
+  GLuint texture(Texture& t, bool depth);  // 0 for a cube map
+  GLuint cubemap(Cubemap& c);
   const GpuTarget& target(RenderTexture& t);
   Program* program(const Shader& s, int pass);  // null when it does not build
   Program* error_program();
   Program* blit_program();
   Program* gui_program();
+  Program* shadow_caster_program();
+  // Programs linked so far (each pass of each shader counts once).
+  int programs_linked() const { return static_cast<int>(linked_.size()); }
+  // Each, in link order: the shader's name and whether it came from a file.
+  struct Linked {
+    std::string shader;
+    bool from_file = false;
+  };
+  const std::vector<Linked>& linked() const { return linked_; }
   std::string build_log(const Shader& s, int pass);
   void end_frame();
 
@@ -111,8 +139,9 @@ class Resources {
   std::unordered_map<std::uint64_t, GpuTarget> targets_;
   std::unordered_map<std::uint64_t, std::vector<ProgramEntry>> programs_;  // by shader id, per pass
   std::unordered_map<std::uint64_t, std::string> mesh_errors_logged_;
-  ShaderPtr error_shader_, blit_shader_, gui_shader_;
+  ShaderPtr error_shader_, blit_shader_, gui_shader_, caster_shader_;
   int token_ = 0;
+  std::vector<Linked> linked_;
 };
 
 }  // namespace engine::gl

@@ -1,6 +1,5 @@
 // The truck paint with a reflection and world-space highlights: _Color times _MainTex, lit by
-// the scene, plus _Cube (a latitude-longitude picture of the surroundings) in the reflected
-// view direction, plus a highlight from each of the three SPEC_LIGHT_DIR_ lights in its
+// the scene, plus _Cube (a cube map of the surroundings) in the reflected view direction, plus a highlight from each of the three SPEC_LIGHT_DIR_ lights in its
 // SPEC_LIGHT_COLOR_ (globals written by the scene's specular lights).
 #shader "FX/ReflectiveSpecular"
 #property _Color color 1 1 1 1
@@ -14,7 +13,7 @@
 #fragment
 uniform vec4 _Color;
 uniform sampler2D _MainTex;
-uniform sampler2D _Cube;
+uniform samplerCube _Cube;
 uniform float _Reflection;
 uniform float _Shininess;
 uniform vec4 SPEC_LIGHT_DIR_0;
@@ -36,9 +35,8 @@ void main() {
   vec3 n = normalize(v_normal);
   vec3 v = normalize(_WorldSpaceCameraPos - v_world);
   vec3 r = reflect(-v, n);
-  vec2 ll = vec2(atan(r.x, r.z) / 6.2831853 + 0.5, asin(clamp(r.y, -1.0, 1.0)) / 3.1415927 + 0.5);
   vec4 base = texture(_MainTex, v_uv) * _Color * v_color;
-  vec3 c = base.rgb * db_lighting(v_world, n) + texture(_Cube, ll).rgb * _Reflection;
+  vec3 c = base.rgb * db_lighting(v_world, n) + texture(_Cube, r).rgb * _Reflection;
   c += highlight(n, v, SPEC_LIGHT_DIR_0, SPEC_LIGHT_COLOR_0) + highlight(n, v, SPEC_LIGHT_DIR_1, SPEC_LIGHT_COLOR_1) +
        highlight(n, v, SPEC_LIGHT_DIR_2, SPEC_LIGHT_COLOR_2);
   db_FragColor = vec4(db_fog(c, distance(v_world, _WorldSpaceCameraPos)), base.a);

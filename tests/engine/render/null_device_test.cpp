@@ -302,9 +302,13 @@ TEST_F(NullScene, LensFlaresAddGlowsOnlyWhenInFrontOfTheCamera) {
   ASSERT_EQ(device.quads_2d.size(), 4u);
   for (const auto& q : device.quads_2d) EXPECT_TRUE(q.additive);
   const float r = device.quads_2d[0].corners[1].x - device.quads_2d[0].corners[0].x;
-  flare->brightness = 2;
+  flare->brightness = 0.5f;
   frame();
-  EXPECT_NEAR(device.quads_2d[0].corners[1].x - device.quads_2d[0].corners[0].x, 2 * r, 1e-3f);
+  EXPECT_NEAR(device.quads_2d[0].corners[1].x - device.quads_2d[0].corners[0].x, 0.5f * r, 1e-3f);
+  flare->size = 0.25f;  // the picture's own scale
+  frame();
+  EXPECT_NEAR(device.quads_2d[0].corners[1].x - device.quads_2d[0].corners[0].x, 0.125f * r, 1e-3f);
+  flare->size = 1;
   sun->transform().set_position({0, 0, -100});  // behind
   frame();
   EXPECT_EQ(device.count(Kind::Draw2D), 0u);
@@ -312,6 +316,25 @@ TEST_F(NullScene, LensFlaresAddGlowsOnlyWhenInFrontOfTheCamera) {
   sun->transform().set_position({20, 10, 100});
   frame();
   EXPECT_EQ(device.count(Kind::Draw2D), 0u);
+}
+
+TEST_F(NullScene, ALensFlareKeepsGrowingPastBrightnessOneWithoutFillingTheScreen) {
+  camera();
+  GameObject* sun = eng.create_object("sun");
+  sun->transform().set_position({0, 0, 100});
+  auto* flare = sun->add_component<LensFlare>();
+  float last = 0;
+  for (float b : {1.0f, 4.0f, 10.0f, 50.0f, 100.0f}) {
+    flare->brightness = b;
+    frame();
+    ASSERT_FALSE(device.quads_2d.empty());
+    const float size = device.quads_2d[0].corners[1].x - device.quads_2d[0].corners[0].x;
+    EXPECT_GT(size, last * 1.1f) << "brightness " << b;
+    EXPECT_LT(size, static_cast<float>(Screen::height())) << "brightness " << b;
+    // Past 1, a white core over the glow.
+    EXPECT_EQ(device.quads_2d.size(), b > 1 ? 5u : 4u);
+    last = size;
+  }
 }
 
 TEST_F(NullScene, ScreenCaptureIsRefusedWithoutPixels) {

@@ -375,4 +375,29 @@ TEST_F(OffscreenTest, MeshEditsReachTheScreen) {
   EXPECT_TRUE(near_color(at(frame(), kWidth / 2, kHeight / 2), Color::black()));
 }
 
+TEST_F(OffscreenTest, EachPassIsLinkedOnceOnItsFirstDraw) {
+  add_camera({0, 0, -5});
+  frame();
+  const int before = device->programs_linked();
+  const char* kTwoPasses = R"(#shader "Test/Two Passes"
+#pass
+#vertex
+void main() { gl_Position = db_MatrixVP * db_ObjectToWorld * vec4(db_Vertex, 1.0); }
+#fragment
+void main() { db_FragColor = vec4(1.0, 0.0, 0.0, 1.0); }
+#pass
+#blend additive
+#vertex
+void main() { gl_Position = db_MatrixVP * db_ObjectToWorld * vec4(db_Vertex, 1.0); }
+#fragment
+void main() { db_FragColor = vec4(0.0, 0.0, 1.0, 1.0); }
+)";
+  ASSERT_TRUE(ShaderLibrary::instance().add_source(kTwoPasses));
+  box(eng, {0, 0, 0}, Material::create("Test/Two Passes"));
+  frame();
+  EXPECT_EQ(device->programs_linked(), before + 2);
+  frame();
+  EXPECT_EQ(device->programs_linked(), before + 2) << "a warmed-up shader links nothing more";
+}
+
 }  // namespace

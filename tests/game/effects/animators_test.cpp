@@ -57,8 +57,8 @@ TEST_F(NullRig, FlagWaveRandomizedStaysInItsRangesAndAStaticFlagStaysStill) {
     EXPECT_LE(f->speed, 1.25f);
   }
   engine::GameObject* g = quad(eng, "Static flag");
+  g->is_static = true;
   auto* f = g->add_component<FlagWave>();
-  f->markedStatic = true;
   frame();
   const auto v = f->mesh->vertices();
   g->transform().set_local_euler_angles({0, 30, 0});

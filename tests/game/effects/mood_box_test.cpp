@@ -158,8 +158,8 @@ TEST_F(Moods, TheLastEnteredOfTwoOverlappingVolumesIsCurrentAndBothCompareWithTh
 }
 
 TEST_F(Moods, ReflectionsSwapToTheVolumesOrTheDefault) {
-  auto cube = std::make_shared<engine::Texture2D>(4, 4);
-  auto fallback = std::make_shared<engine::Texture2D>(2, 2);
+  auto cube = std::make_shared<engine::Cubemap>(4);
+  auto fallback = std::make_shared<engine::Cubemap>(2);
   auto paint = engine::Material::create("FX/ReflectiveSpecular");
   manager->playerReflectionMaterials = {paint};
   manager->defaultPlayerReflection = fallback;
