@@ -16,13 +16,17 @@
 #include "engine/audio/source.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/anim/animator.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/render/light.hpp"
 #include "engine/ui/label.hpp"
 #include "engine/ui/screen_fader.hpp"
 #include "engine/ui/sprite.hpp"
 #include "game/level/banner_queue.hpp"
 #include "game/common/part_ref.hpp"
+#include "game/level/race_rules.hpp"
 #include "game/level/stunt_tally.hpp"
+#include "game/truck/cameras/tork_camera.hpp"
+#include "game/truck/tork_ai_car_controller.hpp"
 
 namespace engine {
 class WheelCollider;
@@ -42,7 +46,7 @@ class CoinChain {
 };
 }  // namespace level
 
-class CarDeck : public engine::Behaviour {
+class CarDeck : public engine::Behaviour, public RaceFinishReceiver {
  public:
   using Label = engine::Ref<engine::ui::Label>;
   using Sprite = engine::Ref<engine::ui::Sprite>;
@@ -119,21 +123,19 @@ class CarDeck : public engine::Behaviour {
   int DifLevel = 0;
   Label RaceResult;
   engine::Ref<TorkCarControllerV2> CarController;
-  // The opponent's controller, the race camera and the wheel camera come with the race work; until
-  // their components exist the level holds their objects (empty in levels without them).
-  Object AICarController;
+  engine::Ref<Tork_CarControllerV3> AICarController;  // the race opponent's controller
   int CurCar = 0;
   bool IsTutorial = false;
   int AiCurCar = 0;
   Object AICarPos;
   std::vector<Object> AICars;
-  Object RaceCamera;
+  engine::Ref<Tork_Camera> RaceCamera;
   bool RaceStarted = false, CountDownStarted = false;
   Label RaceStartCounter;
   Clip RaceCountSound, RaceCountSound2;
-  Object MyWheelCam;
+  Object MyWheelCam;  // the camera object switched on at the first touch (set in the scene)
   bool IsRacing = false;  // from the scene name
-  engine::Ref<engine::Behaviour> CurBlurEffect;
+  engine::Ref<engine::ImageEffect> CurBlurEffect;  // the motion blur, on at a race's start
   int CurTutorial = 0;
   int PlayerPos = 0;
   int CurrentClass = 0;
@@ -151,7 +153,7 @@ class CarDeck : public engine::Behaviour {
   int Points = 0;          // free-style points scored
   Animator PointsAnimator;
   Clip PointsSound;
-  Object AIPos;
+  engine::Ref<Tork_AICarController> AIPos;  // the opponent's waypoint driver (race arenas)
   int TotalGates = 0;
   Object RedLight, YellowLight, GreenLight;
 
@@ -161,11 +163,14 @@ class CarDeck : public engine::Behaviour {
   void on_enable() override;
   void on_disable() override;
   void update() override;
+  void fixed_update() override;  // the rubber band
 
   // ---- set-up
   void GetSlotPrize();
-  // Chooses and tunes the race opponent; comes with the race work and does nothing until then.
+  // Chooses and tunes the race opponent (`race_draw` makes the draws).
   void SetCars();
+  race::Draw race_draw = race::engine_draw();
+  race::Clock clock;  // `seconds`, `secondsconverted`, `minutes`, `hours` are mirrored from it
 
   // ---- stunt messages (ignored once the level has ended)
   void FrontWheely(float Val);
@@ -210,10 +215,13 @@ class CarDeck : public engine::Behaviour {
   // The first touch of the level (finger and position do not matter).
   void FingerDown();
 
-  // ---- later work, called from here
-  void StartRaceCounting();        // the race countdown
-  void ChangeCameraToCenimatic();  // the race camera's opening views
-  void ChangeCameraToFPS();
+  // ---- the race (car_deck_race.cpp)
+  void StartRaceCounting();  // the race countdown
+  engine::Routine CountDown();
+  void StartRace();
+  void AIFinished() override;  // the opponent crossed "Finish"
+  engine::Routine ChangeCameraToCenimatic();  // the race camera's opening views
+  engine::Routine ChangeCameraToFPS();
 
   bool banner_up() const;
   bool free_style_arena() const { return IsArena && !IsRacing; }
@@ -225,9 +233,12 @@ class CarDeck : public engine::Behaviour {
   void score_points(int k);
   void banner_frame();
   void hold_engines_for_race();  // truck_links.cpp
+  void clock_frame();            // car_deck_race.cpp
+  void rubber_band();
   void throw_stuff_to_fly();     // truck_links.cpp
   void unsubscribe_finger();
 
+  bool ai_finished_ = false;  // AIFinished has restarted the clock once
   engine::Ref<engine::Behaviour> gesture_kit_;
   int finger_subscription_ = 0;
 };
