@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/app/runner.hpp"
+#include "game/common/layers.hpp"
 #include "game/common/peer_messages.hpp"
 #include "game/scenes/registry.hpp"
 
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
     std::cerr << "dunebrawl: " << error << '\n' << engine::usage();
     return 2;
   }
+  game::layer::set_layer_names();
   engine::SceneRegistry& registry = engine::SceneRegistry::global();
   game::register_scenes(registry);
   game::allow_peer_messages();

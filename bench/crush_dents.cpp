@@ -27,6 +27,7 @@
 #include "engine/render/renderer.hpp"
 #include "engine/render/screen.hpp"
 #include "game/common/keys.hpp"
+#include "game/common/layers.hpp"
 #include "game/common/tags.hpp"
 #include "game/crush/crumplable.hpp"
 #include "game/crush/crushable_car.hpp"
@@ -55,6 +56,7 @@ bool on_a_car(const WheelHit& hit) {
 // One fresh landing: the row, a ground, the truck just above the roofs coming down. Returns the
 // dent work of the first frame in which all four wheels stand on something and one on a car, in ms.
 double one_landing(bool high_quality, int* dented_meshes) {
+  game::layer::set_layer_names();
   prefs_use_memory();
   QualitySettings::set_quality_level(2);
   prefs().set_int(game::keys::ForceHiQuality, high_quality ? 1 : 0);

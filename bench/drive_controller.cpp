@@ -32,6 +32,7 @@
 #include "game/assets/objects.hpp"
 #include "game/truck/dashboard.hpp"
 #include "game/truck/pedals.hpp"
+#include "game/common/layers.hpp"
 #include "game/truck/player_truck.hpp"
 #include "game/truck/tork_car_controller_v2.hpp"
 
@@ -50,6 +51,7 @@ struct World {
   // indicator and a source for the truck's sounds; else the keys in a plain scene.
   explicit World(int parked_cars, bool all_on = false) {
     engine::log::set_sink({});
+    game::layer::set_layer_names();
     engine::prefs_use_memory();
     engine::random::seed(3);
     eng.add_system(&physics);
@@ -59,6 +61,7 @@ struct World {
     registry.add(scene, 1, [this, parked_cars, all_on](engine::Engine& e) {
       for (int i = 0; i < 12; ++i) {  // 100 m tiles: wheel rays are off far out on one long box
         engine::GameObject* ground = e.create_object("Ground");
+        ground->layer = game::layer::Ground;
         ground->transform().set_position({0, -0.5f, -50.0f + 100.0f * static_cast<float>(i)});
         ground->add_component<engine::BoxCollider>()->set_size({100, 1, 100});
       }

@@ -35,6 +35,7 @@
 #include "engine/render/render_system.hpp"
 #include "engine/render/screen.hpp"
 #include "engine/services/services.hpp"
+#include "game/common/layers.hpp"
 #include "game/scenes/registry.hpp"
 
 namespace {
@@ -128,6 +129,7 @@ int main(int argc, char** argv) {
   }
   if (scene.empty() || out_file.empty() || seconds < 0) return usage("--scene, --seconds and --out are needed");
 
+  game::layer::set_layer_names();
   engine::SceneRegistry registry;
   game::register_scenes(registry);
   if (!registry.by_name(scene)) {

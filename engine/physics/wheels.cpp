@@ -21,6 +21,7 @@ constexpr int kPasses = 6;
 // Share of a bottomed-out wheel's excess compression the bump stop pushes back out per step:
 // all of it at once would kick the body up; a fifth settles it in a few steps without a bounce.
 constexpr float kStopRecovery = 0.2f;
+constexpr float kStopMinCos = 0.7071f;  // the bump stop acts on ground up to 45 degrees from the wheel's up
 
 float smoothstep(float u) { return u * u * (3.0f - 2.0f * u); }
 
@@ -318,9 +319,11 @@ void PhysicsWorld::Impl::step_wheels(float dt) {
       // tyre's centre) may come no nearer the ground, along its normal, than the tyre's circle
       // reaches below it, by the end of the step; one already nearer is pushed back out. (Along
       // the normal, not the suspension: a tilted truck running along flat ground does not close
-      // its suspension. On level ground this is the full travel.)
+      // its suspension. On level ground this is the full travel.) Only for ground within 45
+      // degrees of the wheel's up: a steeper face (a car's tail, a kerb) is an obstacle the tyre
+      // rides into, and a stop along its normal would act as a wall and throw the truck back.
       row.cos_tilt = glm::dot(row.up, row.normal);
-      if (row.cos_tilt > 0.1f) {
+      if (row.cos_tilt > kStopMinCos) {
         const float axle_n = glm::dot(row.axle, row.normal);
         const float tyre_below = row.radius * std::sqrt(std::max(0.0f, 1.0f - axle_n * axle_n));
         const float left = glm::dot(row.top - row.point, row.normal) - tyre_below;

@@ -13,8 +13,10 @@
 #include "engine/ui/widget.hpp"
 #include "game/level/car_deck.hpp"
 #include "game/level/detail/truck_links.hpp"
+#include "game/level/level_pedals.hpp"
 #include "game/truck/cameras/spring_follow_camera.hpp"
 #include "game/truck/truck_effects.hpp"
+#include "game/truck/tork_car_controller_v2.hpp"
 
 namespace game {
 
@@ -161,6 +163,16 @@ LevelRig add_level_rig(engine::Engine& engine, engine::GameObject* truck) {
     deck->WheelyHeader = header;
     deck->WheelyLabel = text;
     header->set_active(false);
+
+    // The pedals, which the truck's set-up finds on their holder. A boost ends only in the pedal
+    // reader, so every level drives by them, desktops through the keys bound to them.
+    const LevelPedals pedals = add_level_pedals(engine, hud, rig.camera, truck);
+    rig.buttons = pedals.buttons;
+    rig.pedal_keys = pedals.keys;
+    if (auto* drive = truck->get_component<TorkCarControllerV2>()) {
+      drive->mobileController = true;
+      drive->_mobileControllerType = TorkCarControllerV2::MobileGUIType::DeckController;
+    }
   });
   return rig;
 }

@@ -1,7 +1,8 @@
-// The level rig: what turns a scene with the player's truck into a level a person can watch, the
-// side-view follow camera and the level controller with its on-screen display (clock, cash or
+// The level rig: what turns a scene with the player's truck into a level a person can play, the
+// side-view follow camera, the level controller with its on-screen display (clock, cash or
 // points, the stunt banner, the gates counter, the prize and the difficulty word), drawn by the
-// widget kit. Level scenes and the "DriveTest" scene call add_level_rig() from their builders.
+// widget kit, and the on-screen pedals with their keys (level_pedals.hpp). Level scenes and the
+// "DriveTest" scene call add_level_rig() from their builders.
 #pragma once
 
 #include "engine/core/engine.hpp"
@@ -9,7 +10,9 @@
 namespace game {
 
 class CarDeck;
+class PedalKeys;
 class SpringFollowCamera;
+class TorkMobileButtons;
 
 // What add_level_rig() made.
 struct LevelRig {
@@ -17,12 +20,15 @@ struct LevelRig {
   SpringFollowCamera* follow = nullptr;
   engine::GameObject* hud = nullptr;     // the display's UI root
   CarDeck* deck = nullptr;               // on the truck
+  TorkMobileButtons* buttons = nullptr;  // the pedals' holder
+  PedalKeys* pedal_keys = nullptr;
 };
 
 // Adds the follow camera (watching `truck` from the side), the level display and `CarDeck` on
 // the truck, wired to each other, plus a gesture recognizer and a screen fader when the scene has
 // none. Call it inside the scene's build scope, after the truck is made; the truck's drive
-// controller, when it has one, gets the camera for its "Forward" and "Backward".
+// controller, when it has one, gets the camera for its "Forward" and "Backward" and drives by the
+// on-screen pedals (whose end of a boost the game needs) on every platform.
 LevelRig add_level_rig(engine::Engine& engine, engine::GameObject* truck);
 
 }  // namespace game

@@ -1,9 +1,8 @@
 // "DriveTest": a scene to drive the player's truck in, not one of the game's levels. A long flat
-// ground along +z with a ramp, the truck on four wheel colliders with its wheel models, a side
-// camera that follows it, and on-screen pedals and arrows. The arrow keys (or W/A/S/D) drive it on
-// a desktop, space is the handbrake, "I" kills or starts the engine; touching a pedal switches to
-// the pedals until a driving key is pressed again. As its name is no level name, the truck drives
-// by the career rules.
+// ground along +z with a ramp, a grass and a sand patch and a wall at the end, the truck on four
+// wheel colliders with its wheel models, and the level rig: a side camera that follows it, the
+// level display and the on-screen pedals, which the arrow keys (or W/A/S/D) press on a desktop.
+// As its name is no level name, the truck drives by the career rules.
 #pragma once
 
 #include "engine/core/engine.hpp"
@@ -20,6 +19,15 @@ inline constexpr float kRampAngle = 15;    // degrees up along +z
 inline constexpr float kGroundStart = -100;  // the ground runs from here along +z
 inline constexpr float kGroundLength = 1200;
 inline constexpr float kGroundTile = 100;
+// The grass and sand patches across the track (centres along z), and the layer-0 wall.
+inline constexpr float kGrassZ = 130;
+inline constexpr float kSandZ = 180;
+inline constexpr float kPatchLength = 40;
+inline constexpr float kPatchWidth = 30;
+inline constexpr float kPatchThickness = 0.1f;  // their top 3 cm above the ground
+inline constexpr float kWallZ = 240;
+inline constexpr float kWallWidth = 12;
+inline constexpr float kWallHeight = 3;
 }  // namespace drive_test
 
 }  // namespace game::scenes

@@ -10,6 +10,7 @@
 #include "game/scenes/drive_test_scene.hpp"
 #include "game/scenes/detail/introduction_scene.hpp"
 #include "game/scenes/detail/menu_scene.hpp"
+#include "game/scenes/detail/slot_scene.hpp"
 
 namespace game {
 
@@ -28,11 +29,13 @@ void register_scenes(engine::SceneRegistry& registry) {
   register_listed_scene(registry, scene::Menu, scenes::build_menu);
   register_listed_scene(registry, scene::SellectMode, scenes::build_sellect_mode);
   register_listed_scene(registry, scene::Sellect, scenes::build_sellect);
+  register_listed_scene(registry, scene::Sellect2, scenes::build_sellect2);
 
   registry.add("CoreTest", kFirstTestSceneIndex, scenes::build_core_test);
   registry.add("Demo", kFirstTestSceneIndex + 1, scenes::build_demo);
   registry.add("UITest", kFirstTestSceneIndex + 2, scenes::build_ui_test);
   registry.add("DriveTest", kFirstTestSceneIndex + 3, scenes::build_drive_test);
+  registry.add("Sellect2Loading", kFirstTestSceneIndex + 10, scenes::build_sellect2_loading);
 }
 
 }  // namespace game

@@ -13,8 +13,14 @@ void TorkDeckController::update() {
   input = drive::pedal_step(input, pressing, sensitivity, engine::Time::delta_time());
 }
 
-void TorkDeckController::OnPress(bool isPressed) {
-  if (!isPressed) {
+void TorkDeckController::OnPress(bool isPressed) { Hold(isPressed, key_); }
+
+void TorkDeckController::KeyHold(bool held) { Hold(finger_, held); }
+
+void TorkDeckController::Hold(bool finger, bool key) {
+  finger_ = finger;
+  key_ = key;
+  if (!finger_ && !key_) {
     pressing = false;
     MessageSent = false;
     return;

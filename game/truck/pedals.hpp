@@ -2,7 +2,9 @@
 // `TorkDeckController` on each button of the widget kit (it also tells the follow camera which way
 // to look and the level controller to hide the boost purchase), `TorkUIController` for the other
 // UI system, and `TorkMobileButtons`, the one holder per scene the controller finds its pedals on.
-// The pedals take the widget kit's "OnPress" message of the button they sit on.
+// The pedals take the widget kit's "OnPress" message of the button they sit on: a finger. A desktop
+// key bound to the button holds it too (KeyHold): the pedal is down while either holds it, and a
+// press sends its message when the first of them comes down.
 #pragma once
 
 #include "engine/core/engine.hpp"
@@ -24,6 +26,14 @@ class TorkDeckController final : public engine::Behaviour {
   void update() override;
   // The widget kit's press event of the button: pressed or released.
   void OnPress(bool isPressed);
+  // The key bound to the button held or let go.
+  void KeyHold(bool held);
+  bool finger_held() const { return finger_; }
+  bool key_held() const { return key_; }
+
+ private:
+  void Hold(bool finger, bool key);
+  bool finger_ = false, key_ = false;
 };
 
 class TorkUIController final : public engine::Behaviour {
@@ -34,10 +44,21 @@ class TorkUIController final : public engine::Behaviour {
 
   TorkUIController();
   void update() override;
-  void OnPointerDown() { pressing = true; }
-  void OnPointerUp() { pressing = false; }
+  void OnPointerDown() { OnPress(true); }
+  void OnPointerUp() { OnPress(false); }
   // The widget kit's press event, for a button that reports press and release as one.
-  void OnPress(bool isPressed) { pressing = isPressed; }
+  void OnPress(bool isPressed) {
+    finger_ = isPressed;
+    pressing = finger_ || key_;
+  }
+  void KeyHold(bool held) {
+    key_ = held;
+    pressing = finger_ || key_;
+  }
+  bool finger_held() const { return finger_; }
+
+ private:
+  bool finger_ = false, key_ = false;
 };
 
 class TorkMobileButtons final : public engine::Behaviour {

@@ -1,8 +1,10 @@
 #include "game/truck/player_truck.hpp"
 
 #include "engine/physics/physics.hpp"
+#include "game/common/layers.hpp"
 #include "game/common/tags.hpp"
 #include "game/truck/truck_effects.hpp"
+#include "game/truck/truck_presentation_content.hpp"
 
 namespace game {
 namespace {
@@ -41,6 +43,7 @@ engine::GameObject* build_player_truck(engine::Engine& engine, const PlayerTruck
   namespace pt = player_truck;
   engine::GameObject* truck = engine.create_object("Player");
   truck->tag = std::string(tag::Player);
+  truck->layer = layer::Vehicle;
   truck->transform().set_position(o.position);
   truck->transform().set_rotation(o.rotation);
 
@@ -61,6 +64,8 @@ engine::GameObject* build_player_truck(engine::Engine& engine, const PlayerTruck
     drive->gearSpeed.push_back(top);
     drive->engineTorqueCurve.push_back(gear_curve(top));
   }
+  // Sounds, lights, wheel smoke and sparks.
+  add_truck_presentation(engine, *truck, *drive);
 
   engine::GameObject* colliders = engine.create_object("Wheel Colliders");
   colliders->transform().set_parent(&truck->transform(), false);

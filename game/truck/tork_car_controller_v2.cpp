@@ -91,7 +91,8 @@ void TorkCarControllerV2::start() {
   engine::log::debug("My radius is: " + text_of(wheels.radius));
   for (const auto& strut : Suspensions) engine::send(strut.get(), msg::MMax, 1.9f);
 
-  headLightsOn = drive::headlights_scene(scene_);
+  // Only switched on by the list: a scene's own choice stands elsewhere.
+  if (drive::headlights_scene(scene_)) headLightsOn = true;
 
   Time::set_fixed_delta_time(0.02f);
   if (!IsArena && rigid) rigid->set_max_angular_velocity(1000);
@@ -105,9 +106,10 @@ void TorkCarControllerV2::start() {
   rotationValueExtra.assign(ExtraRearWheelsCollider.size(), 0.0f);
   defSteerAngle = steerAngle;
   LoadGroundMaterials();
-  for (const char* holder : {"All Audio Sources", "All Contact Particles"}) {
-    engine::GameObject* g = engine().create_object(holder);
+  for (auto* holder : {&allAudioSources, &allContactParticles}) {
+    engine::GameObject* g = engine().create_object(holder == &allAudioSources ? "All Audio Sources" : "All Contact Particles");
     g->transform().set_parent(MyTransform.get(), false);
+    *holder = g;
   }
 
   if (dashBoard) DashboardSetup();

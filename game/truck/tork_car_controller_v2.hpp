@@ -11,7 +11,7 @@
 //   tork_car_stunts.cpp          anti-roll, jump, wheelie and start judging, the dashboard
 //   tork_car_boost.cpp           boost, flames and wheel smoke
 // The hooks of the last four are called from the fixed places in the frame and physics order
-// below; the presentation hooks and the crush check are stubs until their part is built.
+// below.
 //
 // Units: torque in N m, `speed` in the game's unit (3 x the body's speed in m/s), angles in
 // degrees, angular velocities in rad/s, times in seconds of game time.
@@ -29,6 +29,7 @@
 #include "engine/ui/label.hpp"
 #include "engine/ui/sprite.hpp"
 #include "game/truck/dashboard.hpp"
+#include "engine/render/renderer.hpp"
 #include "game/truck/input_rules.hpp"
 #include "game/truck/stunt_rules.hpp"
 #include "game/truck/pedals.hpp"
@@ -209,10 +210,47 @@ class TorkCarControllerV2 : public engine::Behaviour {
   // ---- Boost, flames and smoke
   std::vector<engine::Ref<engine::ParticleSystem>> exhaustGas;  // scene, may be empty
 
-  // ---- Presentation fields the stunt and smoke work reads (the presentation part owns them)
-  float FakeLeanTimer = 0;           // game time the start-line nod and the slack run until
-  float chassisVerticalLean = 4;     // the chassis pitch lean factor
-  std::vector<engine::Ref<engine::ParticleSystem>> _wheelSlipAsphalt, _wheelSlipSand;  // one per wheel
+  // ---- Presentation and own-body damage (scene values set by the builder)
+  // Sounds: the sources made at set-up and on events, their clips, and their levels.
+  engine::Ref<engine::AudioSource> engineSoundOn, engineSoundOff, skidSound, windSound, brakeSound, engineStartSound,
+      gearShiftingSound, crashSound;
+  engine::AudioClipPtr engineClipOn, engineClipOff, engineStartClip, windClip, brakeClip;
+  engine::AudioClipPtr asphaltSkidClip, grassSkidClip, sandSkidClip;
+  std::vector<engine::AudioClipPtr> gearShiftingClips, crashClips;
+  float minEngineSoundPitch = 0.75f, maxEngineSoundPitch = 1.75f;
+  float minEngineSoundVolume = 0.05f, maxEngineSoundVolume = 0.85f;
+  float maxGearShiftingSoundVolume = 0.3f, maxCrashSoundVolume = 1;
+  float maxWindSoundVolume = 0.25f, maxBrakeSoundVolume = 0.35f;
+  // The holders "All Audio Sources" and "All Contact Particles", made at set-up under the truck.
+  engine::Ref<engine::GameObject> allAudioSources, allContactParticles;
+  // Ground: the game's grass and sand materials, found by name at set-up (empty when missing).
+  std::shared_ptr<engine::PhysicMaterial> grassPhysicsMaterial, sandPhysicsMaterial;
+  bool UseTerrainSplatMapForGroundPhysic = false;  // no scene has a terrain
+  // Wheel smoke: the templates, and one particle system per wheel of allWheelColliders.
+  engine::Template wheelSlipAsphalt, wheelSlipSand;
+  std::vector<engine::Ref<engine::ParticleSystem>> _wheelSlipAsphalt, _wheelSlipSand;
+  // Chassis lean (degrees, from angular velocities in rad/s).
+  float chassisVerticalLean = 4, chassisHorizontalLean = 4;
+  float verticalLean = 0, horizontalLean = 0;
+  // The start-line revving show: the next nod's game time.
+  float FakeLeanTimer = 0;
+  // Own-body damage. Filters whose object is gone are skipped.
+  std::vector<engine::Ref<engine::MeshFilter>> deformableMeshFilters;  // scene; every body mesh when empty
+  std::vector<std::vector<engine::Vec3>> originalMeshData;              // undamaged vertices, per filter
+  float damageRadius = 0.5f;      // m
+  float randomizeVertices = 1;
+  float maximumDamage = 0.5f;     // m from the undamaged place
+  float minimumCollisionForce = 5;  // m/s of relative speed
+  float damageMultiplier = 1;
+  float minimumVertDistanceForDamagedMesh = 0.002f;  // m
+  engine::Vec3 localVector{0};
+  engine::Quat rot{1, 0, 0, 0};
+  bool sleep = true;
+  bool repairNow = false;  // scene
+  engine::Template contactSparkle;  // scene
+  int maximumContactSparkle = 5;
+  std::vector<engine::Ref<engine::ParticleSystem>> contactSparkeList;
+  float resetTime = 0;  // s tipped over (ResetCar)
 
   // ---- Engine callbacks
   void start() override;  // the set-up pass
@@ -244,6 +282,12 @@ class TorkCarControllerV2 : public engine::Behaviour {
   void MakeBoostFlame();
   // Jump judging: a "JumpingRamp" trigger was entered.
   void JumpingRamp();
+  // A one-shot or looping sound on a new object under "All Audio Sources" (see the .cpp).
+  engine::AudioSource* CreateAudioSource(const std::string& audioName, float minDistance, float volume,
+                                         const engine::AudioClipPtr& audioClip, bool loop, bool playNow,
+                                         bool destroyAfterFinished);
+  // Restarts the engine once the truck has lain tipped over for 3 s at low speed. No caller.
+  void ResetCar();
   // The crush check for one wheel's ground hit, with the truck's velocity `v`: what the object
   // under the wheel is told or how it is dented. CrushCheck calls it for each main wheel at most
   // every 0.05 s; tests and the benchmark call it directly.

@@ -344,4 +344,28 @@ TEST(WheelCollider, AHardLandingBottomsOutOnTheBumpStopAndNoTyreSinksIntoTheGrou
   }
 }
 
+// Rolling at 13 m/s at a steep face (60 degrees, a car's tail or a kerb): a face the tyre rides
+// into is an obstacle, not the ground under a bottomed-out suspension. The bump stop leaves it to
+// the tyre and the body's own collider, so the truck is never hurled back off it.
+TEST(WheelCollider, ASteepFaceUnderAWheelIsNoBumpStop) {
+  const TruckSpec spec = game_truck();
+  Flat f(spec, {0, rest_height(spec), 0});
+  f.r.run(1.0);  // settled
+  f.r.e.build([&] {
+    // A wedge across the track rising 60 degrees along +z, its low edge on the ground 8 m ahead.
+    const float a = 60 * math::kDeg2Rad, length = 2.0f;
+    GameObject* wedge = static_box(f.r.e, {0, length / 2 * std::sin(a) - 0.1f * std::cos(a), 8 + length / 2 * std::cos(a)},
+                                   {8, 0.2f, length}, "Wedge");
+    wedge->transform().set_rotation(math::euler(-60, 0, 0));
+  });
+  f.t.body->set_velocity(f.t.root->transform().forward() * 13.0f);
+  for (WheelCollider* w : f.t.wheels) w->brake_torque = 0;
+  float slowest = 13;
+  for (int step = 0; step < 100; ++step) {
+    f.r.steps(1);
+    slowest = std::min(slowest, f.speed());
+  }
+  EXPECT_GT(slowest, -3.0f);  // at worst it stops against the wedge and rolls back a little
+}
+
 }  // namespace

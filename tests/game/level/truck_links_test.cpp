@@ -8,9 +8,11 @@
 #include "engine/prefs/prefs.hpp"
 #include "engine/services/services.hpp"
 #include "game/common/handoff.hpp"
+#include "game/common/layers.hpp"
 #include "game/level/car_deck.hpp"
 #include "game/level/level_rig.hpp"
 #include "game/truck/cameras/spring_follow_camera.hpp"
+#include "game/truck/pedals.hpp"
 #include "game/truck/player_truck.hpp"
 #include "game/truck/tork_car_controller_v2.hpp"
 
@@ -23,6 +25,7 @@ class TruckLinksTest : public testing::Test {
     engine::prefs_use_memory();
     engine::services::use_fakes();
     engine::random::seed(7);
+    layer::set_layer_names();
     reset_handoff_values();
     eng.add_system(&world);
     eng.add_system(&input);
@@ -33,6 +36,7 @@ class TruckLinksTest : public testing::Test {
   void load(const std::string& scene) {
     registry.add(scene, 1, [this](engine::Engine& e) {
       engine::GameObject* ground = e.create_object("Ground");
+      ground->layer = layer::Ground;
       ground->transform().set_position({0, -0.5f, 0});
       ground->add_component<engine::BoxCollider>()->set_size({60, 1, 100});
       PlayerTruckOptions options;
@@ -62,6 +66,18 @@ TEST_F(TruckLinksTest, TheDriveControllerGetsTheCameraAndTheControllerGetsTheDri
   EXPECT_EQ(rig.follow->CarRigid.get(), truck->get_component<engine::Rigidbody>());
   EXPECT_NE(rig.follow->MyRig.get(), nullptr);
   EXPECT_TRUE(drive->canControl);  // a career level holds nothing
+  // Every level drives by the rig's on-screen pedals.
+  ASSERT_NE(rig.buttons, nullptr);
+  EXPECT_TRUE(drive->mobileController);
+  EXPECT_EQ(drive->_mobileControllerType, TorkCarControllerV2::MobileGUIType::DeckController);
+  ASSERT_NE(drive->gasPedal.get(), nullptr);
+  EXPECT_EQ(&drive->gasPedal->game_object(), rig.buttons->gasButton.get());
+  EXPECT_EQ(drive->gasPedal->Camera.get(), rig.camera);
+  EXPECT_EQ(drive->gasPedal->Cardeck.get(), truck);
+  EXPECT_NE(drive->brakePedal.get(), nullptr);
+  EXPECT_NE(drive->leftArrow.get(), nullptr);
+  EXPECT_NE(drive->rightArrow.get(), nullptr);
+  EXPECT_NE(drive->handbrakeGui.get(), nullptr);
 }
 
 TEST_F(TruckLinksTest, ARaceHoldsThePlayersEngineUntilTheStart) {

@@ -11,6 +11,7 @@
 #include "engine/render/render_settings.hpp"
 #include "engine/render/renderer.hpp"
 #include "game/common/keys.hpp"
+#include "game/common/layers.hpp"
 #include "game/common/tags.hpp"
 #include "game/crush/car_damage2.hpp"
 #include "game/crush/crumplable.hpp"
@@ -31,6 +32,7 @@ std::vector<engine::Vec3> undented(const engine::GameObject& body) {
 class DriveRow : public testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
+    layer::set_layer_names();
     engine::prefs_use_memory();
     engine::QualitySettings::set_quality_level(2);
     engine::prefs().set_int(keys::ForceHiQuality, GetParam() ? 1 : 0);

@@ -1,6 +1,7 @@
 // The truck in the "DriveTest" scene with real physics: it settles on its wheels, accelerates under
-// gas, shifts up, stops under the brake, drives by the pedals, and, as its scene is of the career
-// kind, has its world z speed above 35 m/s trimmed; over the ramp it jumps and lands on its wheels.
+// gas, shifts up, stops under the brake, drives by the pedals (the keys press them), and, as its
+// scene is of the career kind, has its world z speed above 35 m/s trimmed; over the ramp it jumps
+// and lands on its wheels.
 #include "game/scenes/drive_test_scene.hpp"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,9 @@
 #include "engine/ui/button.hpp"
 #include "game/level/car_deck.hpp"
 #include "game/truck/dashboard.hpp"
+#include "game/assets/physic_materials.hpp"
+#include "game/assets/sounds/sounds.hpp"
+#include "game/common/layers.hpp"
 #include "game/truck/pedals.hpp"
 #include "game/truck/player_truck.hpp"
 #include "game/truck/tork_car_controller_v2.hpp"
@@ -30,6 +34,7 @@ class DriveTestScene : public ::testing::Test {
   void SetUp() override {
     engine::prefs_use_memory();
     engine::random::seed(11);
+    layer::set_layer_names();
     eng.add_system(&world);
     eng.add_system(&input);
     eng.set_scene_registry(&registry);
@@ -41,6 +46,7 @@ class DriveTestScene : public ::testing::Test {
     body = truck->get_component<engine::Rigidbody>();
   }
   void seconds(double s) { eng.run_for(s, 1.0f / 60.0f); }
+  void frames(int n) { eng.run_frames(n, 1.0f / 60.0f); }
   int grounded_wheels() const {
     int n = 0;
     for (auto* w : {&drive->FrontLeftWheelCollider, &drive->FrontRightWheelCollider, &drive->RearLeftWheelCollider,
@@ -87,7 +93,7 @@ TEST_F(DriveTestScene, GasAcceleratesAndShiftsUpThenTheBrakeStopsIt) {
     highest_gear = std::max(highest_gear, drive->currentGear);
     top_speed = std::max(top_speed, drive->speed);
   }
-  EXPECT_FALSE(drive->mobileController);  // the key switched the truck to the keys
+  EXPECT_TRUE(drive->mobileController);  // the key pressed the on-screen gas pedal
   EXPECT_GT(truck->transform().position().z, 25);
   EXPECT_GE(highest_gear, 1);
   EXPECT_GT(top_speed, 30);
@@ -242,6 +248,101 @@ TEST_F(DriveTestScene, DashboardFollowsTheDriveAndTheBoostKeyShowsTheJet) {
   seconds(3.1);
   EXPECT_FALSE(drive->IsBoost);
   EXPECT_FALSE(jet->active_self());
+}
+
+// The scene's layers and patches: ground, ramp and patches on "Ground", the truck on "Vehicle",
+// the wall left on 0; the patches carry the game's grass and sand materials. The pedals are the
+// level rig's, and the scene adds no input switch or engine note of its own.
+TEST_F(DriveTestScene, LayersPatchesAndTheWall) {
+  EXPECT_EQ(engine::LayerMask::name_to_layer("Ground"), 8);
+  EXPECT_EQ(engine::LayerMask::name_to_layer("Crushable"), 9);
+  EXPECT_EQ(engine::LayerMask::name_to_layer("Vehicle"), 13);
+  EXPECT_EQ(truck->layer, layer::Vehicle);
+  int grounds = 0;
+  for (engine::BoxCollider* box : eng.find_objects_of_type<engine::BoxCollider>()) {
+    const engine::GameObject& g = box->game_object();
+    if (g.name == "Ground" || g.name == "Ramp") {
+      ++grounds;
+      EXPECT_EQ(g.layer, layer::Ground) << g.name;
+    }
+  }
+  EXPECT_GT(grounds, 10);
+  engine::GameObject* grass = eng.find("Grass");
+  engine::GameObject* sand = eng.find("Sand");
+  engine::GameObject* wall = eng.find("Wall");
+  ASSERT_TRUE(grass && sand && wall);
+  EXPECT_EQ(grass->layer, layer::Ground);
+  EXPECT_EQ(sand->layer, layer::Ground);
+  EXPECT_EQ(wall->layer, 0);
+  EXPECT_EQ(grass->get_component<engine::BoxCollider>()->shared_material(), assets::physic_material("Grass"));
+  EXPECT_EQ(sand->get_component<engine::BoxCollider>()->shared_material(), assets::physic_material("Sand"));
+  EXPECT_EQ(eng.find("Engine Note"), nullptr);
+  EXPECT_EQ(eng.find("Input Switch"), nullptr);
+  EXPECT_NE(eng.find("PedalKeys"), nullptr);
+}
+
+// Standing on a patch, the ground test reads the patch collider's own material ("Grass
+// (Instance)") and the skid sound takes its clip.
+TEST_F(DriveTestScene, OnThePatchesTheGroundIsGrassOrSand) {
+  struct Case {
+    float z;
+    TorkCarControllerV2::GroundMaterial ground;
+    engine::AudioClipPtr clip;
+  };
+  for (const Case& c : {Case{drive_test::kGrassZ, TorkCarControllerV2::GroundMaterial::Grass, sounds::skid_grass()},
+                        Case{drive_test::kSandZ, TorkCarControllerV2::GroundMaterial::Sand, sounds::skid_sand()},
+                        Case{20, TorkCarControllerV2::GroundMaterial::Asphalt, sounds::skid_asphalt()}}) {
+    SCOPED_TRACE(c.z);
+    truck->transform().set_position({0, 1.2f, c.z});
+    body->set_velocity(engine::Vec3(0));
+    seconds(1.5);
+    EXPECT_EQ(drive->_groundMaterial, c.ground);
+    EXPECT_EQ(drive->skidSound->clip(), c.clip);
+  }
+  EXPECT_EQ(eng.find("Grass")->get_component<engine::BoxCollider>()->material()->name, "Grass (Instance)");
+}
+
+// A finger and a key on the gas pedal: it stays down, and shows pressed, while either holds it.
+TEST_F(DriveTestScene, AKeyAndAFingerHoldOnePedal) {
+  namespace ui = engine::ui;
+  seconds(0.1);
+  engine::GameObject* gas_object = eng.find("UI Root/Camera/RightPedals/Gas");
+  ASSERT_NE(gas_object, nullptr);
+  auto* gas = gas_object->get_component<ui::Button>();
+  auto* pedal = gas_object->get_component<TorkDeckController>();
+  ui::UICamera* camera = gas->game_object().get_component_in_parent<ui::UICamera>(true);
+  const engine::Vec2 screen{1280, 720};
+  const engine::Vec2 at = gas->screen_rect(screen).center();
+
+  // Finger first, then the key; the finger lifts while the key holds.
+  camera->process({0, ui::PointerPhase::Began, at}, screen);
+  input.play(engine::InputScript().key_down(0, KeyCode::W).key_up(1.0, KeyCode::W));
+  seconds(0.2);
+  EXPECT_TRUE(pedal->finger_held());
+  EXPECT_TRUE(pedal->key_held());
+  camera->process({0, ui::PointerPhase::Ended, at}, screen);
+  seconds(0.5);
+  EXPECT_TRUE(pedal->pressing);
+  EXPECT_TRUE(gas->pressed());
+  EXPECT_FLOAT_EQ(pedal->input, 1);
+  EXPECT_FLOAT_EQ(drive->gasInput, 1);
+  seconds(0.4);  // the key let go
+  EXPECT_FALSE(pedal->pressing);
+  EXPECT_FALSE(gas->pressed());
+
+  // Key first, then the finger; the key lets go while the finger holds.
+  input.play(engine::InputScript().key_down(0, KeyCode::UpArrow).key_up(0.3, KeyCode::UpArrow));
+  seconds(0.1);
+  EXPECT_TRUE(gas->pressed());
+  camera->process({0, ui::PointerPhase::Began, at}, screen);
+  seconds(0.4);
+  EXPECT_FALSE(pedal->key_held());
+  EXPECT_TRUE(pedal->pressing);
+  EXPECT_TRUE(gas->pressed());
+  camera->process({0, ui::PointerPhase::Ended, at}, screen);
+  frames(1);
+  EXPECT_FALSE(pedal->pressing);
+  EXPECT_FALSE(gas->pressed());
 }
 
 TEST_F(DriveTestScene, CareerKindSceneTrimsWorldZSpeedAboveThirtyFive) {

@@ -247,12 +247,9 @@ TEST_F(Screens, FromThePlayButtonThroughAModeToTheMapByTaps) {
   e.run_for(0.1, 1.0f / 60.0f);
   ASSERT_TRUE(map->Continue->active_self()) << "an open state shows it";
 
-  // The slot screen is not built yet: Continue writes its one line and the map stays.
-  engine::log::Capture log;
   tap("Continue");
-  e.run_for(1.0, 1.0f / 60.0f);
-  EXPECT_EQ(e.scene_name(), "Sellect");
-  EXPECT_EQ(log.count("Sellect2"), 1u);
+  e.run_for(0.55, 1.0f / 60.0f);
+  EXPECT_EQ(e.scene_name(), "Sellect2");
   EXPECT_EQ(handoff::SellectControlDeck::CurrentState, 2);
   reset_handoff_values();
 }

@@ -13,6 +13,7 @@
 #include "engine/input/input.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/prefs/prefs.hpp"
+#include "game/common/layers.hpp"
 #include "game/common/messages.hpp"
 #include "game/truck/pedals.hpp"
 #include "game/truck/player_truck.hpp"
@@ -46,6 +47,7 @@ struct RigOptions {
   bool ground = true;
   engine::Vec3 position{0, 1.2f, 0};
   int struts = 0;  // objects listed in `Suspensions`
+  bool audio_source = false;  // the truck's own source (`MyAudio`)
 };
 
 struct Rig {
@@ -64,6 +66,7 @@ inline Rig build_rig(engine::Engine& e, const RigOptions& o) {
   if (o.ground) {  // in 100 m tiles, as wheel rays are off far from the centre of a longer box
     for (int i = 0; i < 4; ++i) {
       engine::GameObject* ground = e.create_object("Ground");
+      ground->layer = layer::Ground;
       ground->transform().set_position({0, -0.5f, -50.0f + 100.0f * static_cast<float>(i)});
       ground->add_component<engine::BoxCollider>()->set_size({60, 1, 100});
     }
@@ -103,6 +106,7 @@ inline Rig build_rig(engine::Engine& e, const RigOptions& o) {
   r.drive = r.truck->get_component<TorkCarControllerV2>();
   r.drive->runEngineAtAwake = o.runEngineAtAwake;
   r.truck_inbox = r.truck->add_component<Inbox>();
+  if (o.audio_source) r.truck->add_component<engine::AudioSource>()->play_on_awake = false;
   for (int i = 0; i < o.struts; ++i) {
     engine::GameObject* s = e.create_object("Strut");
     r.struts.push_back(s->add_component<Inbox>());
@@ -117,6 +121,7 @@ class TruckTest : public ::testing::Test {
   void SetUp() override {
     engine::prefs_use_memory();
     engine::random::seed(7);
+    layer::set_layer_names();
     eng.add_system(&world);
     eng.add_system(&input);
     eng.set_scene_registry(&registry);
