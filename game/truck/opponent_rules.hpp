@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/core/math.hpp"
+#include "game/common/layers.hpp"
 
 namespace game::opponent {
 
@@ -15,8 +16,8 @@ namespace game::opponent {
 // side-view race for the opponent's components.
 bool race_arena_scene(std::string_view scene);
 
-// Layers a truck touches without a dead stop (ground and props 8, crushable cars 9, trucks 13).
-inline bool touches_freely(int layer) { return layer == 8 || layer == 9 || layer == 13; }
+// Layers a truck touches without a dead stop (game/common/layers.hpp).
+inline bool touches_freely(int l) { return l == layer::Ground || l == layer::Crushable || l == layer::Vehicle; }
 
 // The finish stop, once a frame: 1 m/s off the world z velocity, or dead still once it is at most
 // 1 m/s. x and y are kept while it slows.
