@@ -86,6 +86,10 @@ float Tork_CarControllerV3::torque_curve(float x) {
   return std::max(0.0f, 1.0f - (x - 0.75f) * 1.6f);
 }
 
+float Tork_CarControllerV3::engine_pitch(float rpm, float max_rpm) {
+  return std::clamp(0.5f + rpm / std::max(max_rpm, 1.0f) * 1.5f, 0.5f, 2.0f);
+}
+
 float Tork_CarControllerV3::gear_top_speed(int gear) const {
   const int n = std::max(totalGears, 1);
   const int g = std::clamp(gear, 0, n - 1);
@@ -157,9 +161,9 @@ void Tork_CarControllerV3::sounds() {
   engine::AudioSource* s = engineSoundSource.get();
   if (!s) return;
   // Heard at half its rpm: pitch and volume follow FakeEngineRPM.
-  const float top = std::max(maxEngineRPM, 1.0f);
-  s->set_pitch(std::clamp(0.5f + FakeEngineRPM / top * 1.5f, 0.5f, 2.0f));
-  s->set_volume(engineRunning ? std::clamp(0.35f + 0.65f * FakeEngineRPM / top, 0.0f, 1.0f) : 0.0f);
+  s->set_pitch(engine_pitch(FakeEngineRPM, maxEngineRPM));
+  s->set_volume(engineRunning ? std::clamp(0.35f + 0.65f * FakeEngineRPM / std::max(maxEngineRPM, 1.0f), 0.0f, 1.0f)
+                              : 0.0f);
 }
 
 // ---- physics step
@@ -178,11 +182,17 @@ void Tork_CarControllerV3::fixed_update() {
   if (engineRPM >= 1.05f * maxEngineRPM) cutGas = true;
   else if (!StopRightAway) cutGas = speed >= maxspeed;
   apply_wheels(dt);
+  // The lane: x = -4 every step. The sideways velocity goes too, or a knock would carry it
+  // vx × step off the lane in every step until friction ate the push.
   if (!IsArena && AIController) {
     Vec3 p = transform().position();
     if (p.x != opponent::kLaneX) {
       p.x = opponent::kLaneX;
       transform().set_position(p);
+    }
+    if (!body->is_kinematic()) {
+      const Vec3 v = body->velocity();
+      if (v.x != 0) body->set_velocity(Vec3(0, v.y, v.z));
     }
   }
 }

@@ -90,6 +90,8 @@ class Tork_CarControllerV3 : public engine::Behaviour {
   // The torque share at an engine speed (0..1 of `maxEngineRPM`): rising to its top at 0.75 and
   // falling past the red line.
   static float torque_curve(float rpm_ratio);
+  // The engine sound's pitch for the rpm it is heard at (FakeEngineRPM).
+  static float engine_pitch(float heard_rpm, float max_rpm);
   // The top speed of a gear (km/h), the last one at `maxspeed`.
   float gear_top_speed(int gear) const;
 
