@@ -3,14 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/common/level_kind.hpp"
+
 namespace game::opponent {
 
-bool race_arena_scene(std::string_view s) {
-  for (std::string_view n : {"RacingArenaScene01", "RacingArenaScene02", "RacingArenaScene03", "RacingJamEvent01",
-                             "RacingJamEvent02", "RacingJamEvent03"})
-    if (s == n) return true;
-  return false;
-}
+bool race_arena_scene(std::string_view s) { return classify_level(s).race_arena(); }
 
 engine::Vec3 finish_stop(const engine::Vec3& v) {
   if (v.z <= 1.0f) return engine::Vec3(0);

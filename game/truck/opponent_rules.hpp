@@ -12,7 +12,8 @@
 
 namespace game::opponent {
 
-// Scenes whose opponent drives an arena (waypoints, rays, no lane); every other scene is a
+// Scenes whose opponent drives an arena (waypoints, rays, no lane): the race arenas of the shared
+// level classifier (game/common/level_kind.hpp), states 4 to 9 included; every other scene is a
 // side-view race for the opponent's components.
 bool race_arena_scene(std::string_view scene);
 

@@ -184,8 +184,10 @@ TEST(OpponentReverse, TheLatchLetsAHeldBrakeReverseInArenasOnly) {
 }
 
 TEST(OpponentScenes, ArenasByName) {
-  for (const char* s : {"RacingArenaScene01", "RacingArenaScene03", "RacingJamEvent02"}) EXPECT_TRUE(race_arena_scene(s)) << s;
-  for (const char* s : {"RacingScene01", "RacingArenaScene4", "FreeStyleArenaScene01", "Menu"}) EXPECT_FALSE(race_arena_scene(s)) << s;
+  for (const char* s : {"RacingArenaScene01", "RacingArenaScene03", "RacingArenaScene4", "RacingJamEvent02"})
+    EXPECT_TRUE(race_arena_scene(s)) << s;
+  for (const char* s : {"RacingScene01", "RacingScene5", "FreeStyleArenaScene01", "Menu", "Scene01Tether"})
+    EXPECT_FALSE(race_arena_scene(s)) << s;
 }
 
 }  // namespace
