@@ -301,6 +301,11 @@ void GlDevice::Impl::set_uniforms(Program& prog, const Material* m, const Proper
         glUniformMatrix4fv(u.location, 1, GL_FALSE, glm::value_ptr(p));
         continue;
       }
+      case gl::Builtin::CameraProjection:
+        // The drawing camera's projection also in full-screen passes, where db_MatrixP is the
+        // 0..1 orthographic one: image effects turn the camera depth texture into distances.
+        glUniformMatrix4fv(u.location, 1, GL_FALSE, glm::value_ptr(view.projection));
+        continue;
       case gl::Builtin::CameraPos: glUniform3f(u.location, view.eye.x, view.eye.y, view.eye.z); continue;
       case gl::Builtin::Time: glUniform4f(u.location, view.time / 20, view.time, view.time * 2, view.time * 3); continue;
       case gl::Builtin::Ambient:

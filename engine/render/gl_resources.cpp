@@ -27,6 +27,7 @@ Builtin builtin_of(const std::string& n) {
       {"db_LightSpotDirection", Builtin::LightSpotDirection},
       {"db_FogColor", Builtin::FogColor},
       {"db_FogParams", Builtin::FogParams},
+      {"db_CameraProjection", Builtin::CameraProjection},
   };
   for (const auto& [name, b] : kTable)
     if (n == name) return b;

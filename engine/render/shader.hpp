@@ -30,7 +30,9 @@
 // (t/20, t, 2t, 3t), the lights, ambient and fog, and two helpers: db_lighting(world position,
 // world normal) gives ambient plus diffuse light, db_fog(colour, eye distance) mixes in the fog.
 // A texture property T also gets "T_ST" (scale x y, offset x y) and "T_TexelSize"
-// (1/width, 1/height, width, height).
+// (1/width, 1/height, width, height). A stage may also declare "uniform mat4
+// db_CameraProjection": the drawing camera's projection, in full-screen passes too (where
+// db_MatrixP is the 0..1 orthographic one), to turn the camera depth texture into distances.
 #pragma once
 
 #include <cstdint>

@@ -108,6 +108,7 @@ std::string LastTodayHour(int truck, int kind) { return with_numbers("LastTodayH
 std::string LastTodayDay(int truck, int kind) { return with_numbers("LastTodayDay", truck, kind); }
 std::string LastTodayMonth(int truck, int kind) { return with_numbers("LastTodayMonth", truck, kind); }
 std::string LastTodayYear(int truck, int kind) { return with_numbers("LastTodayYear", truck, kind); }
+std::string UpgradeDeliveryDue(int truck, int kind) { return with_numbers("UpgradeDeliveryDue", truck, kind); }
 
 std::string CustomBody(int truck) { return with_number("CustomBody", truck); }
 std::string CustomWheel(int truck) { return with_number("CustomWheel", truck); }

@@ -86,6 +86,9 @@ std::string LastTodayHour(int truck, int kind);
 std::string LastTodayDay(int truck, int kind);
 std::string LastTodayMonth(int truck, int kind);
 std::string LastTodayYear(int truck, int kind);
+// Boolean: a skip (a finished video or 5 Geez) made the delivery due; it stays due at every check
+// until its crate is opened, which clears it.
+std::string UpgradeDeliveryDue(int truck, int kind);
 
 // --- Paint and wheels: truck n then material m (counted from 0) --------------------------------
 std::string CustomBody(int truck);   // chosen body paint index

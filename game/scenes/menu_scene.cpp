@@ -9,6 +9,7 @@
 #include "game/assets/shapes.hpp"
 #include "game/garage/customise_control_deck.hpp"
 #include "game/menu/deck_control.hpp"
+#include "game/scenes/detail/garage_scene.hpp"
 
 namespace game::scenes {
 namespace {
@@ -102,9 +103,6 @@ void build_room(engine::Engine& engine, DeckControl& deck) {
     deck.LightFlares.push_back(flare);
   }
 
-  assets::TruckParts truck = assets::make_truck(engine, 0);
-  truck.root->name = "DisplayTruck";
-  truck.root->transform().set_euler_angles({0, 205, 0});
 }
 
 }  // namespace
@@ -120,7 +118,8 @@ void build_menu(engine::Engine& engine) {
   garage->CarColorsControl = deck;
 
   build_room(engine, *deck);
-  build_menu_ui(engine, *deck);
+  build_display_truck(engine, *garage);
+  build_menu_ui(engine, *deck, *garage);
 }
 
 }  // namespace game::scenes

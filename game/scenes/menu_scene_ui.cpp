@@ -6,6 +6,7 @@
 #include "engine/ui/slider.hpp"
 #include "game/menu/deck_control.hpp"
 #include "game/scenes/detail/banner_clearance.hpp"
+#include "game/scenes/detail/garage_scene.hpp"
 #include "game/scenes/detail/menu_scene.hpp"
 #include "game/scenes/detail/menu_widgets.hpp"
 
@@ -116,8 +117,8 @@ void main_buttons(engine::Transform& top, DeckControl& deck, const std::shared_p
   buy->game_object().set_active(false);
 }
 
-void garage_view(engine::Transform& top, DeckControl& deck, const std::shared_ptr<ui::SpriteAtlas>& atlas,
-                 BannerClearance& clearance) {
+void garage_view(engine::Transform& top, DeckControl& deck, CustomiseControlDeck& garage,
+                 const std::shared_ptr<ui::SpriteAtlas>& atlas, BannerClearance& clearance) {
   ui::Panel* trucks = add_panel(top, "TrucksButtons", {});
   deck.TrucksButtons = &trucks->game_object();
   ui::Panel* bottom = add_panel(trucks->transform(), "BottomRow", {});
@@ -126,14 +127,8 @@ void garage_view(engine::Transform& top, DeckControl& deck, const std::shared_pt
   ui::Button* back = add_button(t, "Back", {{120, 48}, {240, 96}, Anchor::BottomLeft}, "Back", atlas, "Grey", 38);
   back->bind(&deck, &DeckControl::LoadMenu);
   deck.GarageButtons.push_back(object_of(back));
-  // The browsing arrows and the action button are the garage panel's; they come with its work.
-  for (auto [name, caption, x] : {std::tuple{"Prev", "<", -230.0f}, std::tuple{"Next", ">", 230.0f}}) {
-    ui::Button* arrow = add_button(t, name, {{x, 48}, {110, 96}, Anchor::Bottom}, "", atlas, "Blue");
-    add_label(arrow->transform(), "Caption", {{0, 0}, {110, 96}}, 56, caption);
-    deck.GarageButtons.push_back(object_of(arrow));
-  }
-  ui::Button* set = add_button(t, "Buytruck", {{0, 48}, {280, 96}, Anchor::Bottom}, "Set", atlas, "Green", 40);
-  deck.GarageButtons.push_back(object_of(set));
+  // The browsing arrows, the action button and the rest of the truck view are the garage panel's
+  // (garage_ui.cpp).
   deck.GarageLable = add_label(trucks->transform(), "GarageLable", {{0, -120}, {800, 66}, Anchor::Top}, 30, "", kMenuYellow);
   trucks->game_object().set_active(false);
 
@@ -158,6 +153,7 @@ void garage_view(engine::Transform& top, DeckControl& deck, const std::shared_pt
     y -= 70;
   }
   bars->game_object().set_active(false);
+  build_garage_ui(top, trucks->transform(), garage, deck, atlas, clearance);
 }
 
 void settings_panel(engine::Transform& top, DeckControl& deck, const std::shared_ptr<ui::SpriteAtlas>& atlas) {
@@ -220,7 +216,7 @@ void popup(engine::Transform& top, DeckControl& deck) {
 
 }  // namespace
 
-void build_menu_ui(engine::Engine& engine, DeckControl& deck) {
+void build_menu_ui(engine::Engine& engine, DeckControl& deck, CustomiseControlDeck& garage) {
   menu_texts();
   const auto atlas = menu_atlas();
   ui::UiRootParts root = ui::make_ui_root(engine);
@@ -228,7 +224,7 @@ void build_menu_ui(engine::Engine& engine, DeckControl& deck) {
   auto* clearance = engine.create_object("BannerClearance")->add_component<BannerClearance>();
   top_bar(top, deck);
   main_buttons(top, deck, atlas, *clearance);
-  garage_view(top, deck, atlas, *clearance);
+  garage_view(top, deck, garage, atlas, *clearance);
   settings_panel(top, deck, atlas);
   popup(top, deck);
 

@@ -77,6 +77,39 @@ Image disc(Color c) {
   return img;
 }
 
+// A coin: a disc of `c` with a darker rim and a lighter centre ring.
+Image coin(Color c) {
+  const int s = 64;
+  Image img = blank(s, s);
+  for (int y = 0; y < s; ++y)
+    for (int x = 0; x < s; ++x) {
+      const float d = std::hypot(x - 31.5f, y - 31.5f);
+      const float a = std::clamp(31.5f - d, 0.0f, 1.0f);
+      if (a <= 0) continue;
+      float k = d > 26 ? 0.55f : (d > 18 && d < 21 ? 1.25f : 1.0f);
+      put(img, x, y, {c.r * k, c.g * k, c.b * k, a});
+    }
+  return img;
+}
+
+// A wooden crate: planks with dark seams and a cross brace.
+Image crate() {
+  const int s = 96;
+  Image img = blank(s, s);
+  for (int y = 0; y < s; ++y)
+    for (int x = 0; x < s; ++x) {
+      const bool rim = x < 7 || x > s - 8 || y < 7 || y > s - 8;
+      const bool seam = y % 22 == 0;
+      const bool brace = std::abs(x - y) < 6 || std::abs(x - (s - 1 - y)) < 6;
+      Color c(0.62f, 0.40f, 0.18f, 1);
+      if (brace) c = Color(0.50f, 0.31f, 0.12f, 1);
+      if (rim) c = Color(0.40f, 0.24f, 0.09f, 1);
+      if (seam && !rim) c = Color(0.25f, 0.14f, 0.05f, 1);
+      put(img, x, y, c);
+    }
+  return img;
+}
+
 }  // namespace
 
 std::shared_ptr<ui::SpriteAtlas> menu_atlas() {
@@ -88,6 +121,9 @@ std::shared_ptr<ui::SpriteAtlas> menu_atlas() {
       {"Dark", face({0.20f, 0.20f, 0.24f, 0.92f}, {0.08f, 0.08f, 0.10f, 0.92f})},
       {"Check", tick()},
       {"Badge", disc({0.85f, 0.1f, 0.1f, 1})},
+      {"Coin", coin({0.95f, 0.75f, 0.15f, 1})},
+      {"Geez", coin({0.35f, 0.85f, 0.55f, 1})},
+      {"Crate", crate()},
   });
 }
 

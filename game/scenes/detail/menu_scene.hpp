@@ -8,6 +8,7 @@
 #include "engine/core/engine.hpp"
 
 namespace game {
+class CustomiseControlDeck;
 class DeckControl;
 }
 
@@ -16,6 +17,6 @@ namespace game::scenes {
 void build_menu(engine::Engine& engine);
 
 // The widgets of both views, wired into the controller's fields and buttons (menu_scene_ui.cpp).
-void build_menu_ui(engine::Engine& engine, DeckControl& deck);
+void build_menu_ui(engine::Engine& engine, DeckControl& deck, CustomiseControlDeck& garage);
 
 }  // namespace game::scenes

@@ -17,7 +17,8 @@ namespace game::scenes {
 // The game's standard yellow.
 inline constexpr engine::Color kMenuYellow = engine::Color::yellow();
 
-// Faces "Green", "Orange", "Blue", "Grey", "Dark" (buttons), "Check" (a tick), "Badge" (a disc).
+// Faces "Green", "Orange", "Blue", "Grey", "Dark" (buttons), "Check" (a tick), "Badge" (a disc),
+// and the garage's "Coin" and "Geez" (currency marks) and "Crate" (a delivery crate).
 std::shared_ptr<engine::ui::SpriteAtlas> menu_atlas();
 
 // Adds the text-table entry `key` with its two forms (the Arabic in logical order).

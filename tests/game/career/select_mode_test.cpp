@@ -30,7 +30,7 @@ TEST_F(ModeScreen, EachModeButtonWritesAllThreeFlagsAndOpensTheMap) {
     // Every flag set before: each handler must write all three.
     SelectModeControl::IsRacing = SelectModeControl::IsJam = SelectModeControl::IsFreeStyle = true;
     const float pressed = engine::Time::time();
-    (mode->*c.press)();
+    std::invoke(c.press, mode);
     EXPECT_EQ(SelectModeControl::IsRacing, c.racing);
     EXPECT_EQ(SelectModeControl::IsJam, c.jam);
     EXPECT_EQ(SelectModeControl::IsFreeStyle, c.free_style);
@@ -63,7 +63,7 @@ TEST_F(ModeScreen, BackAndEventsKeepTheFlags) {
     SCOPED_TRACE(c.scene);
     open("SellectMode");
     SelectModeControl::IsJam = true;
-    (mode->*c.press)();
+    std::invoke(c.press, mode);
     EXPECT_TRUE(shown(mode->Continue)) << "only a mode choice hides Continue";
     run(0.5f);
     ASSERT_EQ(loads.size(), 1u);

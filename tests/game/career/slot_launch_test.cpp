@@ -1,6 +1,7 @@
 // The slot and event launches: the scene by mode and state, the ticket spent, the event flags, the
 // loading picture, the wheel, one fade and one activation; presses during a load, no tickets, and
 // a scene the build does not hold.
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "slot_screen_rig.hpp"
@@ -63,7 +64,7 @@ TEST_F(SlotLaunchTest, LaunchTableByModeAndState) {
     open(c.state, c.mode);
     const bool event = c.press == &SelectControl2Deck::loadEvent;
     if (event) set(std::string(keys::EventFlag(c.mode)), 0);
-    (deck->*c.press)();
+    std::invoke(c.press, deck);
 
     EXPECT_EQ(get("Tickets"), 0);
     EXPECT_EQ(text(deck->TicketsLabel), "0");

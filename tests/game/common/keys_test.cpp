@@ -50,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyCase{LastTodayHour(2, 2), "LastTodayHour22"},
                     KeyCase{LastTodayDay(3, 4), "LastTodayDay34"},
                     KeyCase{LastTodayMonth(7, 5), "LastTodayMonth75"},
-                    KeyCase{LastTodayYear(11, 1), "LastTodayYear111"}));
+                    KeyCase{LastTodayYear(11, 1), "LastTodayYear111"},
+                    KeyCase{UpgradeDeliveryDue(12, 3), "UpgradeDeliveryDue123"}));
 
 INSTANTIATE_TEST_SUITE_P(
     ModeWords, KeyBuilders,

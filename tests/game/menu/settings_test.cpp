@@ -1,5 +1,6 @@
 // The settings panel (level buttons, the high and low switch, the language buttons), the quality
 // look at creation, the automatic detection, and the two small quality components.
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -31,7 +32,7 @@ TEST_F(MenuTest, LevelButtonsSetTheLevelTheMarkTheStoredChoiceAndTheFrameRate) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
     engine::Time::set_target_frame_rate(45);
-    (m.deck->*c.button)();
+    std::invoke(c.button, m.deck);
     EXPECT_EQ(QualitySettings::get_quality_level(), c.level);
     EXPECT_EQ(prefs().get_int(keys::QualityLevel), c.stored);
     EXPECT_EQ(engine::Time::target_frame_rate(), c.fps);

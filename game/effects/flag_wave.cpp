@@ -1,0 +1,65 @@
+#include "game/effects/flag_wave.hpp"
+
+#include <cmath>
+
+#include "engine/core/random.hpp"
+#include "engine/render/renderer.hpp"
+
+namespace game {
+
+void FlagWave::start() {
+  if (randomize) {
+    globalScale -= engine::random::range(0, globalScale / 2);
+    speed += engine::random::range(-0.25f * speed, 0.25f * speed);
+  }
+  engine::Vec3 e = transform().local_euler_angles();
+  e.y = static_cast<float>(windDirection);
+  transform().set_local_euler_angles(e);
+  if (auto* f = game_object().get_component<engine::MeshFilter>(); f && f->shared_mesh()) mesh = f->mesh();
+}
+
+void FlagWave::update() {
+  if (markedStatic) return;
+  engine::Vec3 e = transform().local_euler_angles();
+  // A straight blend of the angle values, not the short way round.
+  e.y = engine::math::lerp(e.y, static_cast<float>(windDirection), engine::Time::delta_time());
+  transform().set_local_euler_angles(e);
+  if (!mesh) return;
+  if (!captured) {
+    baseHeight = mesh->vertices();
+    captured = true;
+  }
+  const float t = engine::Time::time() * speed;
+  std::vector<engine::Vec3> v = baseHeight;
+  for (engine::Vec3& p : v) {
+    const float s = std::sin(t + (p.x + p.y + p.z) * static_cast<float>(globalScale));
+    if (waveY) p.y += s * scaleY;
+    if (waveZ) p.z += s * scaleZ;
+    if (waveX) p.x += s * scaleX;
+  }
+  mesh->set_vertices(std::move(v));
+  mesh->recalculate_normals();
+}
+
+void Flare::start() { MyLenseFlare = game_object().get_component<engine::LensFlare>(); }
+
+void Flare::update() {
+  engine::LensFlare* f = MyLenseFlare.get();
+  if (!f) return;
+  if (!startFirst) {
+    const float h = (endRange - startRange) * 0.5f;
+    f->brightness = startRange + h - h * std::sin(engine::Time::time() * static_cast<float>(speed));
+    return;
+  }
+  f->brightness -= engine::Time::delta_time() * static_cast<float>(speed);
+  if (f->brightness > 10.5f) return;
+  if (Counter == 0) {
+    Counter = 1;
+    f->brightness = 100;
+    speed = 120;
+  } else {
+    game_object().set_active(false);
+  }
+}
+
+}  // namespace game
