@@ -96,6 +96,22 @@ engine::GameObject* make_car(engine::Engine& engine, int paint_index) {
   return car;
 }
 
+engine::GameObject* make_police_car(engine::Engine& engine, int paint_index) {
+  // The body of the paint's car with a white roof and doors over it, and the light bar.
+  static std::map<int, MeshPtr> cache;
+  MeshPtr& body = cache[((paint_index % 8) + 8) % 8];
+  if (!body) {
+    MeshBuilder b;
+    b.mesh(*shared_car_body(paint_index), Vec3(0), Color::white());
+    b.box({0, 1.47f, -0.2f}, {1.2f, 0.12f, 0.3f}, Color(0.12f, 0.12f, 0.14f));
+    b.box({-0.32f, 1.58f, -0.2f}, {0.5f, 0.12f, 0.26f}, Color(0.95f, 0.1f, 0.1f));
+    b.box({0.32f, 1.58f, -0.2f}, {0.5f, 0.12f, 0.26f}, Color(0.1f, 0.3f, 1.0f));
+    for (int side = -1; side <= 1; side += 2) b.box({side * 0.905f, 0.62f, 0.1f}, {0.02f, 0.42f, 1.6f}, Color::white());
+    body = b.build("Police Car");
+  }
+  return mesh_object(engine, "Police Car", body, body_material());
+}
+
 engine::GameObject* make_bus(engine::Engine& engine, Color paint) {
   engine::GameObject* bus = mesh_object(engine, "Bus", bus_body(paint), body_material());
   for (float z : {3.8f, -3.6f})

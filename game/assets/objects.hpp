@@ -37,6 +37,9 @@ TruckParts make_truck(engine::Engine& engine, int index);
 // renderer draws car_body_far() instead. A car that loses its wheels swaps to
 // car_body(paint, cell, false) and takes shared_car_wheel() objects of its own.
 engine::GameObject* make_car(engine::Engine& engine, int paint_index);
+// The police variant of make_car's car of that paint: black and white, with a red and blue
+// light bar on the roof.
+engine::GameObject* make_police_car(engine::Engine& engine, int paint_index);
 engine::GameObject* make_bus(engine::Engine& engine, Color paint);
 engine::GameObject* make_ramp(engine::Engine& engine, float width, float length, float height);
 // A sand-textured slab, top at y = 0.

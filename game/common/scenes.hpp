@@ -8,7 +8,8 @@
 //   6 "SellectEventCity", 7 "SellectEvent", 8 "LevelUp", 9 "Scene01Tether";
 //   10-45 the slot levels, career, racing, jam, free style, states 1 to 9 each;
 //   46-81 the event levels in the same order; 82-90 ARace01-03, ANature01-03,
-//   RacingStreetScene01-03; 91-99 the older screens and later screens; 100 on test scenes.
+//   RacingStreetScene01-03; 91 "OlderSplash", 92 "OlderShowroom", 93 "OlderGarage", 94 "Shop";
+//   95-99 later screens; 100 on test scenes.
 // The menu music keeper survives a load only when it was created in a scene below index 6.
 #pragma once
 
@@ -50,6 +51,16 @@ inline constexpr int FirstEventIndex = 46;
 inline constexpr int FirstCityLevelIndex = 82;
 // 91 to 99: the older screens and screens added later; from 100 on: test and demo scenes.
 inline constexpr int FirstLaterScreenIndex = 91;
+// The older screen-texture screens and the power-up shop. No button of the game opens them (they
+// are reached with --scene); every way out of them leads to "Menu".
+inline constexpr std::string_view OlderSplash = "OlderSplash";
+inline constexpr int OlderSplashIndex = 91;
+inline constexpr std::string_view OlderShowroom = "OlderShowroom";
+inline constexpr int OlderShowroomIndex = 92;
+inline constexpr std::string_view OlderGarage = "OlderGarage";
+inline constexpr int OlderGarageIndex = 93;
+inline constexpr std::string_view Shop = "Shop";  // the power-up shop
+inline constexpr int ShopIndex = 94;
 inline constexpr int FirstTestSceneIndex = 100;
 // The slot screen's scene before a launch picks one, and for a state outside 1 to 9.
 inline constexpr std::string_view DefaultLevel = "Scene01";
@@ -85,7 +96,7 @@ struct ListedScene {
   int index;
 };
 
-// Every scene of the build list in index order (0 to 90; test scenes are not on it).
+// Every scene of the build list in index order (0 to 94; test scenes are not on it).
 const std::vector<ListedScene>& build_list();
 
 // The list's index of a scene; none for a name not on the list (test scenes included).

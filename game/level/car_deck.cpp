@@ -89,6 +89,9 @@ CarDeck::CarDeck() {
   on(msg::PerfectStart, &CarDeck::PerfectStart);
   on(msg::PerfectShifts, &CarDeck::PerfectShifts);
   on(msg::GoodShifts, &CarDeck::GoodShifts);
+  on(msg::GameWon, &CarDeck::GameWon);
+  on(msg::ShowGameOverBack, &CarDeck::ShowGameOverBack);
+  on(msg::GameOver, &CarDeck::GameOver);
 }
 
 void CarDeck::awake() {

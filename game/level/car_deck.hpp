@@ -1,12 +1,13 @@
 // `CarDeck`: the level controller of the career, race, jam-arena and free-style-arena levels. It
 // sits on the player's truck (tag "Player") beside the drive controller and the truck's rule
 // script, so every message sent to the truck reaches it. It owns the level's display, the mode
-// and the prize at stake, the stunt and smash tallies with the stunt banner and its queue, and
-// (with later work) the race start, the clocks, the end of the level and the payout.
+// and the prize at stake, the stunt and smash tallies with the stunt banner and its queue, the end
+// of the level and the payout, and (with later work) the race start and the clocks.
 //
 // The work is split over files of this one class:
 //   car_deck.cpp           set-up at creation and right after it, the stake, the finger-down
 //   car_deck_scoring.cpp   the play-time messages, the banner and the free-style points
+//   car_deck_end.cpp       "GameWon", "ShowGameOverBack" and the payout rows, "GameOver"
 //   truck_links.cpp        what reaches into the truck and the physics: the race hold, flying parts
 #pragma once
 
@@ -212,6 +213,20 @@ class CarDeck : public engine::Behaviour, public RaceFinishReceiver {
   void PerfectShifts(int Val);
   void GoodShifts(float Val);
 
+  // ---- the end of the level (car_deck_end.cpp); the payout and a wreck's loss run once a level
+  void GameWon(int stars);
+  void ShowGameOverBack();
+  void GameOver();
+  void WonTheRace();
+  void LostTheRace();
+  void LostPrize();
+  void GameLost();   // bound in a scene; no code calls it
+  void GameDraw();   // bound in a scene; no code calls it
+  void SetWinning(); // bound in a scene; no code calls it
+  engine::Routine StartGameWonSequence();
+  engine::Routine HideShowTotal();
+  engine::Routine ChangeOfferText();  // the offer panel's text routine; filled with the offers
+
   // The first touch of the level (finger and position do not matter).
   void FingerDown();
 
@@ -237,6 +252,15 @@ class CarDeck : public engine::Behaviour, public RaceFinishReceiver {
   void rubber_band();
   void throw_stuff_to_fly();     // truck_links.cpp
   void unsubscribe_finger();
+  void count_the_win();
+  void lost_prize_texts(std::string_view result, std::string_view result_arabic);
+  bool offer_ready() const;
+  void open_offer();
+  void silence_crush_sound();  // truck_links.cpp
+  void pop(const Label& label);
+
+  bool payout_started_ = false;  // "ShowGameOverBack" has paid
+  bool lost_ = false;            // "GameOver" has taken the prize
 
   bool ai_finished_ = false;  // AIFinished has restarted the clock once
   engine::Ref<engine::Behaviour> gesture_kit_;

@@ -12,6 +12,7 @@
 #include "engine/ui/sprite.hpp"
 #include "engine/ui/widget.hpp"
 #include "game/level/car_deck.hpp"
+#include "game/level/detail/rig_parts.hpp"
 #include "game/level/detail/truck_links.hpp"
 #include "game/level/level_pedals.hpp"
 #include "game/truck/cameras/spring_follow_camera.hpp"
@@ -20,7 +21,39 @@
 
 namespace game {
 
+namespace rig_detail {
+
+// A pop: the widget grows past its size and settles, over `seconds`.
+engine::AnimationClipPtr pop_clip(const char* name, float seconds, float from, float peak) {
+  auto clip = engine::AnimationClip::create(name);
+  const engine::Curve c = engine::linear_curve({{0, from}, {seconds * 0.6f, peak}, {seconds, 1}});
+  clip->set_scale("", c, c, engine::Curve::constant(1));
+  clip->wrap_mode = engine::AnimationWrapMode::Once;
+  return clip;
+}
+
+// A steady pulse for the clock's warning, looping while its animator is on.
+engine::AnimationClipPtr pulse_clip(const char* name) {
+  auto clip = engine::AnimationClip::create(name);
+  const engine::Curve c = engine::linear_curve({{0, 1}, {0.25f, 1.15f}, {0.5f, 1}});
+  clip->set_scale("", c, c, engine::Curve::constant(1));
+  clip->wrap_mode = engine::AnimationWrapMode::Loop;
+  return clip;
+}
+
+engine::Animator* animate(engine::GameObject& o, const char* state, engine::AnimationClipPtr clip) {
+  auto* a = o.add_component<engine::Animator>();
+  a->add_state(state, std::move(clip));
+  return a;
+}
+
+}  // namespace rig_detail
+
 namespace {
+
+using rig_detail::animate;
+using rig_detail::pop_clip;
+using rig_detail::pulse_clip;
 
 using engine::Vec2;
 using engine::ui::Anchor;
@@ -56,30 +89,6 @@ engine::ui::Label* hud_label(engine::Transform& parent, const char* name, Anchor
 engine::ui::Label* backed(engine::ui::Label* l) {
   l->backing = kBacking;
   return l;
-}
-
-// A pop: the widget grows past its size and settles, over `seconds`.
-engine::AnimationClipPtr pop_clip(const char* name, float seconds, float from, float peak) {
-  auto clip = engine::AnimationClip::create(name);
-  const engine::Curve c = engine::linear_curve({{0, from}, {seconds * 0.6f, peak}, {seconds, 1}});
-  clip->set_scale("", c, c, engine::Curve::constant(1));
-  clip->wrap_mode = engine::AnimationWrapMode::Once;
-  return clip;
-}
-
-// A steady pulse for the clock's warning, looping while its animator is on.
-engine::AnimationClipPtr pulse_clip(const char* name) {
-  auto clip = engine::AnimationClip::create(name);
-  const engine::Curve c = engine::linear_curve({{0, 1}, {0.25f, 1.15f}, {0.5f, 1}});
-  clip->set_scale("", c, c, engine::Curve::constant(1));
-  clip->wrap_mode = engine::AnimationWrapMode::Loop;
-  return clip;
-}
-
-engine::Animator* animate(engine::GameObject& o, const char* state, engine::AnimationClipPtr clip) {
-  auto* a = o.add_component<engine::Animator>();
-  a->add_state(state, std::move(clip));
-  return a;
 }
 
 engine::GameObject* make_camera(engine::Engine& engine, engine::GameObject* truck, SpringFollowCamera*& follow) {
@@ -120,6 +129,7 @@ LevelRig add_level_rig(engine::Engine& engine, engine::GameObject* truck) {
     const engine::ui::UiRootParts ui = engine::ui::make_ui_root(engine);
     rig.hud = &ui.root->game_object();
     engine::Transform& hud = ui.parent();
+    rig.widgets = &hud;
 
     if (!truck->get_component<engine::AudioSource>())
       truck->add_component<engine::AudioSource>()->play_on_awake = false;
@@ -173,6 +183,10 @@ LevelRig add_level_rig(engine::Engine& engine, engine::GameObject* truck) {
       drive->mobileController = true;
       drive->_mobileControllerType = TorkCarControllerV2::MobileGUIType::DeckController;
     }
+
+    // The prize pops as the results pay it.
+    animate(deck->PrizeLabel->game_object(), "EarnPopUp", pop_clip("EarnPopUp", 0.3f, 1, 1.3f));
+    rig_detail::add_results_panel(engine, hud, *deck);
   });
   return rig;
 }

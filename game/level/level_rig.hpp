@@ -19,6 +19,7 @@ struct LevelRig {
   engine::GameObject* camera = nullptr;  // the follow camera's object
   SpringFollowCamera* follow = nullptr;
   engine::GameObject* hud = nullptr;     // the display's UI root
+  engine::Transform* widgets = nullptr;  // where the display's widgets go (under the UI camera)
   CarDeck* deck = nullptr;               // on the truck
   TorkMobileButtons* buttons = nullptr;  // the pedals' holder
   PedalKeys* pedal_keys = nullptr;

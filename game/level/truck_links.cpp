@@ -29,6 +29,11 @@ void CarDeck::hold_engines_for_race() {
   }
 }
 
+void CarDeck::silence_crush_sound() {
+  if (TorkCarControllerV2* car = CarController.get())
+    if (engine::AudioSource* metal = car->MetalBendingSource.get()) metal->set_enabled(false);
+}
+
 void CarDeck::throw_stuff_to_fly() {
   for (const auto& wheel : WheelCollidersToDisable)
     if (engine::WheelCollider* w = wheel.get()) w->set_enabled(false);

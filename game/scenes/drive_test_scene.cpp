@@ -20,10 +20,16 @@
 #include "game/assets/physic_materials.hpp"
 #include "game/assets/sounds/sounds.hpp"
 #include "game/common/layers.hpp"
+#include "engine/prefs/prefs.hpp"
+#include "game/common/keys.hpp"
+#include "game/level/car_deck.hpp"
+#include "game/level/career_truck.hpp"
 #include "game/level/level_rig.hpp"
+#include "game/scenes/drive_test_course.hpp"
 #include "game/scenes/drive_test_row.hpp"
 #include "game/common/messages.hpp"
 #include "game/truck/dashboard.hpp"
+#include "game/truck/car_new.hpp"
 #include "game/truck/player_truck.hpp"
 #include "game/truck/tork_car_controller_v2.hpp"
 
@@ -35,18 +41,6 @@ using engine::Vec3;
 namespace math = engine::math;
 
 // ---- Meshes made in code ----------------------------------------------------------------------
-
-// A quad wound clockwise as seen from the side its normal points to.
-void add_quad(std::vector<Vec3>& v, std::vector<Vec3>& n, std::vector<int>& t, Vec3 a, Vec3 b, Vec3 c, Vec3 d,
-              Vec3 normal) {
-  if (glm::dot(glm::cross(b - a, c - a), normal) < 0) std::swap(b, d);
-  const int base = static_cast<int>(v.size());
-  for (const Vec3& p : {a, b, c, d}) {
-    v.push_back(p);
-    n.push_back(normal);
-  }
-  for (int i : {0, 1, 2, 0, 2, 3}) t.push_back(base + i);
-}
 
 // A box; with `cell` > 0 each face is a grid of about that many metres a side, its vertices
 // shared within the face, so that a dent bends it smoothly.
@@ -72,7 +66,7 @@ engine::MeshPtr box_mesh(Vec3 size, float cell = 0) {
           n.push_back(normal);
         }
       auto at = [&](int i, int j) { return base + j * (nu + 1) + i; };
-      // Clockwise as seen from outside, as add_quad winds.
+      // Clockwise as seen from outside.
       const bool flip = glm::dot(glm::cross(v[at(1, 0)] - v[at(0, 0)], v[at(1, 1)] - v[at(0, 0)]), normal) < 0;
       for (int j = 0; j < nw; ++j)
         for (int i = 0; i < nu; ++i) {
@@ -84,32 +78,6 @@ engine::MeshPtr box_mesh(Vec3 size, float cell = 0) {
   }
   auto m = std::make_shared<engine::Mesh>();
   m->name = "Box";
-  m->set_vertices(std::move(v));
-  m->set_normals(std::move(n));
-  m->set_triangles(std::move(t));
-  m->recalculate_bounds();
-  return m;
-}
-
-// A wheel turning about x: a tyre of `radius` and `width` with flat sides.
-engine::MeshPtr wheel_mesh(float radius, float width, int segments) {
-  std::vector<Vec3> v, n;
-  std::vector<int> t;
-  const float hx = width * 0.5f;
-  for (int i = 0; i < segments; ++i) {
-    const float a0 = 2 * math::kPi * static_cast<float>(i) / static_cast<float>(segments);
-    const float a1 = 2 * math::kPi * static_cast<float>(i + 1) / static_cast<float>(segments);
-    const Vec3 r0(0, std::cos(a0), std::sin(a0)), r1(0, std::cos(a1), std::sin(a1));
-    add_quad(v, n, t, Vec3(-hx, 0, 0) + r0 * radius, Vec3(hx, 0, 0) + r0 * radius, Vec3(hx, 0, 0) + r1 * radius,
-             Vec3(-hx, 0, 0) + r1 * radius, math::normalized(r0 + r1));
-    // The sides: a thin wedge to the hub on each side (degenerate quads are fine for a fan).
-    for (float s : {-1.0f, 1.0f}) {
-      const Vec3 hub(s * hx, 0, 0);
-      add_quad(v, n, t, hub, hub + r0 * radius, hub + r1 * radius, hub, Vec3(s, 0, 0));
-    }
-  }
-  auto m = std::make_shared<engine::Mesh>();
-  m->name = "Wheel";
   m->set_vertices(std::move(v));
   m->set_normals(std::move(n));
   m->set_triangles(std::move(t));
@@ -145,25 +113,34 @@ class DriveTestBoostKey final : public engine::Behaviour {
   }
 };
 
-// A line of figures at the top middle: speed, gear, engine speed, the ground under the truck.
+// A line of figures at the top middle: speed, gear, engine speed, the ground under the truck, the
+// rules' crushed cars and level cash, and the cash in the save, which the results raise by their
+// total. Under the results only the saved cash is left, at the bottom, where the pedals were.
 class DriveTestHud final : public engine::Behaviour {
  public:
   engine::Ref<TorkCarControllerV2> drive;
-  engine::Ref<CrushTally> tally;
+  engine::Ref<CarDeck> deck;
   engine::Ref<engine::ui::Label> label;
 
   void update() override {
     const TorkCarControllerV2* d = drive.get();
     engine::ui::Label* l = label.get();
     if (!d || !l) return;
-    const CrushTally* t = tally.get();
+    const int saved = engine::prefs().get_int(keys::MyCash);
+    if (const CarDeck* k = deck.get(); k && k->GameOverBack && k->GameOverBack->active_self()) {
+      l->anchor_to(engine::ui::Anchor::Bottom);
+      l->font_size = 28;
+      l->depth = 10;  // over the results' background
+      l->set_text("saved $" + std::to_string(saved));
+      return;
+    }
     static constexpr const char* kGround[] = {"asphalt", "grass", "sand"};
-    char text[200];
-    std::snprintf(text, sizeof text, "speed %.0f   gear %d%s   rpm %.0f   %s%s   crushed %d $%d", d->speed,
-                  d->currentGear + 1, d->changingGear ? "*" : "", d->engineRPM,
+    char text[240];
+    std::snprintf(text, sizeof text, "speed %.0f   gear %d%s   rpm %.0f   %s%s   crushed %d   level $%d   saved $%d",
+                  d->speed, d->currentGear + 1, d->changingGear ? "*" : "", d->engineRPM,
                   kGround[static_cast<int>(d->_groundMaterial) % 3],
-                  d->engineRunning ? "" : (d->engineStarting ? "   starting" : "   engine off"), t ? t->crushed : 0,
-                  t ? t->cash : 0);
+                  d->engineRunning ? "" : (d->engineStarting ? "   starting" : "   engine off"), CarNew::carsleft,
+                  CarNew::Cash, saved);
     l->set_text(text);
   }
 };
@@ -242,41 +219,20 @@ void build_drive_test(engine::Engine& e) {
   hud_label->effect = engine::ui::TextEffect::Outline;
   hud_label->effect_size = 1.5f;
 
-  // The truck, with its body drawn over its collider and a tyre on each wheel model. The body is
-  // cut in cells so that it dents where it hits.
+  // The career truck: the stored truck's body and tyres, its rules, and the level rig (the
+  // side-view follow camera, the level controller, its display and results, and the on-screen
+  // pedals with their keys).
   PlayerTruckOptions options;
   options.position = {0, 1.2f, 0};
-  engine::GameObject* truck = build_player_truck(e, options);
-  auto* drive = truck->get_component<TorkCarControllerV2>();
+  const CareerTruck career = build_career_truck(e, options);
+  engine::GameObject* truck = career.truck;
+  auto* drive = career.drive;
+  const LevelRig& rig = career.rig;
   // The dashboard of the other UI system: two dials between the pedal groups.
-  build_dashboard(e, ui.parent());
+  const DashboardParts dashboard = build_dashboard(e, ui.parent());
   drive->dashBoard = true;
   drive->_dashboardType = TorkCarControllerV2::DashboardType::UIDashboard;
-  namespace pt = player_truck;
-  visual(e, "Body", &truck->transform(), pt::kBodyCenter, box_mesh(pt::kBodySize, 0.25f), Color(0.8f, 0.15f, 0.1f));
-  visual(e, "Cab", &truck->transform(), pt::kBodyCenter + Vec3(0, 1.0f, -0.4f), box_mesh({2.2f, 0.8f, 2.0f}, 0.25f),
-         Color(0.85f, 0.85f, 0.9f));
-  visual(e, "Bumper", &truck->transform(), pt::kBodyCenter + Vec3(0, -0.2f, pt::kBodySize.z / 2 + 0.15f),
-         box_mesh({2.7f, 0.4f, 0.3f}, 0.2f), Color(0.15f, 0.15f, 0.15f));
-  // The exhaust stacks behind the cab, up to where the template's flames and smoke come out.
-  const engine::MeshPtr stack = box_mesh({0.22f, 1.2f, 0.22f});
-  for (engine::ParticleEmitter* flame : {drive->FlameEmitter.get(), drive->FlameEmitter02.get()})
-    if (flame) visual(e, "Stack", &truck->transform(), flame->transform().local_position() - Vec3(0, 0.6f, 0), stack,
-                      Color(0.6f, 0.6f, 0.62f));
-  // The set-up scales the wheel models by the wheel size + 0.54; this tyre fits that scale.
-  const engine::MeshPtr tyre = wheel_mesh(pt::kWheelModelRadius, pt::kWheelModelWidth, 24);
-  const engine::MeshPtr hub = box_mesh({0.04f, 0.3f, 0.3f});
-  for (engine::Transform* w : {drive->FrontLeftWheelTransform.get(), drive->FrontRightWheelTransform.get(),
-                               drive->RearLeftWheelTransform.get(), drive->RearRightWheelTransform.get()}) {
-    draw_with(&w->game_object(), tyre, Color(0.12f, 0.12f, 0.12f));
-    // An off-centre plate on the outer side, so the wheel's turning shows.
-    const float outside = w->local_position().x < 0 ? -1.0f : 1.0f;
-    visual(e, "Hub", w, {outside * pt::kWheelModelWidth / 2, 0.35f, 0}, hub, Color(0.85f, 0.75f, 0.2f));
-  }
 
-  // The level rig: the side-view follow camera, the level controller and its display, and the
-  // on-screen pedals with their keys.
-  const LevelRig rig = add_level_rig(e, truck);
   rig.camera->tag = "MainCamera";
   if (auto* cam = rig.camera->get_component<engine::Camera>()) {
     cam->field_of_view = 50;
@@ -285,10 +241,21 @@ void build_drive_test(engine::Engine& e) {
     cam->background_color = Color(0.55f, 0.72f, 0.9f, 1);
   }
   e.create_object("Boost Key")->add_component<DriveTestBoostKey>()->truck = truck;
+  // On the level display's root, so that under the results it draws over their background.
+  if (rig.widgets) hud_label->transform().set_parent(rig.widgets, false);
   auto* hud = e.create_object("Hud Driver")->add_component<DriveTestHud>();
   hud->drive = drive;
-  hud->tally = truck->add_component<CrushTally>();
+  hud->deck = rig.deck;
   hud->label = hud_label;
+  // The row's own tally of what the cars sent, beside the rules' count.
+  truck->add_component<CrushTally>();
+  // The pedals and the dials are the driving display the level controller puts away at the finish.
+  if (CarDeck* deck = rig.deck) {
+    if (TorkMobileButtons* b = rig.buttons)
+      for (const auto* button : {&b->gasButton, &b->brakeButton, &b->leftButton, &b->rightButton, &b->handbrakeButton})
+        if (engine::GameObject* o = button->get()) deck->DashToDisable.push_back(o);
+    if (dashboard.root) deck->DashToDisable.push_back(dashboard.root);
+  }
 
   // The crush sound: the crush check sets its volume by the truck's speed while a wheel is on a car.
   engine::GameObject* metal_object = e.create_object("Metal Bending");
@@ -300,6 +267,9 @@ void build_drive_test(engine::Engine& e) {
   drive->MetalBendingSource = metal;
 
   add_drive_test_row(e);
+  add_drive_test_course(e);
+  // As the level builder would once the track is complete.
+  e.create_object("Level Builder")->add_component<CarsCounter>()->truck = truck;
 }
 
 }  // namespace game::scenes

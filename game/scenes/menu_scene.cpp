@@ -7,6 +7,7 @@
 #include "engine/render/renderer.hpp"
 #include "game/assets/objects.hpp"
 #include "game/assets/shapes.hpp"
+#include "game/assets/sounds/sounds.hpp"
 #include "game/garage/customise_control_deck.hpp"
 #include "game/menu/deck_control.hpp"
 #include "game/scenes/detail/garage_scene.hpp"
@@ -113,7 +114,11 @@ void build_menu(engine::Engine& engine) {
   deck_object->add_component<engine::AudioSource>()->play_on_awake = false;  // the menu's own sounds
   auto* deck = deck_object->add_component<DeckControl>();
   deck->autoChoseQualityOnStart = true;
-  auto* garage = engine.create_object("CustomiseControlDeck")->add_component<CustomiseControlDeck>();
+  engine::GameObject* garage_object = engine.create_object("CustomiseControlDeck");
+  garage_object->add_component<engine::AudioSource>()->play_on_awake = false;  // the panel's clicks and refusals
+  auto* garage = garage_object->add_component<CustomiseControlDeck>();
+  garage->click = sounds::click();
+  garage->wrongclick = sounds::wrong_click();
   deck->MyCustomiseController = garage;
   garage->CarColorsControl = deck;
 

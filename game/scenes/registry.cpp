@@ -10,6 +10,7 @@
 #include "game/scenes/drive_test_scene.hpp"
 #include "game/scenes/detail/introduction_scene.hpp"
 #include "game/scenes/detail/menu_scene.hpp"
+#include "game/scenes/detail/older_scenes.hpp"
 #include "game/scenes/detail/slot_scene.hpp"
 
 namespace game {
@@ -30,6 +31,10 @@ void register_scenes(engine::SceneRegistry& registry) {
   register_listed_scene(registry, scene::SellectMode, scenes::build_sellect_mode);
   register_listed_scene(registry, scene::Sellect, scenes::build_sellect);
   register_listed_scene(registry, scene::Sellect2, scenes::build_sellect2);
+  register_listed_scene(registry, scene::OlderSplash, scenes::build_older_splash);
+  register_listed_scene(registry, scene::OlderShowroom, scenes::build_older_showroom);
+  register_listed_scene(registry, scene::OlderGarage, scenes::build_older_garage);
+  register_listed_scene(registry, scene::Shop, scenes::build_shop);
 
   registry.add("CoreTest", kFirstTestSceneIndex, scenes::build_core_test);
   registry.add("Demo", kFirstTestSceneIndex + 1, scenes::build_demo);

@@ -263,6 +263,10 @@ class TorkCarControllerV2 : public engine::Behaviour {
   float ApplyWheelTorque(bool leftSide) const;
   // Message, desktop key "I", set-up, and the level controller's race start.
   void KillOrStartEngine();
+  // Stops the engine whatever its state (running, starting, stalled or stopped): the truck is then
+  // `Dead`. Nothing once it is. The rule scripts call it at the finish and at a wreck, where the
+  // toggle would start a stopped engine or ignore a starting one.
+  void KillEngine();
   engine::Routine StartEngine();
   engine::Routine ChangingGear(int gear);
   // Stunt leans, called each frame by the touch sticks while the move is held, and their resets.
@@ -359,6 +363,7 @@ class TorkCarControllerV2 : public engine::Behaviour {
   float LocalForwardVelocity() const;
   bool StuntLean(float& lean);
   void SetupTruckValues();
+  void EngineKilled();  // the kill itself: no control, dead, sounds off, earth's gravity, disabled
 
   std::string scene_;  // the scene name classified at set-up
 };

@@ -232,20 +232,32 @@ void TorkCarControllerV2::KillOrStartEngine() {
     case drive::EngineCommand::Ignore:
       return;
     case drive::EngineCommand::Kill:
-      engineRunning = false;
-      canControl = false;
-      Dead = true;
-      engine::log::debug("Engine Killed");
-      SilenceEngineSounds();
-      DisableDriveSounds();
-      if (auto* world = engine().get_system<engine::PhysicsWorld>()) world->set_gravity(drive::kEarthGravity);
-      set_enabled(false);
+      EngineKilled();
       return;
     case drive::EngineCommand::Start:
       engine::log::debug("Engine Started");
       start_routine("StartEngine", StartEngine());
       return;
   }
+}
+
+void TorkCarControllerV2::KillEngine() {
+  if (Dead) return;
+  // A start under way never completes: its routine would set `engineRunning` again.
+  stop_routine("StartEngine");
+  engineStarting = false;
+  EngineKilled();
+}
+
+void TorkCarControllerV2::EngineKilled() {
+  engineRunning = false;
+  canControl = false;
+  Dead = true;
+  engine::log::debug("Engine Killed");
+  SilenceEngineSounds();
+  DisableDriveSounds();
+  if (auto* world = engine().get_system<engine::PhysicsWorld>()) world->set_gravity(drive::kEarthGravity);
+  set_enabled(false);
 }
 
 engine::Routine TorkCarControllerV2::StartEngine() {

@@ -27,7 +27,8 @@ const Entry kEntries[] = {
     {"crash_2", make::crash_2},             {"metal_bending", make::metal_bending},
     {"glass_break", make::glass_break},     {"car_explode", make::car_explode},
     {"burning", make::burning},             {"fireworks", make::fireworks},
-    {"click", make::click},                 {"camera_click", make::camera_click},
+    {"click", make::click},                 {"wrong_click", make::wrong_click},
+    {"camera_click", make::camera_click},
     {"cash_register", make::cash_register}, {"coin", make::coin},
     {"points", make::points},               {"score_count", make::score_count},
     {"countdown_beep", make::countdown_beep}, {"countdown_go", make::countdown_go},
@@ -80,6 +81,7 @@ AudioClipPtr car_explode() { return get("car_explode"); }
 AudioClipPtr burning() { return get("burning"); }
 AudioClipPtr fireworks() { return get("fireworks"); }
 AudioClipPtr click() { return get("click"); }
+AudioClipPtr wrong_click() { return get("wrong_click"); }
 AudioClipPtr camera_click() { return get("camera_click"); }
 AudioClipPtr cash_register() { return get("cash_register"); }
 AudioClipPtr coin() { return get("coin"); }

@@ -52,6 +52,24 @@ AudioClipPtr click() {
   return make_clip("click", std::move(b));
 }
 
+AudioClipPtr wrong_click() {
+  // Two low buzzes falling a tone: a refused purchase, unlike any confirmation.
+  Buffer b(static_cast<std::size_t>(frames(0.34)), 0.0f);
+  const double pitches[] = {220, 185};
+  for (int k = 0; k < 2; ++k) {
+    Buffer n(static_cast<std::size_t>(frames(0.14)));
+    for (std::size_t i = 0; i < n.size(); ++i) {
+      const double t = seconds_of(static_cast<int>(i));
+      n[i] = (0.6f * square(pitches[k] * t, 0.4) + 0.4f * sine(pitches[k] * t)) * attack_decay(t, 0.004, 0.09);
+    }
+    fade(n, 0.004, 0.02);
+    mix_into(b, n, 0.17 * k);
+  }
+  filter(b, Biquad::lowpass(1800));
+  normalize(b, 0.6f);
+  return make_clip("wrong_click", std::move(b));
+}
+
 AudioClipPtr camera_click() {
   Rng r(302);
   Buffer b = tick(2000, r);

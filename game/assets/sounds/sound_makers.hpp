@@ -37,6 +37,7 @@ AudioClipPtr fireworks();
 
 // interface.cpp
 AudioClipPtr click();
+AudioClipPtr wrong_click();
 AudioClipPtr camera_click();
 AudioClipPtr cash_register();
 AudioClipPtr coin();

@@ -37,6 +37,7 @@ AudioClipPtr fireworks();
 
 // ---- interface and rewards
 AudioClipPtr click();
+AudioClipPtr wrong_click();  // a refused purchase
 AudioClipPtr camera_click();
 AudioClipPtr cash_register();
 AudioClipPtr coin();

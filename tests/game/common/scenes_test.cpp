@@ -59,7 +59,7 @@ TEST(BuildList, NoNameOrIndexTwiceAndTheIndexesRunWithoutGaps) {
     EXPECT_EQ(s.index, expected++) << s.name;
     EXPECT_EQ(build_index(s.name), s.index);
   }
-  EXPECT_EQ(expected, FirstLaterScreenIndex);  // 0 to 90 taken, 91 to 99 free for later screens
+  EXPECT_EQ(expected, ShopIndex + 1);  // 0 to 94 taken, 95 to 99 free for later screens
 }
 
 TEST(BuildList, IndexesOfTheRoadTheLevelsAndTheEvents) {
@@ -81,6 +81,8 @@ TEST(BuildList, IndexesOfTheRoadTheLevelsAndTheEvents) {
       {"RacingEvent01", 55},       {"RacingJamEvent01", 64},
       {"FreeStyleEvent09", 81},    {"ARace01", 82},
       {"ANature01", 85},           {"RacingStreetScene03", 90},
+      {"OlderSplash", 91},         {"OlderShowroom", 92},
+      {"OlderGarage", 93},         {"Shop", 94},
       // Not on the list: test scenes, misspelt or foreign names.
       {"DriveTest", std::nullopt}, {"Scene1", std::nullopt},
       {"Scene04", std::nullopt},   {"menu", std::nullopt},

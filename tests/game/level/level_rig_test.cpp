@@ -135,6 +135,70 @@ TEST_F(LevelRigTest, TheDisplayFitsEveryShapeWithItsCornersInTheCorners) {
   }
 }
 
+// The results on three phone shapes in both languages: hidden until the end, the card and the offer
+// on the screen and apart, every row's caption and amount apart and on the card, captions on the
+// reading side.
+TEST_F(LevelRigTest, TheResultsFitEveryShapeAndReadFromTheirSide) {
+  namespace ui = engine::ui;
+  for (const bool arabic : {false, true}) {
+    SCOPED_TRACE(arabic);
+    engine::prefs().set_bool("ArabicLanguage", arabic);
+    ASSERT_TRUE(e.load_scene("DriveTest"));
+    e.step(1.0f / 60.0f);
+    CarDeck& d = *rig.deck;
+    ASSERT_TRUE(d.GameOverBack && d.OfferPanel && d.GameOverSprite && d.Stars && d.StarsSprite);
+    EXPECT_FALSE(d.GameOverBack->active_self());
+    EXPECT_FALSE(d.OfferPanel->active_self());
+    EXPECT_FALSE(d.GameOverSprite->active_self());
+    d.GameOverBack->set_active(true);
+    d.OfferPanel->set_active(true);
+    const CarDeck::Label rows[] = {d.GameOverCarsDestroyed, d.GameOverCoinsCollected, d.GameOverAirborne,
+                                   d.GameOverFrontWheely,   d.GameOverBackWheely,     d.GameOverSideWheely,
+                                   d.GameOverWheelTearing,  d.FlipsLabel,             d.BackFlipsLabel,
+                                   d.GameOverBonus,         d.GameOverTotal};
+    for (const auto& row : rows) {
+      ASSERT_TRUE(row);
+      row->game_object().set_active(true);
+      row->set_text("X 999 - $99999");
+    }
+    const engine::ui::Widget* card =
+        d.GameOverBack->transform().find("ResultsCard")->game_object().get_component<ui::Panel>();
+    ASSERT_NE(card, nullptr);
+    for (const engine::Vec2 screen : {engine::Vec2(800, 480), engine::Vec2(1280, 720), engine::Vec2(2400, 1080)}) {
+      SCOPED_TRACE(screen.x);
+      const ui::Rect c = card->screen_rect(screen);
+      EXPECT_GE(c.x, 0);
+      EXPECT_GE(c.y, 0);
+      EXPECT_LE(c.x_max(), screen.x);
+      EXPECT_LE(c.y_max(), screen.y);
+      const ui::Rect offer = d.OfferPanel->get_component<ui::Panel>()->screen_rect(screen);
+      EXPECT_GE(offer.x, 0);
+      EXPECT_LE(offer.x_max(), c.x);
+      float last_y = screen.y;
+      for (const auto& row : rows) {
+        const ui::Rect amount = row->screen_rect(screen);
+        const ui::Label* caption =
+            row->transform().parent()->find(row->game_object().name + " Caption")->game_object().get_component<ui::Label>();
+        ASSERT_NE(caption, nullptr) << row->game_object().name;
+        const ui::Rect cap = caption->screen_rect(screen);
+        for (const ui::Rect& r : {amount, cap}) {
+          EXPECT_GE(r.x, c.x);
+          EXPECT_LE(r.x_max(), c.x_max());
+          EXPECT_GE(r.y, c.y);
+          EXPECT_LE(r.y_max(), c.y_max());
+        }
+        if (arabic) {
+          EXPECT_LE(amount.x_max(), cap.x) << row->game_object().name;
+        } else {
+          EXPECT_LE(cap.x_max(), amount.x) << row->game_object().name;
+        }
+        EXPECT_LE(amount.y_max(), last_y + 1e-3f) << row->game_object().name;  // each row under the last
+        last_y = amount.y;
+      }
+    }
+  }
+}
+
 TEST_F(LevelRigTest, NoTruckNoRig) {
   const LevelRig none = add_level_rig(e, nullptr);
   EXPECT_EQ(none.deck, nullptr);

@@ -1,0 +1,36 @@
+// The career truck as a template: the player's truck (`build_player_truck`) dressed for a career
+// level, with its rule component `CarNew` and the level rig (`add_level_rig`: follow camera,
+// `CarDeck`, the display and the results panel), wired together.
+//
+// `CarNew` gets the thirteen truck bodies of the garage in index order (each scaled to the
+// template's wheel layout, each with its own collider, off until a wreck throws the body), the
+// controller's wheel models with a tyre of the stored truck, the centre-of-mass marker, sparkles,
+// the turn-the-truck hints, the wreck's explosion and fire, the finish fireworks and its sounds.
+#pragma once
+
+#include "engine/core/engine.hpp"
+#include "game/level/level_rig.hpp"
+#include "game/truck/player_truck.hpp"
+
+namespace game {
+
+class CarNew;
+
+struct CareerTruck {
+  engine::GameObject* truck = nullptr;
+  TorkCarControllerV2* drive = nullptr;
+  CarNew* rules = nullptr;
+  LevelRig rig;
+};
+
+// Call inside the scene's build scope; the stored `CurCar` chooses the tyres (the body is
+// chosen by `CarNew` when it wakes).
+CareerTruck build_career_truck(engine::Engine& engine, const PlayerTruckOptions& options);
+
+namespace career_truck {
+inline constexpr int kBodies = 13;
+// The chosen body's collider, a little inside the body's drawn size so a thrown body rests on it.
+inline constexpr float kBodyColliderShrink = 0.9f;
+}  // namespace career_truck
+
+}  // namespace game
