@@ -34,6 +34,8 @@ class ScreenCapture : public Service {
   // False (logged) when capture_name_refusal() refuses the name.
   virtual bool request_capture(std::string_view file_name) = 0;
   virtual void end_of_frame() = 0;
+  // Where the files are written.
+  virtual std::filesystem::path capture_folder() const = 0;
 };
 
 class LocalScreenCapture : public ScreenCapture {
@@ -47,6 +49,7 @@ class LocalScreenCapture : public ScreenCapture {
 
   void set_grabber(FrameGrabber grabber) { grabber_ = std::move(grabber); }
   const std::filesystem::path& folder() const { return folder_; }
+  std::filesystem::path capture_folder() const override { return folder_; }
 
  private:
   std::filesystem::path folder_;
@@ -59,6 +62,7 @@ class FakeScreenCapture : public ScreenCapture {
  public:
   bool request_capture(std::string_view file_name) override;
   void end_of_frame() override;
+  std::filesystem::path capture_folder() const override { return folder; }
 
   std::filesystem::path folder;
   std::optional<RgbImage> frame;

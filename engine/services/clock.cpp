@@ -36,19 +36,33 @@ void civil_from_days(std::int64_t days, int& year, int& month, int& day) {
   year = static_cast<int>(yoe + era * 400 + (month <= 2 ? 1 : 0));
 }
 
-void FakeDeviceClock::advance(std::int64_t seconds) {
-  std::int64_t total = days_from_civil(now_.year, now_.month, now_.day) * 86400 +
-                       now_.hour * 3600 + now_.minute * 60 + now_.second + seconds;
+namespace {
+
+// Moves a date and time on by seconds, carrying as a calendar does.
+void advance_fields(LocalDateTime& t, std::int64_t seconds) {
+  std::int64_t total =
+      days_from_civil(t.year, t.month, t.day) * 86400 + t.hour * 3600 + t.minute * 60 + t.second + seconds;
   std::int64_t days = total / 86400;
   std::int64_t rest = total % 86400;
   if (rest < 0) {
     rest += 86400;
     --days;
   }
-  civil_from_days(days, now_.year, now_.month, now_.day);
-  now_.hour = static_cast<int>(rest / 3600);
-  now_.minute = static_cast<int>(rest / 60 % 60);
-  now_.second = static_cast<int>(rest % 60);
+  civil_from_days(days, t.year, t.month, t.day);
+  t.hour = static_cast<int>(rest / 3600);
+  t.minute = static_cast<int>(rest / 60 % 60);
+  t.second = static_cast<int>(rest % 60);
 }
+
+}  // namespace
+
+LocalDateTime FakeDeviceClock::now() const {
+  ++readings_;
+  const LocalDateTime t = now_;
+  advance_fields(now_, per_reading_);
+  return t;
+}
+
+void FakeDeviceClock::advance(std::int64_t seconds) { advance_fields(now_, seconds); }
 
 }  // namespace engine::services

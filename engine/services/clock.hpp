@@ -1,6 +1,7 @@
-// The device's local date and time, read field by field. The ticket refill and the upgrade
-// delivery run on it rather than on game time, so setting the machine's clock changes them;
-// tests use the fake clock and move it by hand.
+// The device's local date and time: one reading gives every field of one instant, so an operation
+// takes one reading and works from it. The ticket refill and the upgrade delivery run on it rather
+// than on game time, so setting the machine's clock changes them; tests use the fake clock and
+// move it by hand.
 #pragma once
 
 #include <cstdint>
@@ -45,14 +46,21 @@ void civil_from_days(std::int64_t days, int& year, int& month, int& day);
 
 class FakeDeviceClock : public DeviceClock {
  public:
-  LocalDateTime now() const override { return now_; }
+  // Counts the reading and, when set to, moves the clock on after it: a clock that ticks between
+  // two readings of one operation, as a real one may.
+  LocalDateTime now() const override;
   void set(const LocalDateTime& t) { now_ = t; }
   // Moves the clock on (or back, when negative), carrying into minutes, hours, days, months
   // and years as a calendar does.
   void advance(std::int64_t seconds);
+  // Every later reading moves the clock on by `seconds` once it is taken (0 stops that).
+  void advance_each_reading(std::int64_t seconds) { per_reading_ = seconds; }
+  int readings() const { return readings_; }
 
  private:
-  LocalDateTime now_{2024, 1, 1, 12, 0, 0};
+  mutable LocalDateTime now_{2024, 1, 1, 12, 0, 0};
+  mutable int readings_ = 0;
+  std::int64_t per_reading_ = 0;
 };
 
 }  // namespace engine::services

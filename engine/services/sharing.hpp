@@ -30,6 +30,8 @@ class Sharing : public Service {
                             const EncodedImage* image = nullptr) = 0;
   // True when the link was handed to the handler; refused links are logged.
   virtual bool open_url(std::string_view url) = 0;
+  // Whether posts to this network can be composed here (the phone's share sheet is set up).
+  virtual bool can_post(SocialNetwork network) const = 0;
 };
 
 class LocalSharing : public Sharing {
@@ -41,6 +43,7 @@ class LocalSharing : public Sharing {
   void post_twitter(std::string_view text, std::string_view link = {},
                     const EncodedImage* image = nullptr) override;
   bool open_url(std::string_view url) override;
+  bool can_post(SocialNetwork) const override { return true; }  // the outbox takes both
   void update(double real_dt) override;
 
   Outbox& outbox() { return outbox_; }
@@ -68,7 +71,12 @@ class FakeSharing : public Sharing {
   void post_twitter(std::string_view text, std::string_view link = {},
                     const EncodedImage* image = nullptr) override;
   bool open_url(std::string_view url) override;
+  bool can_post(SocialNetwork network) const override {
+    return network == SocialNetwork::Facebook ? facebook_available : twitter_available;
+  }
 
+  bool facebook_available = true;
+  bool twitter_available = true;
   std::vector<RecordedPost> posts;
   std::vector<std::string> opened;
   std::vector<std::string> refused;

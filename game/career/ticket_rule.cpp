@@ -38,15 +38,15 @@ std::string ticket_countdown(int stamp_minute, int now_minute, int now_second) {
   return std::to_string(8 - ticket_minutes_passed(stamp_minute, now_minute)) + ":" + std::to_string(60 - now_second);
 }
 
-void TicketRule::entry_check() { check(false); }
+void TicketRule::entry_check() { check(false, clock_now()); }
+void TicketRule::entry_check(const LocalDateTime& now) { check(false, now); }
 
 void TicketRule::on_application_focus(bool focused) {
-  if (focused) check(true);
+  if (focused) check(true, clock_now());
 }
 
-void TicketRule::check(bool focus) {
+void TicketRule::check(bool focus, const LocalDateTime& now) {
   engine::Prefs& prefs = engine::prefs();
-  const LocalDateTime now = clock_now();
   TodayHour = now.hour;
   TodayDay = now.day;
   TodayYear = now.year;

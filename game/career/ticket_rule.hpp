@@ -72,8 +72,10 @@ class TicketRule : public engine::Behaviour {
   Label TicketsTimerLabel;  // the countdown; its object is shown and hidden
   Object TicketAnim;        // carries an animator with the state "TicketGainAnim"
 
-  // Runs once when the owning screen starts (the slot screen: last step of its opening).
+  // Runs once when the owning screen starts (the slot screen: last step of its opening). The
+  // second form works from a reading the screen has already taken for its own start.
   void entry_check();
+  void entry_check(const engine::services::LocalDateTime& now);
   // Acts only when focus is gained: the entry check again, with the animation on every screen.
   void on_application_focus(bool focused) override;
   // The repeating check, one run.
@@ -91,7 +93,7 @@ class TicketRule : public engine::Behaviour {
   static constexpr const char* kCheckName = "CheckTicketsStatus";
 
  private:
-  void check(bool focus);
+  void check(bool focus, const engine::services::LocalDateTime& now);
   void start_repeating_check();
   void stop_repeating_check();
   void write_count() const;

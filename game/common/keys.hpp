@@ -172,6 +172,8 @@ inline constexpr std::string_view QualityLevel = "QualityLevel";      // level b
 inline constexpr std::string_view ForceHiQuality = "ForceHiQuality";  // boolean
 inline constexpr std::string_view DeviceQuality = "DeviceQuality";    // detected engine level 0-5
 inline constexpr std::string_view RegisteredUser = "RegisteredUser";  // presence
+// Boolean: the one-time cash bonus of the first account created on this save has been paid.
+inline constexpr std::string_view RegistrationBonusPaid = "RegistrationBonusPaid";
 inline constexpr std::string_view ReportedAchievements = "ReportedAchievements";  // presence
 inline constexpr std::string_view AuthintecatedFB = "AuthintecatedFB";  // written 1, never read
 inline constexpr std::string_view AuthintecatedTW = "AuthintecatedTW";

@@ -68,7 +68,9 @@ void CustomiseControlDeck::start_up() {
   }
   // 4.
   garage::set_number(GeezLabel, Geez);
-  // 5. and 6. the clock into the ticket fields, then the ticket entry check
+  // 5. and 6. the clock into the ticket fields, then the ticket entry check. The start takes
+  // this one reading for all its clock work (the ticket check and the badge of step 17): readings
+  // taken apart could fall on both sides of the turn of an hour and mix two instants.
   const engine::services::LocalDateTime now = clock_now();
   TodayHour = now.hour;
   TodayDay = now.day;
@@ -76,7 +78,7 @@ void CustomiseControlDeck::start_up() {
   TodayMonth = now.month;
   TodaySecond = now.second;
   TodayMinute = now.minute;
-  ticket_entry_check();
+  ticket_entry_check(now);
   // 7. cash
   if (prefs.has_key(keys::MyCash)) {
     cash = prefs.get_int(keys::MyCash);
@@ -118,12 +120,7 @@ void CustomiseControlDeck::start_up() {
     UpgradeDeliveryCounter = 0;
   }
   // 17. the menu's badge of finished deliveries
-  const engine::services::LocalDateTime again = clock_now();
-  TodayHour = again.hour;
-  TodayDay = again.day;
-  TodayYear = again.year;
-  TodayMonth = again.month;
-  const int finished = finished_deliveries();
+  const int finished = finished_deliveries(now);
   if (finished > 0)
     if (MenuDeckLink* menu = CarColorsControl.get()) menu->ShowDeliveryReadyIndecator(finished);
   // 18.
@@ -231,13 +228,13 @@ void CustomiseControlDeck::CloseFreeGeezPlayerLevelPanel() { garage::set_shown(F
 // ---- tickets
 
 // Start-up step 6: the entry check's count, full refill or repeating check, with the widgets.
-void CustomiseControlDeck::ticket_entry_check() {
+void CustomiseControlDeck::ticket_entry_check(const engine::services::LocalDateTime& now) {
   TicketRule* rule = MyTicketRule.get();
   if (!rule) return;
   rule->TicketsLabel = TicketsLabel;
   rule->TicketsTimerLabel = TicketsTimerLabel;
   rule->TicketAnim = TicketAnim;
-  rule->entry_check();
+  rule->entry_check(now);
 }
 
 void CustomiseControlDeck::show_ticket_count() {

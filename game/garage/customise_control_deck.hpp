@@ -170,8 +170,9 @@ class CustomiseControlDeck : public engine::Behaviour, public GaragePanelLink {
   void DeliverNowGeez();
   void TapToDeliverMe();
   void CheckCurCarPendingUpgrades() override;
-  // The deliveries of all thirteen trucks that are finished or paid for (the start-up's count).
-  int finished_deliveries() const;
+  // The deliveries of all thirteen trucks that are finished or paid for at `now` (the start-up's
+  // count).
+  int finished_deliveries(const engine::services::LocalDateTime& now) const;
   bool delivery_checking() const;  // the repeating check runs
   void stop_delivery_check();
 
@@ -186,7 +187,7 @@ class CustomiseControlDeck : public engine::Behaviour, public GaragePanelLink {
   void show_message(std::string_view english, std::string_view arabic);
   void show_upgrade_message(std::string_view english, std::string_view arabic);
   void refuse();  // the refusal sound
-  void ticket_entry_check();
+  void ticket_entry_check(const engine::services::LocalDateTime& now);
   void show_ticket_count();
   void play_once(const Clip& clip);
 
@@ -207,6 +208,7 @@ class CustomiseControlDeck : public engine::Behaviour, public GaragePanelLink {
   void start_delivery_check();
   engine::Routine StartDeliveryCheck();
   void deliver_now();  // the shared steps of both skips
+  void show_crate();   // shows the crate with its taps at 0
   bool due_by_skip(int truck, int kind) const;
   static engine::services::LocalDateTime clock_now();
 

@@ -158,7 +158,7 @@ void CustomiseControlDeck::CheckDeliveryProgress() {
 }
 
 void CustomiseControlDeck::DeliverUpgrade() {
-  garage::set_shown(DeliveryCrate, true);
+  show_crate();
   if (MenuDeckLink* menu = CarColorsControl.get()) menu->ShowDeliveryReadyIndecator(1);
   garage::set_shown(ShowAdsButton, false);
   garage::set_shown(DeliverNowGeezButton, false);
@@ -180,7 +180,7 @@ void CustomiseControlDeck::deliver_now() {
   engine::Prefs& prefs = engine::prefs();
   stop_delivery_check();
   garage::set_text(DeliveryProgressTime, IsArabic, kDelivered, kDeliveredArabic);
-  garage::set_shown(DeliveryCrate, true);
+  show_crate();
   if (MenuDeckLink* menu = CarColorsControl.get()) menu->ShowDeliveryReadyIndecator(1);
   LastTodayMinute = clock_now().minute;
   prefs.set_int(keys::LastTodayMinute(CurCar, CurUpgrade), LastTodayMinute);
@@ -210,6 +210,14 @@ void CustomiseControlDeck::NoAdsAvailable() {
 }
 
 // ---- the crate
+
+// One crate object serves every kind and truck: the crate shown now is a new one to open, so its
+// taps start from 0 rather than going on from taps left on the crate shown before.
+void CustomiseControlDeck::show_crate() {
+  DeliveryTapTimer = 0;
+  if (engine::ui::Slider* s = DeliverTapSlider.get()) s->set_value(0);
+  garage::set_shown(DeliveryCrate, true);
+}
 
 void CustomiseControlDeck::TapToDeliverMe() {
   engine::Prefs& prefs = engine::prefs();
@@ -258,9 +266,8 @@ void CustomiseControlDeck::CheckCurCarPendingUpgrades() {
   }
 }
 
-int CustomiseControlDeck::finished_deliveries() const {
+int CustomiseControlDeck::finished_deliveries(const engine::services::LocalDateTime& now) const {
   const engine::Prefs& prefs = engine::prefs();
-  const engine::services::LocalDateTime now = clock_now();
   int count = 0;
   garage::DeliveryStamp s{LastTodayMinute, LastTodayHour, LastTodayDay, LastTodayMonth, LastTodayYear};
   for (int n = 0; n < TruckCount; ++n)

@@ -17,8 +17,9 @@ void race(const GameWonInput& in, GameWonResult& r) {
   bool won = false;
   if (before == 0) {
     if (in.IsArena) r.log.push_back("GatesNumber: " + std::to_string(in.GatesNumber));
-    if (in.IsArena && in.GatesNumber != 0) {
-      // First over the line with gates missed: second place.
+    if (in.IsArena && in.GatesNumber > 0) {
+      // First over the line with gates missed: second place. The count goes below 0 when more
+      // gates were passed than announced, which the finish accepts: nothing is missing then.
       r.PlayerPos = add_saturating(r.PlayerPos, 1);
     } else {
       won = true;

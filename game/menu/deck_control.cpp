@@ -9,6 +9,7 @@
 #include "engine/ui/text_table.hpp"
 #include "game/common/first_run.hpp"
 #include "game/common/keys.hpp"
+#include "game/common/links.hpp"
 #include "game/common/text_choice.hpp"
 #include "game/menu/quality_rules.hpp"
 
@@ -165,7 +166,7 @@ void DeckControl::FreindRequest() {
   engine::services::Invitation invitation;
   invitation.title = "Google Friend Invitaion";
   invitation.message = "Crush cars and fly over ramps with me in Dunebrawl!";
-  invitation.deep_link = "https://play.google.com/store/apps/details?id=com.kestrovane.dunebrawl";
+  invitation.deep_link = std::string(links::kStoreLink);
   invitation.call_to_action = "Get It";
   auto& services = engine::services::current();
   auto& game = *services.game;

@@ -11,6 +11,7 @@
 #include "game/garage/customise_control_deck.hpp"
 #include "game/menu/deck_control.hpp"
 #include "game/scenes/detail/garage_scene.hpp"
+#include "game/scenes/detail/menu_extras.hpp"
 
 namespace game::scenes {
 namespace {
@@ -125,6 +126,8 @@ void build_menu(engine::Engine& engine) {
   build_room(engine, *deck);
   build_display_truck(engine, *garage);
   build_menu_ui(engine, *deck, *garage);
+  build_display_truck_input(engine, *deck, *garage);
+  build_menu_social(engine, *deck);
 }
 
 }  // namespace game::scenes

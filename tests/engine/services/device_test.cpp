@@ -75,6 +75,19 @@ TEST(DeviceClock, TheFakeClockGivesItsFieldsAndMovesLikeACalendar) {
   }
 }
 
+TEST(DeviceClock, TheFakeClockCanTickBetweenReadings) {
+  FakeDeviceClock clock;
+  clock.set({2026, 12, 27, 10, 59, 59});
+  EXPECT_EQ(clock.now(), (LocalDateTime{2026, 12, 27, 10, 59, 59}));
+  clock.advance_each_reading(1);
+  EXPECT_EQ(clock.now(), (LocalDateTime{2026, 12, 27, 10, 59, 59})) << "a reading is of one instant";
+  EXPECT_EQ(clock.now(), (LocalDateTime{2026, 12, 27, 11, 0, 0}));
+  clock.advance_each_reading(0);
+  EXPECT_EQ(clock.now(), (LocalDateTime{2026, 12, 27, 11, 0, 1}));
+  EXPECT_EQ(clock.now(), (LocalDateTime{2026, 12, 27, 11, 0, 1}));
+  EXPECT_EQ(clock.readings(), 5);
+}
+
 TEST(DeviceClock, CivilDaysRoundTrip) {
   EXPECT_EQ(days_from_civil(1970, 1, 1), 0);
   EXPECT_EQ(days_from_civil(2000, 3, 1), 11017);

@@ -149,6 +149,18 @@ TEST(LocalSharing, OpensOnlyAllowedLinksThroughItsLauncher) {
   EXPECT_EQ(launcher.calls[0][1], "mailto:?subject=Tell us what you think");
 }
 
+TEST(Sharing, TheCapabilityQueryIsTrueOnTheDesktopAndScriptedInTheFake) {
+  TempDir dir;
+  LocalSharing local(dir / "outbox", RecordingLauncher().get());
+  EXPECT_TRUE(local.can_post(SocialNetwork::Facebook));
+  EXPECT_TRUE(local.can_post(SocialNetwork::Twitter));
+  FakeSharing fake;
+  EXPECT_TRUE(fake.can_post(SocialNetwork::Facebook));
+  fake.twitter_available = false;
+  EXPECT_TRUE(fake.can_post(SocialNetwork::Facebook));
+  EXPECT_FALSE(fake.can_post(SocialNetwork::Twitter));
+}
+
 TEST(Outbox, NumbersCountOnFromTheHighestEntryAndBadKindsAreRefused) {
   TempDir dir;
   std::filesystem::create_directories(dir / "outbox" / "000041-twitter");

@@ -3,6 +3,7 @@
 // the selection blink.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "game/common/keys.hpp"
 #include "tests/game/career/career_rig.hpp"
@@ -284,6 +285,38 @@ TEST(SelectionBlink, StepsAndTurns) {
     }
   }
   EXPECT_EQ(path, "375 250 125 0 |125 250 375 500 |375 250 125 0 |125 250 375 500 |");
+}
+
+// Frame times that do not divide the half: the last step of a half overshoots, yet the alpha the
+// map sets stays within 0 to 0.5, the turn comes on the frame after the bound, and every half
+// lasts as long as the frames that cover 0.5 s plus that turning frame.
+TEST(SelectionBlink, StaysWithinBoundsAndKeepsItsPeriodWithUnevenFrames) {
+  struct Case {
+    float dt;
+    int half_frames;  // steps of one half, the turning frame included
+  };
+  const Case cases[] = {{0.3f, 3}, {1.0f / 60, 31}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "frame " << c.dt);
+    SelectionBlink b;
+    float a = 1;  // the marker as the map leaves an unselected one
+    std::vector<int> turns;
+    for (int frame = 0; frame < 20 * c.half_frames; ++frame) {
+      const bool was_fadein = b.fadein;
+      const float next = b.step(a, c.dt);
+      if (b.fadein != was_fadein) {
+        // Turns only once the bound of the half is reached.
+        EXPECT_FLOAT_EQ(a, was_fadein ? 0.5f : 0.0f) << "frame " << frame;
+        turns.push_back(frame);
+      } else {
+        ASSERT_GE(next, 0.0f) << "frame " << frame;
+        ASSERT_LE(next, 0.5f) << "frame " << frame;
+        a = next;
+      }
+    }
+    ASSERT_GE(turns.size(), 10u);
+    for (std::size_t i = 1; i < turns.size(); ++i) EXPECT_EQ(turns[i] - turns[i - 1], c.half_frames) << i;
+  }
 }
 
 }  // namespace

@@ -136,6 +136,28 @@ TEST_P(TicketTest, EntryCheck) {
   }
 }
 
+// Each check takes one reading of the clock: with the clock turning the hour between readings,
+// the check at 10:59:59 is that of one instant, and the next one sees the new hour.
+TEST_P(TicketTest, EachCheckReadsTheClockOnce) {
+  tickets(4);
+  stamp({2026, 5, 10, 10, 55, 0});
+  clock({2026, 5, 10, 10, 59, 59});
+  fakes.clock->advance_each_reading(1);
+  int before = fakes.clock->readings();
+  rule->on_application_focus(true);
+  EXPECT_EQ(fakes.clock->readings() - before, 1);
+  EXPECT_EQ(rule->Tickets, 4) << "10:59:59 is the stamp's hour";
+  EXPECT_EQ(rule->TodayHour, 10);
+  EXPECT_EQ(rule->TodayMinute, 59);
+  EXPECT_EQ(rule->TodaySecond, 59);
+  before = fakes.clock->readings();
+  rule->on_application_focus(true);  // 11:00:00
+  EXPECT_EQ(fakes.clock->readings() - before, 1);
+  EXPECT_EQ(rule->Tickets, 10);
+  EXPECT_EQ(rule->TodayHour, 11);
+  EXPECT_EQ(rule->TodayMinute, 0);
+}
+
 TEST_P(TicketTest, CountdownToTheNextTicket) {
   tickets(0);
   stamp({2026, 5, 10, 10, 20, 30});

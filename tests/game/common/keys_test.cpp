@@ -98,7 +98,9 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyCase{PowerUp(PowerUpLine::InvisibleDur, 3), "InvisibleDur03"},
                     KeyCase{PowerUp(PowerUpLine::YieldHow, 4), "YieldHow04"},
                     KeyCase{PowerUp(PowerUpLine::YieldDur, 5), "YieldDur05"},
-                    KeyCase{Truck0(2), "Truck02"}, KeyCase{Truck0(7), "Truck07"}));
+                    KeyCase{Truck0(2), "Truck02"}, KeyCase{Truck0(7), "Truck07"},
+                    KeyCase{std::string(RegisteredUser), "RegisteredUser"},
+                    KeyCase{std::string(RegistrationBonusPaid), "RegistrationBonusPaid"}));
 
 TEST(ModeTest, WordsAndFlagOrder) {
   EXPECT_EQ(mode_word(Mode::Career), "");

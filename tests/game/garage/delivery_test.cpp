@@ -2,6 +2,8 @@
 // minutes, the Geez skip and its durability, the crate and the badges.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "garage_fixture.hpp"
 #include "game/common/keys.hpp"
 #include "game/common/upgrades.hpp"
@@ -236,6 +238,65 @@ TEST_F(Delivery, StartUpCountCoversEveryTruck) {
   e.step(1 / 60.0f);
   EXPECT_EQ(menu->badge_counts, std::vector<int>{4});
   EXPECT_EQ(panel->UpgradeDeliveryMinutes, 20);
+}
+
+TEST_F(Delivery, EachCrateCountsItsOwnTaps) {
+  make_panel();
+  start_delivery(1);
+  start_delivery(3, 7);
+  set_clock(11, 0, 0);  // both due by the change of the hour
+  select(1);
+  ASSERT_TRUE(crate());
+  for (int i = 0; i < 3; ++i) panel->TapToDeliverMe();
+  EXPECT_FLOAT_EQ(panel->DeliverTapSlider->value(), 0.6f);
+  select(3);  // the next crate shown
+  ASSERT_TRUE(crate());
+  EXPECT_EQ(panel->DeliveryTapTimer, 0);
+  EXPECT_EQ(panel->DeliverTapSlider->value(), 0);
+  for (int i = 0; i < 4; ++i) panel->TapToDeliverMe();
+  EXPECT_TRUE(crate()) << "four taps leave the next crate closed";
+  EXPECT_TRUE(prefs().get_bool(keys::UpgradeDeliveryInProgress(0, 3)));
+  panel->TapToDeliverMe();
+  EXPECT_FALSE(crate());
+  EXPECT_FALSE(prefs().get_bool(keys::UpgradeDeliveryInProgress(0, 3)));
+  // The first crate, shown again, starts from 0 as well.
+  select(1);
+  ASSERT_TRUE(crate());
+  for (int i = 0; i < 4; ++i) panel->TapToDeliverMe();
+  EXPECT_TRUE(crate());
+  EXPECT_TRUE(prefs().get_bool(keys::UpgradeDeliveryInProgress(0, 1)));
+  panel->TapToDeliverMe();
+  EXPECT_FALSE(prefs().get_bool(keys::UpgradeDeliveryInProgress(0, 1)));
+}
+
+// The start-up takes one reading of the clock for its ticket check, its clock fields and its
+// delivery badge: with the clock turning the hour between readings, the start is that of
+// 10:59:59 throughout, not a refill of 11:00 beside the fields of 10:59.
+TEST_F(Delivery, StartUpReadsTheClockOnce) {
+  make_panel(false);
+  prefs().set_int(keys::Tickets, 3);
+  prefs().set_int(keys::LastTicketsYear, 2026);
+  prefs().set_int(keys::LastTicketsMonth, 12);
+  prefs().set_int(keys::LastTicketsDay, 27);
+  prefs().set_int(keys::LastTicketsHour, 10);
+  prefs().set_int(keys::UpgradeDeliveryInProgress(0, 2), 1);  // started this hour
+  prefs().set_int(keys::LastTodayHour(0, 2), 10);
+  prefs().set_int(keys::LastTodayDay(0, 2), 27);
+  prefs().set_int(keys::LastTodayMonth(0, 2), 12);
+  prefs().set_int(keys::LastTodayYear(0, 2), 2026);
+  set_clock(10, 59, 59);
+  fakes.clock->advance_each_reading(1);
+  const int before = fakes.clock->readings();
+  e.step(1 / 60.0f);
+  EXPECT_EQ(fakes.clock->readings() - before, 1);
+  const CustomiseControlDeck& p = *panel;
+  EXPECT_EQ((std::array{p.TodayHour, p.TodayMinute, p.TodaySecond}), (std::array{10, 59, 59}));
+  EXPECT_EQ((std::array{p.TodayYear, p.TodayMonth, p.TodayDay}), (std::array{2026, 12, 27}));
+  const TicketRule& rule = *p.MyTicketRule;
+  EXPECT_EQ((std::array{rule.TodayHour, rule.TodayMinute, rule.TodaySecond}), (std::array{10, 59, 59}));
+  EXPECT_EQ(p.Tickets(), 3) << "no refill: the hour of the stamp is the hour of the start";
+  EXPECT_EQ(prefs().get_int(keys::Tickets), 3);
+  EXPECT_TRUE(menu->badge_counts.empty()) << "the delivery of this hour is not finished";
 }
 
 TEST_F(Delivery, NoAdsMessageKeepsTheSkipButtons) {

@@ -54,8 +54,13 @@ TEST(LevelEnd, TheResultOfTheFinishInEveryKindOfLevel) {
       {"race arena, all gates", level(true, true, 0, 0, 0, 0, false), 1, true, R::Won, true, false, true,
        W{{"WonJamGame3", 1}}},
       {"race arena, a gate left", level(true, true, 0, 1, 0, 0, false), 2, false, R::Lost, false, false, false, W{}},
+      // More gates passed than announced: the count is below 0 and nothing is missing.
+      {"race arena, a gate more", level(true, true, 0, -1, 0, 0, false), 1, true, R::Won, true, false, true,
+       W{{"WonJamGame3", 1}}},
       {"race arena, opponent first", level(true, true, 1, 0, 0, 0, false), 2, false, R::Lost, false, false, false, W{}},
       {"jam event won", level(true, true, 0, 0, 0, 0, true), 1, true, R::Won, true, false, true,
+       W{{"IsRacingJamEvent", 0}, {"JamEventPlayed32", 1}}},
+      {"jam event, a gate more", level(true, true, 0, -3, 0, 0, true), 1, true, R::Won, true, false, true,
        W{{"IsRacingJamEvent", 0}, {"JamEventPlayed32", 1}}},
       // A lost jam event stays open.
       {"jam event, a gate left", level(true, true, 0, 2, 0, 0, true), 2, false, R::Lost, false, false, false, W{}},
