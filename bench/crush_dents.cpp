@@ -80,7 +80,7 @@ double one_landing(bool high_quality, int* dented_meshes) {
   // The drive controller's own check is held off: the landing frame's check is run by hand below.
   drive->DeformingTimer = 1e9f;
   WheelCollider* wheels[4] = {drive->FrontLeftWheelCollider.get(), drive->FrontRightWheelCollider.get(),
-                                    drive->RearLeftWheelCollider.get(), drive->RearRightWheelCollider.get()};
+                              drive->RearLeftWheelCollider.get(), drive->RearRightWheelCollider.get()};
   for (int frame = 0; frame < 90; ++frame) {
     eng.step(1.0f / 60.0f);
     WheelHit hits[4];
@@ -128,9 +128,10 @@ void BM_LandingDents(benchmark::State& state) {
   const double m = median(ms);
   state.counters["median_ms"] = m;
   state.counters["dented_cars"] = dented;
-  std::printf("crush_dents: %s device, landing on six cars: dent work median %.3f ms over %d landings, %d cars dented "
-              "(goal under 2 ms)\n",
-              high ? "high-quality" : "other", m, static_cast<int>(ms.size()), dented);
+  std::printf(
+      "crush_dents: %s device, landing on six cars: dent work median %.3f ms over %d landings, %d cars dented "
+      "(goal under 2 ms)\n",
+      high ? "high-quality" : "other", m, static_cast<int>(ms.size()), dented);
 }
 BENCHMARK(BM_LandingDents)->Arg(1)->Arg(0)->Iterations(25)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -174,7 +175,8 @@ void BM_DentUpload(benchmark::State& state) {
     float y = 1.45f;
     for (auto _ : state) {
       plain.push_back(frame());
-      for (game::MolloBody* c : cars) c->DeformAtPoint(c->transform().position() + Vec3(0, y, 0), {0, 1, 0}, 3, 2, false, 0);
+      for (game::MolloBody* c : cars)
+        c->DeformAtPoint(c->transform().position() + Vec3(0, y, 0), {0, 1, 0}, 3, 2, false, 0);
       y -= 0.001f;
       const double t = frame();
       dented.push_back(t);
@@ -184,9 +186,10 @@ void BM_DentUpload(benchmark::State& state) {
   const double extra = std::max(0.0, median(dented) - median(plain));
   state.counters["upload_ms_per_frame"] = extra;
   state.counters["upload_ms_per_mesh"] = extra / 6;
-  std::printf("crush_dents: uploading six dented car meshes adds %.3f ms to a frame, %.3f ms per mesh "
-              "(frames %.2f ms with, %.2f ms without)\n",
-              extra, extra / 6, median(dented), median(plain));
+  std::printf(
+      "crush_dents: uploading six dented car meshes adds %.3f ms to a frame, %.3f ms per mesh "
+      "(frames %.2f ms with, %.2f ms without)\n",
+      extra, extra / 6, median(dented), median(plain));
 }
 BENCHMARK(BM_DentUpload)->Iterations(60)->UseManualTime()->Unit(benchmark::kMillisecond);
 

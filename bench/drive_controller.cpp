@@ -30,9 +30,9 @@
 #include "engine/render/renderer.hpp"
 #include "engine/ui/builder.hpp"
 #include "game/assets/objects.hpp"
+#include "game/common/layers.hpp"
 #include "game/truck/dashboard.hpp"
 #include "game/truck/pedals.hpp"
-#include "game/common/layers.hpp"
 #include "game/truck/player_truck.hpp"
 #include "game/truck/tork_car_controller_v2.hpp"
 
@@ -67,7 +67,8 @@ struct World {
       }
       for (int i = 0; i < parked_cars; ++i) {
         engine::GameObject* car = e.create_object("Car");
-        car->transform().set_position({(i % 2 ? 12.0f : -12.0f) + (i % 6) * 0.1f, 0.8f, 4.0f * static_cast<float>(i / 2)});
+        car->transform().set_position(
+            {(i % 2 ? 12.0f : -12.0f) + (i % 6) * 0.1f, 0.8f, 4.0f * static_cast<float>(i / 2)});
         car->add_component<engine::Rigidbody>()->set_mass(1000);
         car->add_component<engine::BoxCollider>()->set_size({1.8f, 1.4f, 4.0f});
       }
@@ -130,13 +131,21 @@ void PhysicsTruckOnGround(benchmark::State& state) {
   World w(0);
   for (auto _ : state) w.physics.physics_step(0.02f);
 }
-BENCHMARK(PhysicsTruckOnGround)->Name("Physics/TruckOnGround")->Unit(benchmark::kMicrosecond)->Iterations(2000)->Repetitions(5);
+BENCHMARK(PhysicsTruckOnGround)
+    ->Name("Physics/TruckOnGround")
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(2000)
+    ->Repetitions(5);
 
 void PhysicsTruckAnd300Cars(benchmark::State& state) {
   World w(300);
   for (auto _ : state) w.physics.physics_step(0.02f);
 }
-BENCHMARK(PhysicsTruckAnd300Cars)->Name("Physics/TruckAnd300Cars")->Unit(benchmark::kMicrosecond)->Iterations(2000)->Repetitions(5);
+BENCHMARK(PhysicsTruckAnd300Cars)
+    ->Name("Physics/TruckAnd300Cars")
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(2000)
+    ->Repetitions(5);
 
 void BothTruckOnGround(benchmark::State& state) {
   World w(0);
@@ -145,7 +154,11 @@ void BothTruckOnGround(benchmark::State& state) {
     w.physics.physics_step(0.02f);
   }
 }
-BENCHMARK(BothTruckOnGround)->Name("Both/TruckOnGround")->Unit(benchmark::kMicrosecond)->Iterations(2000)->Repetitions(5);
+BENCHMARK(BothTruckOnGround)
+    ->Name("Both/TruckOnGround")
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(2000)
+    ->Repetitions(5);
 
 // The boost pushes every frame and the clock stands still, so the velocity is put back each time.
 void DriveControllerFrameAllOn(benchmark::State& state) {
@@ -189,7 +202,11 @@ void DriveControllerHardContact(benchmark::State& state) {
   for (auto _ : state) w.drive->on_collision_enter(c);
 }
 // Each contact makes its crash sound's object and the clock never runs to destroy it: a fixed count.
-BENCHMARK(DriveControllerHardContact)->Name("DriveController/HardContact")->Unit(benchmark::kMicrosecond)->Iterations(500)->Repetitions(3);
+BENCHMARK(DriveControllerHardContact)
+    ->Name("DriveController/HardContact")
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(500)
+    ->Repetitions(3);
 
 }  // namespace
 

@@ -27,8 +27,7 @@ void BM_FrameWithHeldTouches(benchmark::State& state) {
     x += 1;
     for (int f = 0; f < engine::InputSystem::kMaxTouches + extra; ++f)
       push(input, engine::InputEvent::Kind::TouchBegin, f, x);
-    for (int f = 0; f < engine::InputSystem::kMaxTouches; ++f)
-      push(input, engine::InputEvent::Kind::TouchMove, f, x);
+    for (int f = 0; f < engine::InputSystem::kMaxTouches; ++f) push(input, engine::InputEvent::Kind::TouchMove, f, x);
     engine.step(1.0f / 60.0f);
     benchmark::DoNotOptimize(input.touch_count());
   }

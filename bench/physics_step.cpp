@@ -134,8 +134,11 @@ struct BareScene {
       const btVector3 down = t.getBasis() * btVector3(0, -0.8f, 0);
       struct NotMe : btCollisionWorld::ClosestRayResultCallback {
         const btCollisionObject* me;
-        NotMe(const btVector3& a, const btVector3& b, const btCollisionObject* m) : ClosestRayResultCallback(a, b), me(m) {}
-        bool needsCollision(btBroadphaseProxy* p) const override { return p->m_clientObject != me && ClosestRayResultCallback::needsCollision(p); }
+        NotMe(const btVector3& a, const btVector3& b, const btCollisionObject* m)
+            : ClosestRayResultCallback(a, b), me(m) {}
+        bool needsCollision(btBroadphaseProxy* p) const override {
+          return p->m_clientObject != me && ClosestRayResultCallback::needsCollision(p);
+        }
       } ray(top, top + down, truck);
       world.rayTest(top, top + down, ray);
       if (!ray.hasHit()) continue;
@@ -222,14 +225,16 @@ BENCHMARK(BM_Tumbling)->Iterations(100)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
-  std::printf("\nper step, medians of 100 paired one-second blocks, one core, fixed step 0.02 s (50 steps per game second)\n");
+  std::printf(
+      "\nper step, medians of 100 paired one-second blocks, one core, fixed step 0.02 s (50 steps per game second)\n");
   for (const char* scene : {"at_rest", "tumbling"}) {
     if (!g_figures.count(scene)) continue;
     const Figures& f = g_figures[scene];
-    std::printf("%-9s ours %6.1f us = %6.0f steps/s = %4.0f x real time | bare Bullet %6.1f us = %6.0f steps/s | "
-                "ours/bare %.2f (goal <= 1.30)%s\n",
-                scene, f.ours_us, 1e6 / f.ours_us, 1e6 / f.ours_us / 50.0, f.bare_us, 1e6 / f.bare_us,
-                f.ours_us / f.bare_us, std::string(scene) == "at_rest" ? ", real-time goal >= 200 x" : "");
+    std::printf(
+        "%-9s ours %6.1f us = %6.0f steps/s = %4.0f x real time | bare Bullet %6.1f us = %6.0f steps/s | "
+        "ours/bare %.2f (goal <= 1.30)%s\n",
+        scene, f.ours_us, 1e6 / f.ours_us, 1e6 / f.ours_us / 50.0, f.bare_us, 1e6 / f.bare_us, f.ours_us / f.bare_us,
+        std::string(scene) == "at_rest" ? ", real-time goal >= 200 x" : "");
   }
   benchmark::Shutdown();
   return 0;

@@ -91,9 +91,10 @@ void BM_RaceRun(benchmark::State& state, const char* scene) {
   const double p99 = percentile(r.frame_ms, 0.99);
   state.counters["x_realtime"] = speed;
   state.counters["p99_ms"] = p99;
-  std::printf("race run %s: %.1f s of game%s in %.2f s: %.0f x real time (goal 100); frame p99 %.3f ms, worst %.3f ms\n",
-              scene, r.game_seconds, r.ended ? " to the level's end" : " (no end)", r.wall_seconds, speed, p99,
-              percentile(r.frame_ms, 1.0));
+  std::printf(
+      "race run %s: %.1f s of game%s in %.2f s: %.0f x real time (goal 100); frame p99 %.3f ms, worst %.3f ms\n", scene,
+      r.game_seconds, r.ended ? " to the level's end" : " (no end)", r.wall_seconds, speed, p99,
+      percentile(r.frame_ms, 1.0));
 }
 BENCHMARK_CAPTURE(BM_RaceRun, RacingScene01, "RacingScene01")->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(BM_RaceRun, RacingArenaScene01, "RacingArenaScene01")

@@ -99,9 +99,10 @@ void BM_RenderFrame(benchmark::State& state) {
   state.counters["median_ms"] = median;
   state.counters["p95_ms"] = p95;
   state.counters["draw_calls"] = draws;
-  std::printf("render_frame: %d frames at %dx%d on %s, %d draw calls a frame: median %.2f ms, 95th percentile %.2f ms "
-              "(goal under 8 ms)\n",
-              static_cast<int>(ms.size()), kWidth, kHeight, renderer.c_str(), draws, median, p95);
+  std::printf(
+      "render_frame: %d frames at %dx%d on %s, %d draw calls a frame: median %.2f ms, 95th percentile %.2f ms "
+      "(goal under 8 ms)\n",
+      static_cast<int>(ms.size()), kWidth, kHeight, renderer.c_str(), draws, median, p95);
 }
 BENCHMARK(BM_RenderFrame)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -123,9 +124,10 @@ void BM_SceneTraversal(benchmark::State& state) {
   state.counters["median_ms"] = median;
   state.counters["p95_ms"] = p95;
   state.counters["seen"] = rs.stats().renderers_seen;
-  std::printf("scene traversal: %d renderers seen of %zu objects: median %.3f ms, 95th percentile %.3f ms a frame "
-              "(goal under 0.5 ms)\n",
-              rs.stats().renderers_seen, eng.object_count(), median, p95);
+  std::printf(
+      "scene traversal: %d renderers seen of %zu objects: median %.3f ms, 95th percentile %.3f ms a frame "
+      "(goal under 0.5 ms)\n",
+      rs.stats().renderers_seen, eng.object_count(), median, p95);
 }
 BENCHMARK(BM_SceneTraversal)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -15,12 +15,12 @@
 // fakes, so nothing is written to the data folder either.
 #include <SDL.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
-#include <unistd.h>
 
 #include "engine/app/runner.hpp"
 #include "engine/app/services_screens.hpp"

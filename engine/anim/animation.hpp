@@ -70,7 +70,7 @@ class Animation : public Behaviour {
   AnimationState* operator[](std::string_view name) const { return state(name); }
   int state_count() const { return static_cast<int>(states_.size()); }
 
-  bool play();  // the default clip
+  bool play();                       // the default clip
   bool play(std::string_view name);  // false (and a warning) for an unknown state
   void stop();
   void stop(std::string_view name);

@@ -53,7 +53,8 @@ void Animator::enter(Layer& layer, int state, float normalized_time) {
   p.clip = s.clip;
   p.speed = s.speed;
   // Non-looping states hold their last pose and keep counting (ClampForever).
-  p.wrap = loops(s.clip.get()) ? resolve_wrap(AnimationWrapMode::Default, s.clip.get()) : AnimationWrapMode::ClampForever;
+  p.wrap = loops(s.clip.get()) ? resolve_wrap(AnimationWrapMode::Default, s.clip.get())
+                               : AnimationWrapMode::ClampForever;
   p.playing = true;
   p.fresh = true;
   p.time = std::isfinite(normalized_time) ? normalized_time * p.length() : 0.0f;
@@ -105,7 +106,8 @@ void Animator::update() {
   for (std::size_t i = 0; i < layers_.size(); ++i) {
     Layer& l = layers_[i];
     // States added after the component woke: the layer enters its default now.
-    if (l.current < 0 && !l.states.empty()) enter(l, std::min(l.default_state, static_cast<int>(l.states.size()) - 1), 0);
+    if (l.current < 0 && !l.states.empty())
+      enter(l, std::min(l.default_state, static_cast<int>(l.states.size()) - 1), 0);
     if (l.current >= 0) l.playback.step(game_object(), dt);
   }
 }

@@ -27,7 +27,7 @@
 namespace engine {
 
 struct AnimatorStateInfo {
-  std::string name;          // empty when the layer has no state
+  std::string name;           // empty when the layer has no state
   float normalized_time = 0;  // 0 at the start, 1 at the end of one run, more after
   float length = 0;           // seconds
   float speed = 1;

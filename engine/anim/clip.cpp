@@ -63,10 +63,9 @@ AnimationClip& AnimationClip::set_property(const std::string& path, const std::s
 
 AnimationClip& AnimationClip::set_float(const std::string& path, const std::string& name, Curve curve,
                                         std::function<void(GameObject&, float)> setter) {
-  return set_property(path, name, {std::move(curve)},
-                      [setter = std::move(setter)](GameObject& g, const Vec4& v) {
-                        if (setter) setter(g, v.x);
-                      });
+  return set_property(path, name, {std::move(curve)}, [setter = std::move(setter)](GameObject& g, const Vec4& v) {
+    if (setter) setter(g, v.x);
+  });
 }
 
 AnimationClip& AnimationClip::set_color(const std::string& path, const std::string& name, Curve r, Curve g, Curve b,
@@ -146,8 +145,8 @@ float wrap_time(float raw_time, float length, AnimationWrapMode mode) {
   }
 }
 
-std::vector<const AnimationEvent*> passed_events(const AnimationClip& clip, float from, float to, AnimationWrapMode mode,
-                                                 bool include_from) {
+std::vector<const AnimationEvent*> passed_events(const AnimationClip& clip, float from, float to,
+                                                 AnimationWrapMode mode, bool include_from) {
   std::vector<const AnimationEvent*> out;
   const auto& events = clip.events();
   if (events.empty() || (from == to && !include_from)) return out;
@@ -172,7 +171,8 @@ std::vector<const AnimationEvent*> passed_events(const AnimationClip& clip, floa
 
   // Walk the raw interval one cycle at a time; cycle k covers raw times k*len .. (k+1)*len.
   const bool forward = to >= from;
-  long long k = forward ? static_cast<long long>(std::floor(from / len)) : static_cast<long long>(std::ceil(from / len)) - 1;
+  long long k = forward ? static_cast<long long>(std::floor(from / len))
+                        : static_cast<long long>(std::ceil(from / len)) - 1;
   float a = from;
   for (int guard = 0; guard < 10000; ++guard) {
     const float lo = static_cast<float>(k) * len;

@@ -115,8 +115,8 @@ float wrap_time(float raw_time, float length, AnimationWrapMode mode);
 // The events of `clip` that playback passes going from raw time `from` to `to` (either way)
 // under `mode`, in the order they are passed; `include_from` also counts an event exactly at
 // `from` (the first step after a start).
-std::vector<const AnimationEvent*> passed_events(const AnimationClip& clip, float from, float to, AnimationWrapMode mode,
-                                                 bool include_from);
+std::vector<const AnimationEvent*> passed_events(const AnimationClip& clip, float from, float to,
+                                                 AnimationWrapMode mode, bool include_from);
 
 }  // namespace anim
 }  // namespace engine

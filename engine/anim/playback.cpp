@@ -12,7 +12,6 @@ AnimationWrapMode resolve_wrap(AnimationWrapMode state, const AnimationClip* cli
   return AnimationWrapMode::Once;
 }
 
-
 void Playback::sample(GameObject& root) const {
   if (clip) clip->sample(root, clip_time());
 }

@@ -3,9 +3,9 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <memory>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <ostream>
 
 #include "engine/app/detail/window.hpp"
@@ -28,7 +28,7 @@ namespace {
 // sound through SDL, and the platform services with their screens.
 class GameSystems final : public WindowListener {
  public:
-  std::optional<InputScript> script;  // played from the first frame when given
+  std::optional<InputScript> script;               // played from the first frame when given
   std::vector<std::pair<std::string, int>> prefs;  // stored before the first scene
 
   void window_started(Engine& engine) override {
@@ -75,9 +75,12 @@ std::optional<double> parse_number(const std::string& s) {
 
 const char* level_name(log::Level l) {
   switch (l) {
-    case log::Level::Debug: return "debug";
-    case log::Level::Warning: return "warning";
-    case log::Level::Error: return "error";
+    case log::Level::Debug:
+      return "debug";
+    case log::Level::Warning:
+      return "warning";
+    case log::Level::Error:
+      return "error";
   }
   return "";
 }
@@ -152,7 +155,8 @@ std::optional<RunOptions> parse_arguments(const std::vector<std::string>& args, 
       if (!v) return std::nullopt;
       const std::optional<double> s = parse_run_seconds(*v);
       if (!s) {
-        error = "--seconds needs a number of seconds from 0 to 86400 (one day of game time), not \"" + escape_control(*v) + "\"";
+        error = "--seconds needs a number of seconds from 0 to 86400 (one day of game time), not \"" +
+                escape_control(*v) + "\"";
         return std::nullopt;
       }
       o.seconds = *s;
@@ -217,7 +221,8 @@ int run(const RunOptions& options, SceneRegistry& registry, std::ostream& out, s
       std::string why;
       window_script = InputScript::load(options.input_script, &why);
       if (!window_script) {
-        err << "dunebrawl: cannot read the input file \"" << escape_control(options.input_script) << "\": " << why << '\n';
+        err << "dunebrawl: cannot read the input file \"" << escape_control(options.input_script) << "\": " << why
+            << '\n';
         return 2;
       }
     }
@@ -233,8 +238,7 @@ int run(const RunOptions& options, SceneRegistry& registry, std::ostream& out, s
   const SceneInfo* info = first_scene(options, registry);
   if (!info) {
     err << "dunebrawl: unknown scene \""
-        << escape_control(options.scene.empty() ? options.fallback_scene : options.scene)
-        << "\"; registered scenes:";
+        << escape_control(options.scene.empty() ? options.fallback_scene : options.scene) << "\"; registered scenes:";
     for (const auto& n : registry.names()) err << ' ' << n;
     err << '\n';
     return 2;
@@ -245,7 +249,8 @@ int run(const RunOptions& options, SceneRegistry& registry, std::ostream& out, s
     std::string why;
     script = InputScript::load(options.input_script, &why);
     if (!script) {
-      err << "dunebrawl: cannot read the input file \"" << escape_control(options.input_script) << "\": " << why << '\n';
+      err << "dunebrawl: cannot read the input file \"" << escape_control(options.input_script) << "\": " << why
+          << '\n';
       return 2;
     }
   }

@@ -28,13 +28,13 @@ inline constexpr float kMaxFrameDt = 1.0f;
 
 struct RunOptions {
   bool headless = false;
-  std::string scene;            // empty: the first scene of the game (build index 0)
-  std::string fallback_scene;   // the caller's scene when none is named and build index 0 is empty
-  double seconds = 5.0;         // headless only
+  std::string scene;           // empty: the first scene of the game (build index 0)
+  std::string fallback_scene;  // the caller's scene when none is named and build index 0 is empty
+  double seconds = 5.0;        // headless only
   float frame_dt = 1.0f / 60.0f;
-  std::string prefs_file;       // headless: empty keeps the store in memory; windowed: the data folder
+  std::string prefs_file;  // headless: empty keeps the store in memory; windowed: the data folder
   std::optional<std::uint32_t> seed;
-  std::string input_script;     // a scripted input feed (engine/input/input_script.hpp)
+  std::string input_script;  // a scripted input feed (engine/input/input_script.hpp)
   // Stored integers set before the first scene (--pref ForceHiQuality=1), in the order given.
   std::vector<std::pair<std::string, int>> prefs;
   bool help = false;

@@ -72,8 +72,10 @@ class Items {
 std::string percent_text(double percent) {
   const double tenths = std::floor(std::clamp(percent, 0.0, 100.0) * 10.0 + 1e-6);
   char buf[32];
-  if (std::fmod(tenths, 10.0) == 0) std::snprintf(buf, sizeof buf, "%.0f%%", tenths / 10.0);
-  else std::snprintf(buf, sizeof buf, "%.1f%%", tenths / 10.0);
+  if (std::fmod(tenths, 10.0) == 0)
+    std::snprintf(buf, sizeof buf, "%.0f%%", tenths / 10.0);
+  else
+    std::snprintf(buf, sizeof buf, "%.1f%%", tenths / 10.0);
   return buf;
 }
 
@@ -88,7 +90,8 @@ void overlay(Items& items, const services::OverlayView& view, services::VideoOve
   items.box({bar.x, bar.y, bar.width * static_cast<float>(std::clamp(view.progress, 0.0, 1.0)), bar.height}, kGrey);
   if (view.skip_shown) {
     const Rect skip{screen.x - 200 * s, 24 * s, 176 * s, 56 * s};
-    items.button(skip, "Skip", 24 * s, "skip", [&video] { video.skip(); }, kQuietButton);
+    items.button(
+        skip, "Skip", 24 * s, "skip", [&video] { video.skip(); }, kQuietButton);
   }
 }
 
@@ -159,12 +162,13 @@ void dialog(Items& items, Vec2 screen, const std::string& title, const std::stri
   const float pad = 24 * s, button_h = 52 * s;
   items.label({p.x + pad, p.y + pad, p.width - 2 * pad, 44 * s}, title, 28 * s);
   items.label({p.x + pad, p.y + pad + 56 * s, p.width - 2 * pad, 120 * s}, message, 20 * s, kText, 0.5f, true);
-  if (!detail.empty()) items.label({p.x + pad, p.y + p.height - pad - button_h - 40 * s, p.width - 2 * pad, 28 * s},
-                                   detail, 16 * s, kGrey);
+  if (!detail.empty())
+    items.label({p.x + pad, p.y + p.height - pad - button_h - 40 * s, p.width - 2 * pad, 28 * s}, detail, 16 * s,
+                kGrey);
   const float bw = (p.width - 3 * pad) * 0.5f, by = p.y + p.height - pad - button_h;
   items.button({p.x + pad, by, bw, button_h}, send_text, 22 * s, "send", [answer] { answer(true); });
-  items.button({p.x + 2 * pad + bw, by, bw, button_h}, "Cancel", 22 * s, "cancel", [answer] { answer(false); },
-               kQuietButton);
+  items.button(
+      {p.x + 2 * pad + bw, by, bw, button_h}, "Cancel", 22 * s, "cancel", [answer] { answer(false); }, kQuietButton);
 }
 
 void top_notice(Items& items, Vec2 screen, const std::string& text) {
@@ -195,7 +199,8 @@ std::vector<ScreenItem> layout_services_screens(Vec2 screen, bool sign_in_notice
     game_lists(items, screen, game->screens());
     if (game->screens().screen() == GameScreen::Invitation && game->pending_invitation()) {
       const services::Invitation& inv = *game->pending_invitation();
-      dialog(items, screen, inv.title, inv.message, inv.deep_link, inv.call_to_action.empty() ? "Send" : inv.call_to_action,
+      dialog(items, screen, inv.title, inv.message, inv.deep_link,
+             inv.call_to_action.empty() ? "Send" : inv.call_to_action,
              [game](bool send) { game->answer_invitation(send); });
     }
   }
@@ -257,16 +262,18 @@ std::vector<ui::PointerEvent> InputGate::pointer_events() {
     } else if (owner->second == Owner::Game && is_modal) {
       // The game held this finger when the screen opened: let go of it without a click.
       owner->second = Owner::Services;
-      to_game.push_back({e.finger, ui::PointerPhase::Canceled, last_.count(e.finger) ? last_[e.finger] : e.position,
-                         e.time});
+      to_game.push_back(
+          {e.finger, ui::PointerPhase::Canceled, last_.count(e.finger) ? last_[e.finger] : e.position, e.time});
       if (ends) {
         owners_.erase(e.finger);
         last_.erase(e.finger);
       }
       continue;
     }
-    if (owners_[e.finger] == Owner::Services) seen_.push_back(e);
-    else to_game.push_back(e);
+    if (owners_[e.finger] == Owner::Services)
+      seen_.push_back(e);
+    else
+      to_game.push_back(e);
     if (ends) {
       owners_.erase(e.finger);
       last_.erase(e.finger);

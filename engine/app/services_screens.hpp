@@ -45,7 +45,7 @@ class RenderSystem;
 struct ScreenItem {
   enum class Kind { Box, Label, Button };
   Kind kind = Kind::Box;
-  ui::Rect rect;  // top-left pixels, y down
+  ui::Rect rect;                 // top-left pixels, y down
   Color color = Color::white();  // the fill (boxes, buttons) or the text colour (labels)
   std::string text;
   float font_size = 18;  // pixels
@@ -121,7 +121,7 @@ class ServicesScreens final : public EngineSystem {
 
   InputGate gate_;
   std::vector<ScreenItem> items_;
-  std::unordered_map<int, Vec2> down_;  // fingers down on the services' screens: where (top-left)
+  std::unordered_map<int, Vec2> down_;      // fingers down on the services' screens: where (top-left)
   const void* game_center_seen_ = nullptr;  // only compared, never followed
   bool authenticated_seen_ = false;
   double notice_until_ = -1;  // real time the sign-in notice shows until

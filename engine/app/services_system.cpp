@@ -13,8 +13,8 @@ ServicesSystem::ServicesSystem() {
       [](std::string_view object, std::string_view message, std::string_view text) {
         // The names come from another machine: checked before any object is looked up.
         if (!PeerMessages::global().allows(message)) {
-          log::warning("multiplayer: dropped the room message \"" + escape_control(message) +
-                       "\" to \"" + escape_control(object) + "\": not one a peer may send");
+          log::warning("multiplayer: dropped the room message \"" + escape_control(message) + "\" to \"" +
+                       escape_control(object) + "\": not one a peer may send");
           return;
         }
         if (GameObject* target = find(object)) target->send(message, std::string(text));

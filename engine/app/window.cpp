@@ -44,7 +44,6 @@ class PrefsCommit final : public EngineSystem {
   void frame_end() override { prefs().commit(); }
 };
 
-
 bool env_is(const char* name, const char* value) {
   const char* v = std::getenv(name);
   return v && std::strcmp(v, value) == 0;
@@ -98,8 +97,7 @@ int run_windowed(const RunOptions& options, SceneRegistry& registry, std::ostrea
   const SceneInfo* info = first_scene(options, registry);
   if (!info) {
     err << "dunebrawl: unknown scene \""
-        << escape_control(options.scene.empty() ? options.fallback_scene : options.scene)
-        << "\"; registered scenes:";
+        << escape_control(options.scene.empty() ? options.fallback_scene : options.scene) << "\"; registered scenes:";
     for (const auto& n : registry.names()) err << ' ' << n;
     err << '\n';
     return 2;
@@ -139,8 +137,10 @@ int run_windowed(const RunOptions& options, SceneRegistry& registry, std::ostrea
   int vsync_applied = QualitySettings::vsync_count();
   bool fullscreen = false;
 
-  if (options.prefs_file.empty()) prefs_open_default();
-  else prefs_open_file(options.prefs_file);
+  if (options.prefs_file.empty())
+    prefs_open_default();
+  else
+    prefs_open_file(options.prefs_file);
 
   {
     Engine engine;
@@ -150,7 +150,8 @@ int run_windowed(const RunOptions& options, SceneRegistry& registry, std::ostrea
       SDL_GL_GetDrawableSize(window, &w, &h);
       Screen::set_size(w, h);
       float ddpi = 0;
-      if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window), &ddpi, nullptr, nullptr) == 0 && ddpi > 0) Screen::set_dpi(ddpi);
+      if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window), &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
+        Screen::set_dpi(ddpi);
     }
     engine.set_scene_registry(&registry);
     GlDevice device;
@@ -178,7 +179,8 @@ int run_windowed(const RunOptions& options, SceneRegistry& registry, std::ostrea
           SDL_GL_GetDrawableSize(window, &w, &h);
           Screen::set_size(w, h);
         }
-        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) Screen::set_fullscreen(!Screen::fullscreen());
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat)
+          Screen::set_fullscreen(!Screen::fullscreen());
         for (WindowListener* l : std::vector<WindowListener*>(listeners()))
           guarded("window listener", [&] { l->window_event(e); });
         for (const Hook& h : std::vector<Hook>(hooks())) guarded("window event hook", [&] { h.fn(e); });
@@ -209,8 +211,10 @@ int run_windowed(const RunOptions& options, SceneRegistry& registry, std::ostrea
       if (fps > 0 && !offscreen) {
         next_frame += std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / fps));
         const auto t = clock::now();
-        if (next_frame > t) std::this_thread::sleep_until(next_frame);
-        else if (t - next_frame > std::chrono::milliseconds(100)) next_frame = t;  // fell behind: no catch-up burst
+        if (next_frame > t)
+          std::this_thread::sleep_until(next_frame);
+        else if (t - next_frame > std::chrono::milliseconds(100))
+          next_frame = t;  // fell behind: no catch-up burst
       }
     }
     for (WindowListener* l : std::vector<WindowListener*>(listeners()))

@@ -13,7 +13,8 @@ AudioClip::AudioClip(std::string name, std::vector<float> samples, int channels,
 }
 
 AudioClipPtr AudioClip::create(std::string name, int frames, int channels, int frequency) {
-  const std::size_t n = static_cast<std::size_t>(std::max(0, frames)) * static_cast<std::size_t>(std::clamp(channels, 1, 2));
+  const std::size_t n = static_cast<std::size_t>(std::max(0, frames)) *
+                        static_cast<std::size_t>(std::clamp(channels, 1, 2));
   return std::make_shared<AudioClip>(std::move(name), std::vector<float>(n, 0.0f), channels, frequency);
 }
 
@@ -21,7 +22,8 @@ AudioClipPtr AudioClip::from_samples(std::string name, std::vector<float> sample
   return std::make_shared<AudioClip>(std::move(name), std::move(samples), channels, frequency);
 }
 
-AudioClipPtr AudioClip::generate(std::string name, float seconds, int frequency, const std::function<float(double)>& fn) {
+AudioClipPtr AudioClip::generate(std::string name, float seconds, int frequency,
+                                 const std::function<float(double)>& fn) {
   frequency = std::max(1, frequency);
   const int frames = std::max(0, static_cast<int>(static_cast<double>(seconds) * frequency + 0.5));
   std::vector<float> s(static_cast<std::size_t>(frames));

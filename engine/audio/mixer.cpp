@@ -230,7 +230,8 @@ void AudioSystem::apply() {
       r.play_serial = s->play_serial_;
       r.seek_serial = s->seek_serial_;
     } else if (r.seek_serial != s->seek_serial_) {
-      main->position = std::min<double>(static_cast<double>(s->seek_time_) * main->frequency, std::max(0, main->frames - 1));
+      main->position = std::min<double>(static_cast<double>(s->seek_time_) * main->frequency,
+                                        std::max(0, main->frames - 1));
       main->finished = false;
       r.seek_serial = s->seek_serial_;
     }

@@ -31,13 +31,13 @@ enum class AudioBackend { Silent, Sdl };
 
 // One play() or play_one_shot() of a source, as the silent backend records it.
 struct PlayRecord {
-  std::string object;      // the source's object name
-  ObjectRef source;        // the AudioSource
-  std::string clip;        // the clip's name
-  bool one_shot = false;   // play_one_shot(); else play() of the source's own clip
-  bool loop = false;       // play(): the source's loop flag at the call; false for one-shots
-  float volume = 1;        // the source's volume, times the one-shot's scale
-  float pitch = 1;         // the source's pitch at the call
+  std::string object;       // the source's object name
+  ObjectRef source;         // the AudioSource
+  std::string clip;         // the clip's name
+  bool one_shot = false;    // play_one_shot(); else play() of the source's own clip
+  bool loop = false;        // play(): the source's loop flag at the call; false for one-shots
+  float volume = 1;         // the source's volume, times the one-shot's scale
+  float pitch = 1;          // the source's pitch at the call
   std::uint64_t frame = 0;  // the engine's frame count at the call
 };
 
@@ -103,7 +103,7 @@ class AudioSystem final : public EngineSystem {
     bool loop = false;
     bool paused = false;
     bool finished = false;
-    float volume_scale = 1;  // one-shots
+    float volume_scale = 1;            // one-shots
     float gain_l = 0, gain_r = 0;      // as last mixed
     float target_l = 0, target_r = 0;  // wanted now; the mix ramps to it over one block
     bool fresh = true;                 // starts at its target, no ramp

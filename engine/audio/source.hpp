@@ -96,7 +96,7 @@ class AudioSource : public Behaviour {
   bool playing_ = false;
   bool paused_ = false;
   float time_ = 0;
-  float start_time_ = 0;        // where the next play() starts
+  float start_time_ = 0;           // where the next play() starts
   std::uint64_t play_serial_ = 0;  // counts play() calls; the mixer restarts on a new one
   std::uint64_t stop_serial_ = 0;  // counts stop() calls; the mixer ends the one-shots
   std::uint64_t seek_serial_ = 0;

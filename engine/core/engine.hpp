@@ -64,10 +64,10 @@ class EngineState {
 };
 
 struct TimeState {
-  double time = 0;             // scaled game time, seconds
-  double real_time = 0;        // unscaled, since the engine started
-  double fixed_time = 0;       // game time of the last physics step
-  float delta_time = 0;        // this frame's scaled step (the fixed step during physics)
+  double time = 0;        // scaled game time, seconds
+  double real_time = 0;   // unscaled, since the engine started
+  double fixed_time = 0;  // game time of the last physics step
+  float delta_time = 0;   // this frame's scaled step (the fixed step during physics)
   float unscaled_delta_time = 0;
   float fixed_delta_time = 0.02f;  // 0 pauses physics
   float time_scale = 1;
@@ -109,8 +109,7 @@ class Engine {
   void build(const std::function<void()>& fn);
   bool building() const { return build_depth_ > 0; }
   // Copies a template: its builder runs in a build scope with the root placed at the pose.
-  GameObject* instantiate(const Template& t, const Vec3& position, const Quat& rotation,
-                          Transform* parent = nullptr);
+  GameObject* instantiate(const Template& t, const Vec3& position, const Quat& rotation, Transform* parent = nullptr);
   void destroy(GameObject* object, float delay = 0);
   void destroy(Behaviour* component, float delay = 0);
   void destroy_immediate(GameObject* object);

@@ -97,11 +97,18 @@ void Engine::resume_routines(WaitKind phase) {
     const auto& p = r->handle.promise();
     bool ready = false;
     switch (p.wait) {
-      case WaitKind::EndOfFrame: ready = phase == WaitKind::EndOfFrame; break;
-      case WaitKind::PhysicsStep: ready = phase == WaitKind::PhysicsStep; break;
-      case WaitKind::NextFrame: ready = phase == WaitKind::NextFrame && time_.frame_count > p.suspend_frame; break;
+      case WaitKind::EndOfFrame:
+        ready = phase == WaitKind::EndOfFrame;
+        break;
+      case WaitKind::PhysicsStep:
+        ready = phase == WaitKind::PhysicsStep;
+        break;
+      case WaitKind::NextFrame:
+        ready = phase == WaitKind::NextFrame && time_.frame_count > p.suspend_frame;
+        break;
       case WaitKind::Seconds:
-        ready = phase == WaitKind::NextFrame && time_.frame_count > p.suspend_frame && time_.time + kTimeEpsilon >= p.until;
+        ready = phase == WaitKind::NextFrame && time_.frame_count > p.suspend_frame &&
+                time_.time + kTimeEpsilon >= p.until;
         break;
       case WaitKind::RealSeconds:
         ready = phase == WaitKind::NextFrame && time_.frame_count > p.suspend_frame &&
@@ -111,7 +118,8 @@ void Engine::resume_routines(WaitKind phase) {
         ready = phase == WaitKind::NextFrame && time_.frame_count > p.suspend_frame && (!p.condition || p.condition());
         break;
       case WaitKind::Routine:
-      case WaitKind::None: break;
+      case WaitKind::None:
+        break;
     }
     if (ready) ids.push_back(r->id);
   }
@@ -134,8 +142,10 @@ void Engine::stop_routines(Behaviour& owner, std::string_view name) {
   for (std::size_t i = 0; i < routines_.size(); ++i) {
     RoutineRecord& r = *routines_[i];
     if (r.done || r.owner.get() != &owner || r.name != name) continue;
-    if (r.running) r.stop_requested = true;
-    else finish_record(r);
+    if (r.running)
+      r.stop_requested = true;
+    else
+      finish_record(r);
   }
 }
 
@@ -143,8 +153,10 @@ void Engine::stop_routine(RoutineHandle h) {
   for (std::size_t i = 0; i < routines_.size(); ++i) {
     RoutineRecord& r = *routines_[i];
     if (r.id != h.id || r.done) continue;
-    if (r.running) r.stop_requested = true;
-    else finish_record(r);
+    if (r.running)
+      r.stop_requested = true;
+    else
+      finish_record(r);
   }
 }
 
@@ -152,8 +164,10 @@ void Engine::stop_all_routines(Behaviour& owner) {
   for (std::size_t i = 0; i < routines_.size(); ++i) {
     RoutineRecord& r = *routines_[i];
     if (r.done || r.owner.get() != &owner) continue;
-    if (r.running) r.stop_requested = true;
-    else finish_record(r);
+    if (r.running)
+      r.stop_requested = true;
+    else
+      finish_record(r);
   }
 }
 
@@ -170,7 +184,8 @@ bool Engine::routine_running(const Behaviour& owner, std::string_view name) cons
 }
 
 std::size_t Engine::routine_count() const {
-  return static_cast<std::size_t>(std::count_if(routines_.begin(), routines_.end(), [](const auto& r) { return !r->done; }));
+  return static_cast<std::size_t>(
+      std::count_if(routines_.begin(), routines_.end(), [](const auto& r) { return !r->done; }));
 }
 
 // ---------------------------------------------------------------- invokes
@@ -208,8 +223,10 @@ void Engine::run_invokes() {
     }
     if (!owner->game_object().active_in_hierarchy()) continue;  // held while the object is off
     if (time_.time + kTimeEpsilon < r.next) continue;
-    if (r.period > 0) r.next += r.period;
-    else r.cancelled = true;
+    if (r.period > 0)
+      r.next += r.period;
+    else
+      r.cancelled = true;
     auto fn = r.fn;  // the call may add invokes and move records
     guarded("an invoke", fn);
   }

@@ -13,8 +13,7 @@ namespace engine {
 bool Engine::load_scene(std::string_view name) {
   const SceneInfo* info = scene_registry().by_name(name);
   if (!info) {
-    log::error("Scene '" + escape_control(name) +
-               "' couldn't be loaded: no scene of that name is registered");
+    log::error("Scene '" + escape_control(name) + "' couldn't be loaded: no scene of that name is registered");
     return false;
   }
   if (in_frame_) {
@@ -37,8 +36,7 @@ bool Engine::load_scene(int index) {
 std::shared_ptr<AsyncOperation> Engine::load_scene_async(std::string_view name) {
   const SceneInfo* info = scene_registry().by_name(name);
   if (!info) {
-    log::error("Scene '" + escape_control(name) +
-               "' couldn't be loaded: no scene of that name is registered");
+    log::error("Scene '" + escape_control(name) + "' couldn't be loaded: no scene of that name is registered");
     return nullptr;
   }
   async_op_ = std::make_shared<AsyncOperation>();
@@ -53,7 +51,8 @@ void Engine::activate_scene(const SceneInfo& info) {
   std::vector<GameObject*> roots;
   for (auto& o : objects_) {
     if (o->destroy_marked_ || o->transform().parent()) continue;
-    const bool kept = std::any_of(kept_.begin(), kept_.end(), [&](const Ref<GameObject>& k) { return k.get() == o.get(); });
+    const bool kept = std::any_of(kept_.begin(), kept_.end(),
+                                  [&](const Ref<GameObject>& k) { return k.get() == o.get(); });
     if (!kept) roots.push_back(o.get());
   }
   for (GameObject* g : roots) destroy_now(*g);

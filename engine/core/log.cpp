@@ -8,16 +8,17 @@ namespace {
 
 const char* prefix(Level level) {
   switch (level) {
-    case Level::Debug: return "[debug] ";
-    case Level::Warning: return "[warning] ";
-    case Level::Error: return "[error] ";
+    case Level::Debug:
+      return "[debug] ";
+    case Level::Warning:
+      return "[warning] ";
+    case Level::Error:
+      return "[error] ";
   }
   return "";
 }
 
-void default_sink(const Line& line) {
-  std::fprintf(stderr, "%s%s\n", prefix(line.level), line.text.c_str());
-}
+void default_sink(const Line& line) { std::fprintf(stderr, "%s%s\n", prefix(line.level), line.text.c_str()); }
 
 struct State {
   std::function<void(const Line&)> sink = default_sink;
@@ -58,9 +59,8 @@ Capture::~Capture() {
 bool Capture::contains(std::string_view text) const { return count(text) > 0; }
 
 std::size_t Capture::count(std::string_view text) const {
-  return static_cast<std::size_t>(std::count_if(lines_.begin(), lines_.end(), [&](const Line& l) {
-    return l.text.find(text) != std::string::npos;
-  }));
+  return static_cast<std::size_t>(std::count_if(lines_.begin(), lines_.end(),
+                                                [&](const Line& l) { return l.text.find(text) != std::string::npos; }));
 }
 
 std::vector<std::string> Capture::texts() const {
@@ -124,8 +124,7 @@ std::string escape_control(std::string_view text) {
     // U+0080..U+009F (C2 80..C2 9F) are the C1 controls, CSI among them.
     const bool c1 = n == 2 && b == 0xc2 && static_cast<unsigned char>(text[i + 1]) < 0xa0;
     if (n == 0 || c1) {
-      for (std::size_t k = 0; k < (c1 ? 2 : 1); ++k)
-        append_hex(out, static_cast<unsigned char>(text[i + k]));
+      for (std::size_t k = 0; k < (c1 ? 2 : 1); ++k) append_hex(out, static_cast<unsigned char>(text[i + k]));
       i += c1 ? 2 : 1;
       continue;
     }

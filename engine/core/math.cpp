@@ -16,12 +16,18 @@ Color Color::hsv(float h, float s, float v, float a) {
   const float f = h - std::floor(h);
   const float p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
   switch (i) {
-    case 0: return {v, t, p, a};
-    case 1: return {q, v, p, a};
-    case 2: return {p, v, t, a};
-    case 3: return {p, q, v, a};
-    case 4: return {t, p, v, a};
-    default: return {v, p, q, a};
+    case 0:
+      return {v, t, p, a};
+    case 1:
+      return {q, v, p, a};
+    case 2:
+      return {p, v, t, a};
+    case 3:
+      return {p, q, v, a};
+    case 4:
+      return {t, p, v, a};
+    default:
+      return {v, p, q, a};
   }
 }
 
@@ -75,8 +81,7 @@ float normalize_angle(float degrees) {
   return a;
 }
 
-float smooth_damp(float current, float target, float& velocity, float smooth_time, float dt,
-                  float max_speed) {
+float smooth_damp(float current, float target, float& velocity, float smooth_time, float dt, float max_speed) {
   // The critically damped spring of Game Programming Gems 4 (ch. 1.10), with the exponential
   // approximated by its Pade form; the result is clamped so it never passes the target.
   smooth_time = std::max(0.0001f, smooth_time);
@@ -98,8 +103,7 @@ float smooth_damp(float current, float target, float& velocity, float smooth_tim
   return output;
 }
 
-float smooth_damp_angle(float current, float target, float& velocity, float smooth_time, float dt,
-                        float max_speed) {
+float smooth_damp_angle(float current, float target, float& velocity, float smooth_time, float dt, float max_speed) {
   target = current + delta_angle(current, target);
   return smooth_damp(current, target, velocity, smooth_time, dt, max_speed);
 }
@@ -179,9 +183,7 @@ Quat angle_axis(float degrees, const Vec3& axis) {
   return glm::angleAxis(degrees * kDeg2Rad, a);
 }
 
-Quat euler(float x, float y, float z) {
-  return angle_axis(y, kUp) * angle_axis(x, kRight) * angle_axis(z, kForward);
-}
+Quat euler(float x, float y, float z) { return angle_axis(y, kUp) * angle_axis(x, kRight) * angle_axis(z, kForward); }
 Quat euler(const Vec3& d) { return euler(d.x, d.y, d.z); }
 
 Vec3 to_euler(const Quat& q_in) {
@@ -240,8 +242,8 @@ Quat slerp(const Quat& a, const Quat& b, float t) {
 Quat lerp(const Quat& a, const Quat& b, float t) {
   t = clamp01(t);
   const Quat bb = glm::dot(a, b) < 0 ? -b : b;
-  return normalize(Quat(a.w + (bb.w - a.w) * t, a.x + (bb.x - a.x) * t, a.y + (bb.y - a.y) * t,
-                        a.z + (bb.z - a.z) * t));
+  return normalize(
+      Quat(a.w + (bb.w - a.w) * t, a.x + (bb.x - a.x) * t, a.y + (bb.y - a.y) * t, a.z + (bb.z - a.z) * t));
 }
 
 float angle(const Quat& a, const Quat& b) {

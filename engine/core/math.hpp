@@ -64,7 +64,7 @@ float ping_pong(float t, float length);
 float sign(float v);  // 1 for v >= 0, else -1
 bool approximately(float a, float b);
 float delta_angle(float current, float target);  // shortest signed difference in degrees, -180..180
-float lerp_angle(float a, float b, float t);      // the short way round, t clamped
+float lerp_angle(float a, float b, float t);     // the short way round, t clamped
 float move_towards_angle(float current, float target, float max_delta);
 float normalize_angle(float degrees);  // into [0, 360)
 
@@ -80,7 +80,7 @@ Vec3 smooth_damp(const Vec3& current, const Vec3& target, Vec3& velocity, float 
 // ---- vectors
 Vec3 lerp(const Vec3& a, const Vec3& b, float t);  // t clamped
 Vec3 move_towards(const Vec3& current, const Vec3& target, float max_distance);
-float angle(const Vec3& from, const Vec3& to);  // unsigned, degrees 0..180
+float angle(const Vec3& from, const Vec3& to);                           // unsigned, degrees 0..180
 float signed_angle(const Vec3& from, const Vec3& to, const Vec3& axis);  // degrees -180..180
 Vec3 project_on_plane(const Vec3& v, const Vec3& normal);
 Vec3 clamp_magnitude(const Vec3& v, float max_length);

@@ -119,7 +119,8 @@ void Transform::set_parent(Transform* parent, bool world_position_stays) {
     set_rotation(rot);
     if (parent_) {
       const Vec3 ps = parent_->lossy_scale();
-      local_scale_ = Vec3(ps.x != 0 ? scale.x / ps.x : 0, ps.y != 0 ? scale.y / ps.y : 0, ps.z != 0 ? scale.z / ps.z : 0);
+      local_scale_ = Vec3(ps.x != 0 ? scale.x / ps.x : 0, ps.y != 0 ? scale.y / ps.y : 0,
+                          ps.z != 0 ? scale.z / ps.z : 0);
     } else {
       local_scale_ = scale;
     }
@@ -133,7 +134,9 @@ void Transform::detach_children() {
 
 Vec3 Transform::position() const { return parent_ ? parent_->transform_point(local_position_) : local_position_; }
 
-Quat Transform::rotation() const { return parent_ ? math::normalize(parent_->rotation() * local_rotation_) : local_rotation_; }
+Quat Transform::rotation() const {
+  return parent_ ? math::normalize(parent_->rotation() * local_rotation_) : local_rotation_;
+}
 
 Vec3 Transform::lossy_scale() const { return parent_ ? parent_->lossy_scale() * local_scale_ : local_scale_; }
 

@@ -148,7 +148,7 @@ class Transform {
 class TransformRef {
  public:
   TransformRef() = default;
-  TransformRef(Transform* t);  // NOLINT: implicit, like Ref<T>
+  TransformRef(Transform* t);                       // NOLINT: implicit, like Ref<T>
   TransformRef(Transform& t) : TransformRef(&t) {}  // NOLINT
 
   Transform* get() const;

@@ -34,8 +34,7 @@ std::filesystem::path data_folder() {
   }
   std::error_code ec;
   if (!make_private_folder(folder, ec))
-    log::error("cannot create the data folder " + escape_control(folder.string()) + ": " +
-               ec.message());
+    log::error("cannot create the data folder " + escape_control(folder.string()) + ": " + ec.message());
   return folder;
 }
 
@@ -67,8 +66,7 @@ bool make_private_file(const std::filesystem::path& file, std::error_code& ec) {
   }
   struct stat st {};
   // Only a plain file: `--prefs /dev/null` must not take /dev/null away from everyone else.
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077) != 0)
-    ::fchmod(fd, st.st_mode & 07700);
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077) != 0) ::fchmod(fd, st.st_mode & 07700);
   ::close(fd);
   return true;
 }

@@ -19,7 +19,8 @@ void set_data_folder(std::filesystem::path folder);  // empty path: back to the 
 // exists afterwards; an existing folder is left as it is.
 bool make_private_folder(const std::filesystem::path& folder, std::error_code& ec);
 // Makes `file` empty with mode 0600 when missing; an existing plain file loses any group or
-// other permission (a device or pipe is left as it is). False, with `ec`, when it can be neither made nor opened for writing.
+// other permission (a device or pipe is left as it is). False, with `ec`, when it can be neither made nor opened for
+// writing.
 bool make_private_file(const std::filesystem::path& file, std::error_code& ec);
 // Takes any group or other permission away from an existing plain file; nothing otherwise.
 void restrict_to_owner(const std::filesystem::path& file);

@@ -9,9 +9,7 @@ PeerMessages& PeerMessages::global() {
 
 void PeerMessages::allow(std::string_view message) { names_.emplace(message); }
 
-bool PeerMessages::allows(std::string_view message) const {
-  return names_.find(message) != names_.end();
-}
+bool PeerMessages::allows(std::string_view message) const { return names_.find(message) != names_.end(); }
 
 void PeerMessages::clear() { names_.clear(); }
 

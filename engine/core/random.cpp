@@ -88,8 +88,6 @@ Vec3 inside_unit_sphere() {
   }
 }
 
-Quat rotation() {
-  return math::quat(range(-1.0f, 1.0f), range(-1.0f, 1.0f), range(-1.0f, 1.0f), range(-1.0f, 1.0f));
-}
+Quat rotation() { return math::quat(range(-1.0f, 1.0f), range(-1.0f, 1.0f), range(-1.0f, 1.0f), range(-1.0f, 1.0f)); }
 
 }  // namespace engine::random

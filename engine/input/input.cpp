@@ -37,7 +37,9 @@ std::int64_t resource_of(const InputEvent& e) {
   }
 }
 
-bool contains(const std::vector<std::int64_t>& v, std::int64_t x) { return std::find(v.begin(), v.end(), x) != v.end(); }
+bool contains(const std::vector<std::int64_t>& v, std::int64_t x) {
+  return std::find(v.begin(), v.end(), x) != v.end();
+}
 
 std::vector<AxisBinding> default_axes() {
   using K = KeyCode;
@@ -55,11 +57,16 @@ std::vector<AxisBinding> default_axes() {
 
 std::string_view to_string(TouchPhase p) {
   switch (p) {
-    case TouchPhase::Began: return "Began";
-    case TouchPhase::Moved: return "Moved";
-    case TouchPhase::Stationary: return "Stationary";
-    case TouchPhase::Ended: return "Ended";
-    case TouchPhase::Canceled: return "Canceled";
+    case TouchPhase::Began:
+      return "Began";
+    case TouchPhase::Moved:
+      return "Moved";
+    case TouchPhase::Stationary:
+      return "Stationary";
+    case TouchPhase::Ended:
+      return "Ended";
+    case TouchPhase::Canceled:
+      return "Canceled";
   }
   return "?";
 }
@@ -441,11 +448,15 @@ Touch InputSystem::touch(int i) const {
   return touches_[static_cast<std::size_t>(i)];
 }
 
-bool InputSystem::mouse_button(int b) const { return b >= 0 && b < kMouseButtons && mouse_held_[static_cast<std::size_t>(b)]; }
+bool InputSystem::mouse_button(int b) const {
+  return b >= 0 && b < kMouseButtons && mouse_held_[static_cast<std::size_t>(b)];
+}
 bool InputSystem::mouse_button_down(int b) const {
   return b >= 0 && b < kMouseButtons && mouse_down_[static_cast<std::size_t>(b)];
 }
-bool InputSystem::mouse_button_up(int b) const { return b >= 0 && b < kMouseButtons && mouse_up_[static_cast<std::size_t>(b)]; }
+bool InputSystem::mouse_button_up(int b) const {
+  return b >= 0 && b < kMouseButtons && mouse_up_[static_cast<std::size_t>(b)];
+}
 
 namespace {
 bool read(const std::array<bool, kKeyCodeCount>& a, KeyCode k) {

@@ -57,8 +57,8 @@ struct Touch {
   Vec2 position{0};        // pixels, bottom-left origin, y up
   Vec2 delta_position{0};  // since the last frame
   TouchPhase phase = TouchPhase::Began;
-  float delta_time = 0;    // seconds since this touch last changed
-  int tap_count = 1;       // quick taps in one place count up: 1, 2, 3...
+  float delta_time = 0;  // seconds since this touch last changed
+  int tap_count = 1;     // quick taps in one place count up: 1, 2, 3...
 };
 
 // A named axis or button and the keys behind it.
@@ -67,9 +67,9 @@ struct AxisBinding {
   std::vector<KeyCode> positive;
   std::vector<KeyCode> negative;
   std::vector<int> mouse_buttons;  // count as positive keys
-  float gravity = 3;       // per second back toward 0
-  float sensitivity = 3;   // per second toward the target
-  float dead = 0.001f;     // |value| below this reads 0
+  float gravity = 3;               // per second back toward 0
+  float sensitivity = 3;           // per second toward the target
+  float dead = 0.001f;             // |value| below this reads 0
   bool snap = true;
 };
 
@@ -106,9 +106,8 @@ class InputSystem final : public EngineSystem {
   void set_axis(AxisBinding binding);  // replaces one of the same name
   const AxisBinding* axis_binding(std::string_view name) const;
   // Keys that tilt the device when there is no sensor: -x, +x, -y, +y.
-  std::array<KeyCode, 4> tilt_keys{KeyCode::LeftArrow, KeyCode::RightArrow, KeyCode::DownArrow,
-                                   KeyCode::UpArrow};
-  float tilt_key_max = 0.5f;   // g at full key tilt
+  std::array<KeyCode, 4> tilt_keys{KeyCode::LeftArrow, KeyCode::RightArrow, KeyCode::DownArrow, KeyCode::UpArrow};
+  float tilt_key_max = 0.5f;    // g at full key tilt
   float tilt_key_speed = 2.0f;  // g per second toward the keys' tilt
 
   // ---- state (as of the current frame)
@@ -185,7 +184,7 @@ class InputSystem final : public EngineSystem {
   Vec2 scroll_{0};
   Vec2 pending_scroll_{0};
   std::vector<Touch> touches_;
-  std::vector<double> touch_changed_;  // clock_ at each touch's last change, parallel to touches_
+  std::vector<double> touch_changed_;                 // clock_ at each touch's last change, parallel to touches_
   std::unordered_map<int, std::size_t> touch_index_;  // finger id -> index in touches_
   bool touch_limit_logged_ = false;
   struct SdlFinger {

@@ -20,11 +20,21 @@ struct Verb {
 };
 
 constexpr Verb kVerbs[] = {
-    {"key_down", Kind::KeyDown},       {"key_up", Kind::KeyUp},           {"key_press", Kind::KeyPress},
-    {"touch_begin", Kind::TouchBegin}, {"touch_move", Kind::TouchMove},   {"touch_end", Kind::TouchEnd},
-    {"touch_cancel", Kind::TouchCancel}, {"mouse_move", Kind::MouseMove}, {"mouse_down", Kind::MouseDown},
-    {"mouse_up", Kind::MouseUp},       {"scroll", Kind::Scroll},          {"tilt", Kind::Tilt},
-    {"tilt_release", Kind::TiltRelease}, {"text", Kind::Text},            {"focus", Kind::Focus},
+    {"key_down", Kind::KeyDown},
+    {"key_up", Kind::KeyUp},
+    {"key_press", Kind::KeyPress},
+    {"touch_begin", Kind::TouchBegin},
+    {"touch_move", Kind::TouchMove},
+    {"touch_end", Kind::TouchEnd},
+    {"touch_cancel", Kind::TouchCancel},
+    {"mouse_move", Kind::MouseMove},
+    {"mouse_down", Kind::MouseDown},
+    {"mouse_up", Kind::MouseUp},
+    {"scroll", Kind::Scroll},
+    {"tilt", Kind::Tilt},
+    {"tilt_release", Kind::TiltRelease},
+    {"text", Kind::Text},
+    {"focus", Kind::Focus},
 };
 
 std::string_view verb_name(Kind k) {
@@ -71,14 +81,20 @@ std::string escape(std::string_view s) {
   std::string out;
   for (std::size_t i = 0; i < s.size(); ++i) {
     const char c = s[i];
-    if (c == '\\') out += "\\\\";
-    else if (c == '\n') out += "\\n";
+    if (c == '\\')
+      out += "\\\\";
+    else if (c == '\n')
+      out += "\\n";
     // The reader takes a carriage return for a space (CRLF files), so it cannot stay raw.
-    else if (c == '\r') out += "\\r";
-    else if (c == '\t') out += "\\t";
+    else if (c == '\r')
+      out += "\\r";
+    else if (c == '\t')
+      out += "\\t";
     // Spaces at the ends would be eaten by the reader.
-    else if (c == ' ' && (i == 0 || i + 1 == s.size())) out += "\\s";
-    else out += c;
+    else if (c == ' ' && (i == 0 || i + 1 == s.size()))
+      out += "\\s";
+    else
+      out += c;
   }
   return out;
 }
@@ -110,7 +126,8 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
 
     InputEvent e;
     if (when.front() == 'f' || when.front() == 'F') {
-      if (!parse_number(when.substr(1), e.frame) || e.frame < 0) return fail("bad frame \"" + escape_control(when) + "\"");
+      if (!parse_number(when.substr(1), e.frame) || e.frame < 0)
+        return fail("bad frame \"" + escape_control(when) + "\"");
     } else if (!parse_number(when, e.time) || e.time < 0) {
       return fail("bad time \"" + escape_control(when) + "\"");
     }

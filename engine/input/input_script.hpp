@@ -41,10 +41,19 @@ namespace engine {
 
 struct InputEvent {
   enum class Kind {
-    KeyDown, KeyUp, KeyPress,
-    TouchBegin, TouchMove, TouchEnd, TouchCancel,
-    MouseMove, MouseDown, MouseUp, Scroll,
-    Tilt, TiltRelease,
+    KeyDown,
+    KeyUp,
+    KeyPress,
+    TouchBegin,
+    TouchMove,
+    TouchEnd,
+    TouchCancel,
+    MouseMove,
+    MouseDown,
+    MouseUp,
+    Scroll,
+    Tilt,
+    TiltRelease,
     Text,
     Focus,
   };
@@ -53,7 +62,7 @@ struct InputEvent {
   double time = 0;  // seconds of script time (see above)
   int frame = -1;   // a frame number instead of a time when >= 0
   KeyCode key = KeyCode::None;
-  int finger = 0;   // touches: the finger id; mouse: the button
+  int finger = 0;    // touches: the finger id; mouse: the button
   Vec2 position{0};  // touches and mouse moves: pixels, bottom-left origin; scroll: steps x, y
   Vec3 tilt{0};      // g
   std::string text;  // typed text (UTF-8)

@@ -20,36 +20,55 @@ InputEvent event_of(Kind k) {
 
 KeyCode key_of_sdl(SDL_Keycode sym) {
   if (sym >= SDLK_a && sym <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (sym - SDLK_a));
-  if (sym >= SDLK_0 && sym <= SDLK_9)
-    return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (sym - SDLK_0));
+  if (sym >= SDLK_0 && sym <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (sym - SDLK_0));
   if (sym >= SDLK_F1 && sym <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (sym - SDLK_F1));
   switch (sym) {
-    case SDLK_UP: return KeyCode::UpArrow;
-    case SDLK_DOWN: return KeyCode::DownArrow;
-    case SDLK_LEFT: return KeyCode::LeftArrow;
-    case SDLK_RIGHT: return KeyCode::RightArrow;
-    case SDLK_SPACE: return KeyCode::Space;
-    case SDLK_ESCAPE: return KeyCode::Escape;
+    case SDLK_UP:
+      return KeyCode::UpArrow;
+    case SDLK_DOWN:
+      return KeyCode::DownArrow;
+    case SDLK_LEFT:
+      return KeyCode::LeftArrow;
+    case SDLK_RIGHT:
+      return KeyCode::RightArrow;
+    case SDLK_SPACE:
+      return KeyCode::Space;
+    case SDLK_ESCAPE:
+      return KeyCode::Escape;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return KeyCode::Return;
-    case SDLK_BACKSPACE: return KeyCode::Backspace;
-    case SDLK_TAB: return KeyCode::Tab;
-    case SDLK_LSHIFT: return KeyCode::LeftShift;
-    case SDLK_RSHIFT: return KeyCode::RightShift;
-    case SDLK_LCTRL: return KeyCode::LeftControl;
-    case SDLK_RCTRL: return KeyCode::RightControl;
-    case SDLK_LALT: return KeyCode::LeftAlt;
-    case SDLK_RALT: return KeyCode::RightAlt;
-    default: return KeyCode::None;
+    case SDLK_KP_ENTER:
+      return KeyCode::Return;
+    case SDLK_BACKSPACE:
+      return KeyCode::Backspace;
+    case SDLK_TAB:
+      return KeyCode::Tab;
+    case SDLK_LSHIFT:
+      return KeyCode::LeftShift;
+    case SDLK_RSHIFT:
+      return KeyCode::RightShift;
+    case SDLK_LCTRL:
+      return KeyCode::LeftControl;
+    case SDLK_RCTRL:
+      return KeyCode::RightControl;
+    case SDLK_LALT:
+      return KeyCode::LeftAlt;
+    case SDLK_RALT:
+      return KeyCode::RightAlt;
+    default:
+      return KeyCode::None;
   }
 }
 
 int mouse_button_of_sdl(Uint8 b) {
   switch (b) {
-    case SDL_BUTTON_LEFT: return 0;
-    case SDL_BUTTON_RIGHT: return 1;
-    case SDL_BUTTON_MIDDLE: return 2;
-    default: return -1;
+    case SDL_BUTTON_LEFT:
+      return 0;
+    case SDL_BUTTON_RIGHT:
+      return 1;
+    case SDL_BUTTON_MIDDLE:
+      return 2;
+    default:
+      return -1;
   }
 }
 
@@ -73,7 +92,8 @@ int InputSystem::sdl_finger(std::int64_t touch_id, std::int64_t finger_id, bool 
   // The lowest id no finger holds, as phones number their touches; 0 is kept for the mouse.
   int id = 1;
   for (;;) {
-    const bool taken = std::any_of(sdl_fingers_.begin(), sdl_fingers_.end(), [&](const SdlFinger& f) { return f.id == id; }) ||
+    const bool taken = std::any_of(sdl_fingers_.begin(), sdl_fingers_.end(),
+                                   [&](const SdlFinger& f) { return f.id == id; }) ||
                        find_touch(id) >= 0;
     if (!taken) break;
     ++id;
@@ -147,9 +167,9 @@ void InputSystem::handle_event(const SDL_Event& ev) {
       const int id = sdl_finger(ev.tfinger.touchId, ev.tfinger.fingerId, down);
       if (id < 0) break;
       if (ev.type == SDL_FINGERUP)
-        sdl_fingers_.erase(std::remove_if(sdl_fingers_.begin(), sdl_fingers_.end(),
-                                          [&](const SdlFinger& f) { return f.id == id; }),
-                           sdl_fingers_.end());
+        sdl_fingers_.erase(
+            std::remove_if(sdl_fingers_.begin(), sdl_fingers_.end(), [&](const SdlFinger& f) { return f.id == id; }),
+            sdl_fingers_.end());
       const Vec2 size = window_size(ev.tfinger.windowID);
       InputEvent e = event_of(down ? Kind::TouchBegin : ev.type == SDL_FINGERUP ? Kind::TouchEnd : Kind::TouchMove);
       e.finger = id;

@@ -103,7 +103,8 @@ std::unique_ptr<NavMesh> NavMesh::build(const NavGeometry& g, const Vec3& lo, co
   if (!rcCreateHeightfield(&ctx, *solid.p, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) return nullptr;
   std::vector<unsigned char> areas(static_cast<std::size_t>(nt), 0);
   rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, nv, tris.data(), nt, areas.data());
-  if (!rcRasterizeTriangles(&ctx, verts, nv, tris.data(), areas.data(), nt, *solid.p, cfg.walkableClimb)) return nullptr;
+  if (!rcRasterizeTriangles(&ctx, verts, nv, tris.data(), areas.data(), nt, *solid.p, cfg.walkableClimb))
+    return nullptr;
   rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid.p);
   rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid.p);
   rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid.p);
@@ -121,8 +122,7 @@ std::unique_ptr<NavMesh> NavMesh::build(const NavGeometry& g, const Vec3& lo, co
   if (!rcBuildPolyMeshDetail(&ctx, *pmesh.p, *chf.p, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh.p))
     return nullptr;
   if (pmesh.p->npolys == 0) return nullptr;
-  for (int i = 0; i < pmesh.p->npolys; ++i)
-    pmesh.p->flags[i] = pmesh.p->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
+  for (int i = 0; i < pmesh.p->npolys; ++i) pmesh.p->flags[i] = pmesh.p->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
 
   dtNavMeshCreateParams params{};
   params.verts = pmesh.p->verts;

@@ -15,15 +15,15 @@
 namespace engine::nav {
 
 struct NavBuildSettings {
-  float cell_size = 0.5f;      // metres, horizontal voxel size
-  float cell_height = 0.2f;    // metres, vertical voxel size
-  float agent_height = 2.0f;   // metres of clearance the agent needs
-  float agent_radius = 1.0f;   // metres kept from walls
+  float cell_size = 0.5f;     // metres, horizontal voxel size
+  float cell_height = 0.2f;   // metres, vertical voxel size
+  float agent_height = 2.0f;  // metres of clearance the agent needs
+  float agent_radius = 1.0f;  // metres kept from walls
   float agent_max_climb = 0.6f;
-  float max_slope = 45.0f;     // degrees
+  float max_slope = 45.0f;  // degrees
   float max_edge_length = 12.0f;
   float max_simplification_error = 1.3f;
-  int min_region_size = 8;     // cells (side length)
+  int min_region_size = 8;  // cells (side length)
   int merge_region_size = 20;
 };
 

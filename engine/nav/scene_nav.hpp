@@ -35,12 +35,12 @@ const NavMesh* scene_nav_mesh(Engine& engine);
 class NavMeshAgent : public Behaviour {
  public:
   float radius = 0.5f;
-  float speed = 3.5f;            // m/s
-  float angularSpeed = 120.0f;   // degrees per second (kept for the owner; the agent turns nothing)
+  float speed = 3.5f;           // m/s
+  float angularSpeed = 120.0f;  // degrees per second (kept for the owner; the agent turns nothing)
   float height = 2.0f;
   int avoidancePriority = 50;
-  float acceleration = 8.0f;     // m/s², how fast the desired velocity may change
-  float replan_interval = 0.25f; // seconds between plans while the destination holds
+  float acceleration = 8.0f;      // m/s², how fast the desired velocity may change
+  float replan_interval = 0.25f;  // seconds between plans while the destination holds
 
   // Sets the goal and plans at once; false when no path could be found (off the mesh).
   bool SetDestination(const Vec3& destination);

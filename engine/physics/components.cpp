@@ -354,8 +354,10 @@ namespace {
 btVector3 linear_amount(const Vec3& f, ForceMode mode, float mass) {
   switch (mode) {
     case ForceMode::Acceleration:
-    case ForceMode::VelocityChange: return to_bt(f * mass);
-    default: return to_bt(f);
+    case ForceMode::VelocityChange:
+      return to_bt(f * mass);
+    default:
+      return to_bt(f);
   }
 }
 
@@ -395,14 +397,20 @@ void Rigidbody::add_torque(const Vec3& torque, ForceMode mode) {
   btRigidBody& b = *rec_->body;
   const btVector3 t = to_bt(torque);
   switch (mode) {
-    case ForceMode::Force: b.applyTorque(t); break;
-    case ForceMode::Impulse: b.applyTorqueImpulse(t); break;
+    case ForceMode::Force:
+      b.applyTorque(t);
+      break;
+    case ForceMode::Impulse:
+      b.applyTorqueImpulse(t);
+      break;
     case ForceMode::Acceleration: {
       const btMatrix3x3& r = b.getWorldTransform().getBasis();
       b.applyTorque(r.scaled(b.getLocalInertia()) * r.transpose() * t);
       break;
     }
-    case ForceMode::VelocityChange: b.setAngularVelocity(b.getAngularVelocity() + t); break;
+    case ForceMode::VelocityChange:
+      b.setAngularVelocity(b.getAngularVelocity() + t);
+      break;
   }
   b.activate(true);
 }

@@ -234,9 +234,15 @@ void PhysicsWorld::Impl::deliver_events() {
             cp.other_collider = &o;
           }
           switch (ev.type) {
-            case T::Enter: b.on_collision_enter(c); break;
-            case T::Stay: b.on_collision_stay(c); break;
-            default: b.on_collision_exit(c); break;
+            case T::Enter:
+              b.on_collision_enter(c);
+              break;
+            case T::Stay:
+              b.on_collision_stay(c);
+              break;
+            default:
+              b.on_collision_exit(c);
+              break;
           }
         });
     }

@@ -115,7 +115,8 @@ bool ray_shape(const ColliderRec& r, const btCollisionObject& obj, const btVecto
       out.normal = surface_normal(r, from.lerp(to, fraction), btVector3(0, 1, 0));
       return true;
     }
-    default: break;
+    default:
+      break;
   }
   // Bullet's own test on this one shape (exact on triangles, a little off on convex shapes).
   struct One final : btCollisionWorld::RayResultCallback {
@@ -146,7 +147,8 @@ bool ray_shape(const ColliderRec& r, const btCollisionObject& obj, const btVecto
     One exact;
     exact.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     const btVector3 dir = (to - from) / length;
-    const btTransform ea(btQuaternion::getIdentity(), from + dir * start), eb(btQuaternion::getIdentity(), from + dir * end);
+    const btTransform ea(btQuaternion::getIdentity(), from + dir * start),
+        eb(btQuaternion::getIdentity(), from + dir * end);
     btCollisionWorld::rayTestSingle(ea, eb, const_cast<btCollisionObject*>(&obj), s, t, exact);
     // A GJK hit at the very start of the stretch is the start lying inside: not a measurement.
     if (exact.hasHit() && !(start > 0 && exact.fraction <= 0.0f))

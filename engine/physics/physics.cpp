@@ -43,10 +43,14 @@ std::array<std::string, 32>& layer_names() {
 
 float PhysicMaterial::combine(float a, CombineMode ma, float b, CombineMode mb) {
   switch (std::max(ma, mb)) {
-    case CombineMode::Minimum: return std::min(a, b);
-    case CombineMode::Multiply: return a * b;
-    case CombineMode::Maximum: return std::max(a, b);
-    case CombineMode::Average: break;
+    case CombineMode::Minimum:
+      return std::min(a, b);
+    case CombineMode::Multiply:
+      return a * b;
+    case CombineMode::Maximum:
+      return std::max(a, b);
+    case CombineMode::Average:
+      break;
   }
   return (a + b) * 0.5f;
 }
@@ -69,7 +73,9 @@ int LayerMask::name_to_layer(std::string_view name) {
   return -1;
 }
 
-std::string LayerMask::layer_to_name(int layer) { return layer >= 0 && layer < 32 ? layer_names()[layer] : std::string(); }
+std::string LayerMask::layer_to_name(int layer) {
+  return layer >= 0 && layer < 32 ? layer_names()[layer] : std::string();
+}
 
 void LayerMask::set_layer_name(int layer, std::string name) {
   if (layer < 0 || layer > 31) {
@@ -134,8 +140,8 @@ std::vector<RaycastHit> Physics::raycast_all(const Vec3& origin, const Vec3& dir
   return w ? w->raycast_all(origin, direction, max_distance, layer_mask, triggers) : std::vector<RaycastHit>{};
 }
 
-bool Physics::sphere_cast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit* hit,
-                          float max_distance, int layer_mask, QueryTriggers triggers) {
+bool Physics::sphere_cast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit* hit, float max_distance,
+                          int layer_mask, QueryTriggers triggers) {
   PhysicsWorld* w = current_world();
   return w && w->sphere_cast(origin, radius, direction, hit, max_distance, layer_mask, triggers);
 }

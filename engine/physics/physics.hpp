@@ -32,8 +32,8 @@ struct Physics {
   static bool raycast(const Vec3& origin, const Vec3& direction, float max_distance,
                       int layer_mask = kDefaultRaycastLayers, QueryTriggers triggers = QueryTriggers::UseGlobal);
   // Every collider along the ray, nearest first, one hit each.
-  static std::vector<RaycastHit> raycast_all(const Vec3& origin, const Vec3& direction,
-                                             float max_distance = kInfinity, int layer_mask = kDefaultRaycastLayers,
+  static std::vector<RaycastHit> raycast_all(const Vec3& origin, const Vec3& direction, float max_distance = kInfinity,
+                                             int layer_mask = kDefaultRaycastLayers,
                                              QueryTriggers triggers = QueryTriggers::UseGlobal);
   // A sphere swept from origin; colliders it already overlaps at the start are not reported.
   static bool sphere_cast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit* hit = nullptr,

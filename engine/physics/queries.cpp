@@ -72,11 +72,11 @@ namespace {
 
 // Every collider the ray enters, through the query's filter.
 template <class F>
-void ray_query(const btCollisionWorld& world, const Vec3& origin, const Vec3& end, const QueryFilter& filter, F&& on_hit) {
+void ray_query(const btCollisionWorld& world, const Vec3& origin, const Vec3& end, const QueryFilter& filter,
+               F&& on_hit) {
   ray_world(
       world, to_bt(origin), to_bt(end), [&](const btCollisionObject& o) { return filter.object_ok(&o); },
-      [&](const ColliderRec& r) { return filter.rec_ok(&r); },
-      [&](ColliderRec& r, const RayHit& h) { on_hit(r, h); });
+      [&](const ColliderRec& r) { return filter.rec_ok(&r); }, [&](ColliderRec& r, const RayHit& h) { on_hit(r, h); });
 }
 
 }  // namespace
@@ -94,7 +94,8 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, RaycastHit
       best = {&r, h.fraction, h.normal};
   });
   if (!best.rec) return false;
-  if (hit) fill_hit(*hit, *best.rec, origin + dir * (length * best.fraction), to_vec(best.normal), length * best.fraction);
+  if (hit)
+    fill_hit(*hit, *best.rec, origin + dir * (length * best.fraction), to_vec(best.normal), length * best.fraction);
   return true;
 }
 
@@ -106,8 +107,9 @@ std::vector<RaycastHit> PhysicsWorld::raycast_all(const Vec3& origin, const Vec3
   if (!ray_setup(origin, direction, max_distance, dir, length)) return out;
   const QueryFilter filter{static_cast<std::uint32_t>(layer_mask), impl_->query_triggers(triggers)};
   std::vector<Found> hits;
-  ray_query(*impl_->world, origin, origin + dir * length, filter,
-            [&](ColliderRec& r, const RayHit& h) { hits.push_back({&r, h.fraction, h.normal}); });
+  ray_query(*impl_->world, origin, origin + dir * length, filter, [&](ColliderRec& r, const RayHit& h) {
+    hits.push_back({&r, h.fraction, h.normal});
+  });
   std::sort(hits.begin(), hits.end(), [](const Found& a, const Found& b) {
     return a.fraction != b.fraction ? a.fraction < b.fraction : a.rec->id < b.rec->id;
   });

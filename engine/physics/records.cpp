@@ -156,7 +156,8 @@ btVector3 body_inertia(const BodyRec& b, float mass) {
     btVector3 li;
     r->shape->calculateLocalInertia(m, li);
     const glm::mat3 rot = glm::mat3_cast(r->rotation_in_body);
-    sum += rot * glm::mat3(glm::vec3(li.x(), 0, 0), glm::vec3(0, li.y(), 0), glm::vec3(0, 0, li.z())) * glm::transpose(rot);
+    sum += rot * glm::mat3(glm::vec3(li.x(), 0, 0), glm::vec3(0, li.y(), 0), glm::vec3(0, 0, li.z())) *
+           glm::transpose(rot);
     const Vec3 d = r->center_in_body - b.com;
     sum += m * (glm::dot(d, d) * glm::mat3(1.0f) - glm::outerProduct(d, d));
   }
@@ -201,7 +202,8 @@ void PhysicsWorld::Impl::rebuild_body(BodyRec& b) {
   b.compound.reset();
   b.direct = false;
   btCollisionShape* shape = b.empty.get();
-  if (b.solids.size() == 1 && near_vec(b.solids[0]->center_in_body, com) && near_identity(b.solids[0]->rotation_in_body)) {
+  if (b.solids.size() == 1 && near_vec(b.solids[0]->center_in_body, com) &&
+      near_identity(b.solids[0]->rotation_in_body)) {
     b.direct = true;
     b.solids[0]->child_index = 0;
     b.solids[0]->local.setIdentity();
@@ -427,7 +429,8 @@ void PhysicsWorld::Impl::unplace_collider(ColliderRec& r) {
     v.erase(it);
     return true;
   };
-  if (drop(b->wheels) && b->wheels.empty()) wheeled.erase(std::remove(wheeled.begin(), wheeled.end(), b), wheeled.end());
+  if (drop(b->wheels) && b->wheels.empty())
+    wheeled.erase(std::remove(wheeled.begin(), wheeled.end(), b), wheeled.end());
   drop(b->triggers);
   // The body's shape may be this collider's: switch it before the shape can go.
   if (drop(b->solids)) rebuild_body(*b);

@@ -28,23 +28,23 @@ struct WheelFrictionCurve {
 };
 
 struct JointSpring {
-  float spring = 35000.0f;        // N/m around the target position
-  float damper = 4500.0f;         // N s/m
-  float target_position = 0.5f;   // 0..1 of the travel: where the body rests (0 = fully extended)
+  float spring = 35000.0f;       // N/m around the target position
+  float damper = 4500.0f;        // N s/m
+  float target_position = 0.5f;  // 0..1 of the travel: where the body rests (0 = fully extended)
 };
 
 // What the game sets up once per wheel.
 struct WheelSettings {
-  float radius = 0.5f;                 // m
-  float mass = 20.0f;                  // kg, of the wheel alone (its spin inertia is m r^2 / 2)
-  float suspension_distance = 0.3f;    // m, full travel below the top point
+  float radius = 0.5f;               // m
+  float mass = 20.0f;                // kg, of the wheel alone (its spin inertia is m r^2 / 2)
+  float suspension_distance = 0.3f;  // m, full travel below the top point
   JointSpring suspension_spring;
   float force_app_point_distance = 0;  // m, up from the resting wheel's lowest point, where the
                                        // suspension and tyre forces act on the body
   float damping_rate = 0.25f;          // N m s/rad, spin damping of the free wheel
   WheelFrictionCurve forward_friction{0.4f, 1.0f, 0.8f, 0.5f, 1.0f};
   WheelFrictionCurve sideways_friction{0.2f, 1.0f, 0.5f, 0.75f, 1.0f};
-  Vec3 center{0};                      // local units: the wheel's top point on its transform
+  Vec3 center{0};  // local units: the wheel's top point on its transform
 };
 
 struct WheelHit {
@@ -73,7 +73,7 @@ class WheelCollider : public Collider {
   float brake_torque = 0;  // N m, at least 0; slows the spin and never reverses it
   float steer_angle = 0;   // degrees about the wheel's up; positive turns toward +x (right)
 
-  float rpm() const;  // revolutions per minute, positive rolling forward
+  float rpm() const;                                 // revolutions per minute, positive rolling forward
   float angular_velocity() const { return omega_; }  // rad/s
   bool is_grounded() const;
   // False (and hit untouched) when the wheel touches nothing or the collider under it is gone.
@@ -82,7 +82,7 @@ class WheelCollider : public Collider {
   // it (placed from the transform as it is now, so it never dips in, also on a tilted truck), or
   // hanging at full travel; never above the top point. Steered and turned by its spin.
   void get_world_pose(Vec3& position, Quat& rotation) const;
-  float sprung_mass() const { return sprung_mass_; }  // kg this wheel carries at rest
+  float sprung_mass() const { return sprung_mass_; }             // kg this wheel carries at rest
   float suspension_compression() const { return compression_; }  // m, 0 = fully extended
 
   ColliderShape shape() const override;

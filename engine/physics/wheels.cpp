@@ -106,13 +106,13 @@ struct Row {
   Vec3 point{0}, normal{0}, fwd{0}, side{0}, app{0};
   ColliderRec* ground_rec = nullptr;
   float compression = 0, load = 0, grip = 0;  // m, N, N per N of load times the ground's friction
-  bool holds = false;                          // low-speed rule: static friction up to the peak
+  bool holds = false;                         // low-speed rule: static friction up to the peak
   float ref_fwd = kSlipFloor, ref_side = kSlipFloor;
-  float j_fwd = 0, j_side = 0, j_brake = 0;    // accumulated impulses this step (N s, N m s)
+  float j_fwd = 0, j_side = 0, j_brake = 0;  // accumulated impulses this step (N s, N m s)
   // Bump stop: the most the suspension may still close this step (m/s, negative pushes a
   // bottomed-out wheel back out), its inverse effective mass and accumulated impulse (N s).
   float stop_closing = 0, stop_k = 0, j_stop = 0;
-  float cos_tilt = 1;  // of the suspension against the ground's normal
+  float cos_tilt = 1;        // of the suspension against the ground's normal
   bool near_ground = false;  // the ray met ground within reach or within this step's travel
 };
 
@@ -134,7 +134,8 @@ void sprung_masses(const std::vector<Vec3>& pos, float mass, std::vector<float>&
   // Normal equations of m_i = base + a + bx x_i + bz z_i under the three constraints.
   const double m[3][3] = {{nn, sx, sz}, {sx, sxx, sxz}, {sz, sxz, szz}};
   const double rhs[3] = {0, -base * sx, -base * sz};
-  const double det = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+  const double det = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
+                     m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
                      m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
   const double scale = std::max(1e-12, std::fabs(m[0][0] * m[1][1] * m[2][2]));
   if (std::fabs(det) < 1e-9 * scale) return;  // wheels in a line: even shares
@@ -169,7 +170,7 @@ float tyre_impulse(float j_old, float u, float k, float ref, const WheelFriction
   const float b = std::max(curve.extremum_slip, 1e-6f) * ref;  // slip speed at the extremum
   const float need = std::fabs(j0);
   const float sigma = j0 > 0 ? -1.0f : 1.0f;  // sign of the slip that remains
-  float z;                                     // |slip speed| after the impulse
+  float z;                                    // |slip speed| after the impulse
   if (need <= 0.0f) return j0;
   if (a <= 0.0f) {
     z = need * k;
@@ -297,7 +298,8 @@ void PhysicsWorld::Impl::step_wheels(float dt) {
       WheelCollider& w = *row.wheel;
       w.sprung_mass_ = sprung[i];
       const WheelSettings& st = w.settings;
-      row.omega = (row.omega + w.motor_torque * dt / row.inertia) / (1.0f + std::max(0.0f, st.damping_rate) * dt / row.inertia);
+      row.omega = (row.omega + w.motor_torque * dt / row.inertia) /
+                  (1.0f + std::max(0.0f, st.damping_rate) * dt / row.inertia);
       if (!row.grounded) continue;
       Scratch& s = scratch[0];
       Scratch* g = row.ground >= 0 ? &scratch[row.ground] : nullptr;
@@ -311,7 +313,8 @@ void PhysicsWorld::Impl::step_wheels(float dt) {
       const float m = std::max(sprung[i], 1e-3f);
       const float k = std::max(0.0f, st.suspension_spring.spring), c = std::max(0.0f, st.suspension_spring.damper);
       const float x_dot_next = (m * x_dot - dt * k * (x - target)) / (m + k * dt * dt + c * dt);
-      float force = m * std::max(0.0f, -glm::dot(gravity, row.up)) + k * (x + x_dot_next * dt - target) + c * x_dot_next;
+      float force = m * std::max(0.0f, -glm::dot(gravity, row.up)) + k * (x + x_dot_next * dt - target) +
+                    c * x_dot_next;
       row.load = std::max(0.0f, force);
       if (!kinematic) s.push(row.normal * (row.load * dt), row.app);
       if (g) g->push(-row.normal * (row.load * dt), row.point);
@@ -415,7 +418,8 @@ void PhysicsWorld::Impl::step_wheels(float dt) {
           js = row.holds ? std::clamp(row.j_side - u_s / k_s, -cap_s, cap_s)
                          : tyre_impulse(row.j_side, u_s, k_s, row.ref_side, st.sideways_friction, row.grip, dt);
         // Both directions share the grip: the pair stays inside the ellipse of the two peaks.
-        const float q = (cap_f > 0 ? (jf / cap_f) * (jf / cap_f) : 0.0f) + (cap_s > 0 ? (js / cap_s) * (js / cap_s) : 0.0f);
+        const float q = (cap_f > 0 ? (jf / cap_f) * (jf / cap_f) : 0.0f) +
+                        (cap_s > 0 ? (js / cap_s) * (js / cap_s) : 0.0f);
         if (q > 1.0f) {
           const float scale = 1.0f / std::sqrt(q);
           const float jf2 = jf * scale;

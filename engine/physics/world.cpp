@@ -50,10 +50,10 @@ bool material_callback(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, 
   const ColliderRec* r1 = collider_of_wrapper(w1);
   const PhysicMaterial& m0 = r0 && r0->material ? *r0->material : kDefault;
   const PhysicMaterial& m1 = r1 && r1->material ? *r1->material : kDefault;
-  cp.m_combinedFriction =
-      PhysicMaterial::combine(m0.dynamic_friction, m0.friction_combine, m1.dynamic_friction, m1.friction_combine);
-  cp.m_combinedRestitution =
-      PhysicMaterial::combine(m0.bounciness, m0.bounce_combine, m1.bounciness, m1.bounce_combine);
+  cp.m_combinedFriction = PhysicMaterial::combine(m0.dynamic_friction, m0.friction_combine, m1.dynamic_friction,
+                                                  m1.friction_combine);
+  cp.m_combinedRestitution = PhysicMaterial::combine(m0.bounciness, m0.bounce_combine, m1.bounciness,
+                                                     m1.bounce_combine);
   return true;
 }
 
@@ -191,9 +191,7 @@ void PhysicsWorld::Impl::add_object(btCollisionObject& o, bool trigger) {
   world->addCollisionObject(&o, trigger ? kTriggerGroup : kSolidGroup, btBroadphaseProxy::AllFilter);
 }
 
-void PhysicsWorld::Impl::remove_object(btCollisionObject& o) {
-  world->removeCollisionObject(&o);
-}
+void PhysicsWorld::Impl::remove_object(btCollisionObject& o) { world->removeCollisionObject(&o); }
 
 // ---------------------------------------------------------------- PhysicsWorld
 

@@ -53,8 +53,7 @@ class PhysicsWorld final : public EngineSystem {
                                       QueryTriggers triggers) const;
   bool sphere_cast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit* hit, float max_distance,
                    int layer_mask, QueryTriggers triggers) const;
-  std::vector<Collider*> overlap_sphere(const Vec3& center, float radius, int layer_mask,
-                                        QueryTriggers triggers) const;
+  std::vector<Collider*> overlap_sphere(const Vec3& center, float radius, int layer_mask, QueryTriggers triggers) const;
 
   // Pushes moved transforms into Bullet now instead of at the next step (queries see poses as
   // of the last step otherwise).

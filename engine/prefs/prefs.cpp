@@ -29,8 +29,7 @@ constexpr const char* kUpsert =
     "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
 constexpr const char* kRemove = "DELETE FROM prefs WHERE key = ?1";
 
-bool same_value(const std::variant<int, float, std::string>& a,
-                const std::variant<int, float, std::string>& b) {
+bool same_value(const std::variant<int, float, std::string>& a, const std::variant<int, float, std::string>& b) {
   if (a.index() != b.index()) return false;
   // Bitwise for floats, so -0 replaces 0 and a NaN is not rewritten every frame.
   if (const float* fa = std::get_if<float>(&a))
@@ -43,21 +42,18 @@ int bind_key(sqlite3_stmt* stmt, const std::string& key) {
   return sqlite3_bind_text64(stmt, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
 }
 
-int bind_row(sqlite3_stmt* stmt, const std::string& key,
-             const std::variant<int, float, std::string>& v) {
+int bind_row(sqlite3_stmt* stmt, const std::string& key, const std::variant<int, float, std::string>& v) {
   int rc = bind_key(stmt, key);
   if (const int* i = std::get_if<int>(&v)) {
     if (rc == SQLITE_OK) rc = sqlite3_bind_int(stmt, 2, kInt);
     if (rc == SQLITE_OK) rc = sqlite3_bind_int(stmt, 3, *i);
   } else if (const float* f = std::get_if<float>(&v)) {
     if (rc == SQLITE_OK) rc = sqlite3_bind_int(stmt, 2, kFloat);
-    if (rc == SQLITE_OK)
-      rc = std::isnan(*f) ? sqlite3_bind_null(stmt, 3) : sqlite3_bind_double(stmt, 3, *f);
+    if (rc == SQLITE_OK) rc = std::isnan(*f) ? sqlite3_bind_null(stmt, 3) : sqlite3_bind_double(stmt, 3, *f);
   } else {
     const std::string& s = std::get<std::string>(v);
     if (rc == SQLITE_OK) rc = sqlite3_bind_int(stmt, 2, kString);
-    if (rc == SQLITE_OK)
-      rc = sqlite3_bind_text64(stmt, 3, s.data(), s.size(), SQLITE_STATIC, SQLITE_UTF8);
+    if (rc == SQLITE_OK) rc = sqlite3_bind_text64(stmt, 3, s.data(), s.size(), SQLITE_STATIC, SQLITE_UTF8);
   }
   return rc;
 }
@@ -94,14 +90,12 @@ int Prefs::load(sqlite3* db, std::string& why) {
       values_.emplace(std::move(key), Value(static_cast<int>(sqlite3_column_int64(stmt, 2))));
     } else if (kind == kFloat) {
       const bool nan = sqlite3_column_type(stmt, 2) == SQLITE_NULL;
-      values_.emplace(std::move(key),
-                      Value(nan ? std::numeric_limits<float>::quiet_NaN()
-                                : static_cast<float>(sqlite3_column_double(stmt, 2))));
+      values_.emplace(std::move(key), Value(nan ? std::numeric_limits<float>::quiet_NaN()
+                                                : static_cast<float>(sqlite3_column_double(stmt, 2))));
     } else if (kind == kString) {
       values_.emplace(std::move(key), Value(column_string(stmt, 2)));
     } else {
-      log::warning("prefs: skipped key \"" + escape_control(key) + "\" of unknown kind " +
-                   std::to_string(kind));
+      log::warning("prefs: skipped key \"" + escape_control(key) + "\" of unknown kind " + std::to_string(kind));
     }
   }
   if (rc == SQLITE_DONE) rc = SQLITE_OK;
@@ -133,25 +127,22 @@ bool Prefs::open(const std::filesystem::path& file, std::string& why) {
       return false;
     }
     log::warning("prefs: " + escape_control(file.string()) +
-                 ((rc & 0xff) == SQLITE_FORMAT ? " is not a preferences store (" : " was damaged (") +
-                 why + "); set aside as " + escape_control(aside.string()) +
-                 ", starting with fresh preferences");
+                 ((rc & 0xff) == SQLITE_FORMAT ? " is not a preferences store (" : " was damaged (") + why +
+                 "); set aside as " + escape_control(aside.string()) + ", starting with fresh preferences");
     why.clear();
     rc = attempt();
   }
   if (rc != SQLITE_OK) return false;
   db_ = db;
   rc = sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
-  if (rc == SQLITE_OK)
-    rc = sqlite3_prepare_v3(db_, kRemove, -1, SQLITE_PREPARE_PERSISTENT, &remove_, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_prepare_v3(db_, kRemove, -1, SQLITE_PREPARE_PERSISTENT, &remove_, nullptr);
   if (rc != SQLITE_OK) {
     why = "cannot prepare writes: " + describe(db_, rc);
     close();
     return false;
   }
   file_ = file;
-  log::debug("prefs: opened " + escape_control(file.string()) + " with " +
-             std::to_string(values_.size()) + " keys");
+  log::debug("prefs: opened " + escape_control(file.string()) + " with " + std::to_string(values_.size()) + " keys");
   return true;
 }
 
@@ -197,9 +188,7 @@ bool Prefs::get_bool(std::string_view key) const {
 
 void Prefs::set_int(std::string_view key, int v) { put(key, Value(v)); }
 void Prefs::set_float(std::string_view key, float v) { put(key, Value(v)); }
-void Prefs::set_string(std::string_view key, std::string_view v) {
-  put(key, Value(std::string(v)));
-}
+void Prefs::set_string(std::string_view key, std::string_view v) { put(key, Value(std::string(v))); }
 void Prefs::set_bool(std::string_view key, bool v) { put(key, Value(v ? 1 : 0)); }
 
 void Prefs::put(std::string_view key, Value v) {
@@ -268,8 +257,7 @@ void Prefs::commit(int wait_ms) {
     commit_failing_ = true;
     return;
   }
-  if (commit_failing_)
-    log::warning("prefs: writing to " + escape_control(file_.string()) + " works again");
+  if (commit_failing_) log::warning("prefs: writing to " + escape_control(file_.string()) + " works again");
   commit_failing_ = false;
   dirty_.clear();
   cleared_ = false;
@@ -279,8 +267,7 @@ namespace {
 
 struct Current {
   // The log is touched first so that it is torn down after the store, whose destructor may log.
-  Current() : store((log::debug("prefs: in-memory store until a file is opened"),
-                     std::make_unique<Prefs>())) {}
+  Current() : store((log::debug("prefs: in-memory store until a file is opened"), std::make_unique<Prefs>())) {}
   std::unique_ptr<Prefs> store;
 };
 

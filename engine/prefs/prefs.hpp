@@ -75,13 +75,13 @@ class Prefs {
   void put(std::string_view key, Value v);
   void mark_dirty(std::string_view key);
   bool open(const std::filesystem::path& file, std::string& why);
-  void commit(int wait_ms);  // waits up to `wait_ms` for another connection's write lock
+  void commit(int wait_ms);                 // waits up to `wait_ms` for another connection's write lock
   int load(sqlite3* db, std::string& why);  // all rows into values_; an SQLite result code
   void close();
 
   Map values_;
   std::unordered_set<std::string, Hash, std::equal_to<>> dirty_;
-  bool cleared_ = false;       // delete_all since the last commit
+  bool cleared_ = false;         // delete_all since the last commit
   bool commit_failing_ = false;  // logs a failing file once, not every frame
   std::filesystem::path file_;
   sqlite3* db_ = nullptr;
@@ -89,13 +89,13 @@ class Prefs {
   sqlite3_stmt* remove_ = nullptr;
 };
 
-Prefs& prefs();  // the current store; an in-memory store until a file is opened
+Prefs& prefs();           // the current store; an in-memory store until a file is opened
 void prefs_use_memory();  // a fresh empty in-memory store (tests)
 // Commits and closes the current store, then opens the file (created when missing). False, with
 // the reason logged, when it cannot be used; the store is then a fresh in-memory one. A damaged
 // file set aside and replaced by a fresh one counts as success.
 bool prefs_open_file(const std::filesystem::path& file);
 bool prefs_open_default();  // data_folder()/"prefs.sqlite3"
-void prefs_close();  // commits and closes the current store; a fresh in-memory one afterwards
+void prefs_close();         // commits and closes the current store; a fresh in-memory one afterwards
 
 }  // namespace engine

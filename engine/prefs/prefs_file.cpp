@@ -72,8 +72,7 @@ std::string column_string(sqlite3_stmt* stmt, int col) {
   const unsigned char* text = sqlite3_column_text(stmt, col);
   if (!text) return {};
   // The byte count keeps strings with embedded NULs whole.
-  return std::string(reinterpret_cast<const char*>(text),
-                     static_cast<std::size_t>(sqlite3_column_bytes(stmt, col)));
+  return std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(sqlite3_column_bytes(stmt, col)));
 }
 
 namespace {
@@ -97,8 +96,7 @@ std::filesystem::path aside_name(const std::filesystem::path& file) {
   const std::string base = file.string() + ".damaged-" + utc_stamp();
   std::filesystem::path candidate = base;
   std::error_code ec;
-  for (int n = 2; std::filesystem::exists(candidate, ec) ||
-                  std::filesystem::exists(with_suffix(candidate, "-wal"), ec);
+  for (int n = 2; std::filesystem::exists(candidate, ec) || std::filesystem::exists(with_suffix(candidate, "-wal"), ec);
        ++n) {
     candidate = base + "-" + std::to_string(n);
   }
@@ -108,8 +106,7 @@ std::filesystem::path aside_name(const std::filesystem::path& file) {
 // Moves the database and its WAL companions aside together: the set-aside copy keeps its last
 // transactions, and the fresh database of the same name never meets a stale WAL. False when the
 // database itself could not be moved.
-bool set_aside(const std::filesystem::path& file, const std::filesystem::path& aside,
-               std::string& why) {
+bool set_aside(const std::filesystem::path& file, const std::filesystem::path& aside, std::string& why) {
   std::error_code ec;
   std::filesystem::rename(file, aside, ec);
   if (ec) {
@@ -122,9 +119,7 @@ bool set_aside(const std::filesystem::path& file, const std::filesystem::path& a
     std::filesystem::rename(companion, with_suffix(aside, suffix), ec);
     if (ec) {
       std::filesystem::remove(companion, ec);
-      if (ec)
-        log::error("prefs: cannot move " + escape_control(companion.string()) + " aside: " +
-                   ec.message());
+      if (ec) log::error("prefs: cannot move " + escape_control(companion.string()) + " aside: " + ec.message());
     }
   }
   return true;
@@ -174,8 +169,8 @@ int check_schema(sqlite3* db, std::string& why) {
     if (n < std::size(kColumns)) {
       const Column& c = kColumns[n];
       same = same && sqlite3_stricmp(column_string(stmt, 1).c_str(), c.name) == 0 &&
-             sqlite3_stricmp(column_string(stmt, 2).c_str(), c.type) == 0 &&
-             sqlite3_column_int(stmt, 3) == c.notnull && sqlite3_column_int(stmt, 5) == c.pk;
+             sqlite3_stricmp(column_string(stmt, 2).c_str(), c.type) == 0 && sqlite3_column_int(stmt, 3) == c.notnull &&
+             sqlite3_column_int(stmt, 5) == c.pk;
     }
     ++n;
   }
@@ -232,8 +227,7 @@ int connect(const std::filesystem::path& file, sqlite3*& db, std::string& why) {
   std::string mode;
   if (rc == SQLITE_OK) rc = to_wal(db, mode);
   if (rc == SQLITE_OK && mode != "wal")
-    log::warning("prefs: " + escape_control(file.string()) + " stays in journal mode " +
-                 escape_control(mode));
+    log::warning("prefs: " + escape_control(file.string()) + " stays in journal mode " + escape_control(mode));
   if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) {

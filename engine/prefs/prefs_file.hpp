@@ -28,8 +28,7 @@ bool is_damage(int rc);
 // A free name next to `file` to set it aside under; an earlier set-aside copy is never taken.
 std::filesystem::path aside_name(const std::filesystem::path& file);
 // Moves the file and its -wal and -shm aside; false, with `why`, when the file stays put.
-bool set_aside(const std::filesystem::path& file, const std::filesystem::path& aside,
-               std::string& why);
+bool set_aside(const std::filesystem::path& file, const std::filesystem::path& aside, std::string& why);
 // SQLite's message and the result code, for the log.
 std::string describe(sqlite3* db, int rc);
 // A text column as its bytes, embedded NULs kept.

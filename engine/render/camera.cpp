@@ -94,15 +94,16 @@ Vec3 Camera::viewport_to_world_point(const Vec3& viewport) const {
   const ViewRay r = viewport_point_to_ray(viewport);
   const Vec3 fwd = transform().forward();
   const float along = glm::dot(r.direction, fwd);
-  if (orthographic || std::abs(along) < 1e-6f) return r.origin + fwd * (viewport.z - (orthographic ? near_clip_plane : 0));
+  if (orthographic || std::abs(along) < 1e-6f)
+    return r.origin + fwd * (viewport.z - (orthographic ? near_clip_plane : 0));
   return transform().position() + r.direction * (viewport.z / along);
 }
 
 Vec3 Camera::screen_to_world_point(const Vec3& screen) const {
   const float full_w = static_cast<float>(target_texture ? target_texture->width() : Screen::width());
   const float full_h = static_cast<float>(target_texture ? target_texture->height() : Screen::height());
-  return viewport_to_world_point({(screen.x - rect.x * full_w) / pixel_width(), (screen.y - rect.y * full_h) / pixel_height(),
-                                  screen.z});
+  return viewport_to_world_point(
+      {(screen.x - rect.x * full_w) / pixel_width(), (screen.y - rect.y * full_h) / pixel_height(), screen.z});
 }
 
 ViewRay Camera::viewport_point_to_ray(const Vec3& viewport) const {
@@ -121,7 +122,8 @@ ViewRay Camera::viewport_point_to_ray(const Vec3& viewport) const {
 ViewRay Camera::screen_point_to_ray(const Vec3& screen) const {
   const float full_w = static_cast<float>(target_texture ? target_texture->width() : Screen::width());
   const float full_h = static_cast<float>(target_texture ? target_texture->height() : Screen::height());
-  return viewport_point_to_ray({(screen.x - rect.x * full_w) / pixel_width(), (screen.y - rect.y * full_h) / pixel_height(), 0});
+  return viewport_point_to_ray(
+      {(screen.x - rect.x * full_w) / pixel_width(), (screen.y - rect.y * full_h) / pixel_height(), 0});
 }
 
 }  // namespace engine

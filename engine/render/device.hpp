@@ -30,8 +30,8 @@ struct LightData {
   Vec3 position{0};
   Vec3 direction{0, 0, 1};  // where the light shines (directional and spot)
   Color color = Color::white();
-  float range = 10;           // metres (point, spot)
-  float spot_cos_outer = 0;   // cos of half the spot angle
+  float range = 10;          // metres (point, spot)
+  float spot_cos_outer = 0;  // cos of half the spot angle
 };
 
 struct SceneLighting {
@@ -117,11 +117,11 @@ struct DrawRecord {
   std::string source;    // Blit: the source texture's name
   int submesh = 0;
   int pass = 0;
-  Mat4 model{1.0f};                  // Draw
-  Color color = Color::white();      // Clear: the clear colour; Draw: the material's "_Color"
+  Mat4 model{1.0f};              // Draw
+  Color color = Color::white();  // Clear: the clear colour; Draw: the material's "_Color"
   bool clear_color = false, clear_depth = false;
-  std::size_t quads = 0;             // Draw2D, Quads
-  SceneLighting lighting;            // View
+  std::size_t quads = 0;   // Draw2D, Quads
+  SceneLighting lighting;  // View
 };
 
 class NullDevice final : public Device {

@@ -94,7 +94,7 @@ class Draw2DList final : public EngineState {
   std::vector<Draw2DQuad> quads_;
   std::vector<ScreenRect> clips_;
   Mat2D matrix_{1.0f};
-  const Engine* owner_ = nullptr;     // the engine whose GUI list this is; null: a list made apart
+  const Engine* owner_ = nullptr;    // the engine whose GUI list this is; null: a list made apart
   std::uint64_t engine_serial_ = 0;  // the frame of the quads: 0 before the first
   std::uint64_t frame_ = 0;
 };

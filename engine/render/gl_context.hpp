@@ -20,8 +20,7 @@ class GlContext {
 
   // Null, with the reason in `error`, when no 3.3 core context can be made. The screen size
   // (Screen::set_size) is set to the window's size.
-  static std::unique_ptr<GlContext> create(int width, int height, bool visible = false,
-                                           std::string* error = nullptr);
+  static std::unique_ptr<GlContext> create(int width, int height, bool visible = false, std::string* error = nullptr);
 
   SDL_Window* window() const { return window_; }
   void make_current();

@@ -41,8 +41,8 @@ struct GlDevice::Impl {
   void bind_target(RenderTexture* t);
   void apply_state(const ShaderPass& p, bool force_no_cull);
   void use(const Program& prog);
-  void set_uniforms(Program& prog, const Material* m, const PropertyBlock* override_values,
-                    const Mat4& model, const Mat4& vp_override, bool use_view);
+  void set_uniforms(Program& prog, const Material* m, const PropertyBlock* override_values, const Mat4& model,
+                    const Mat4& vp_override, bool use_view);
   void draw_fullscreen(Program& prog, const ShaderPass& pass, const Material* m, const PropertyBlock* ov);
 };
 
@@ -54,7 +54,8 @@ void setup_stream_layout() {
   const GLsizei stride = kStreamFloats * sizeof(float);
   auto attrib = [&](GLuint loc, GLint n, int offset) {
     glEnableVertexAttribArray(loc);
-    glVertexAttribPointer(loc, n, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offset * sizeof(float))));
+    glVertexAttribPointer(loc, n, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offset * sizeof(float))));
   };
   attrib(0, 3, 0);
   attrib(1, 3, 3);
@@ -180,7 +181,9 @@ void GlDevice::Impl::apply_state(const ShaderPass& p, bool force_no_cull) {
   if (b != blend) {
     blend = b;
     switch (p.blend) {
-      case BlendMode::Off: glDisable(GL_BLEND); break;
+      case BlendMode::Off:
+        glDisable(GL_BLEND);
+        break;
       case BlendMode::Alpha:
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -213,10 +216,18 @@ void GlDevice::Impl::apply_state(const ShaderPass& p, bool force_no_cull) {
   if (z != ztest) {
     ztest = z;
     switch (p.ztest) {
-      case DepthTest::LessEqual: glDepthFunc(GL_LEQUAL); break;
-      case DepthTest::Less: glDepthFunc(GL_LESS); break;
-      case DepthTest::Equal: glDepthFunc(GL_EQUAL); break;
-      case DepthTest::Always: glDepthFunc(GL_ALWAYS); break;
+      case DepthTest::LessEqual:
+        glDepthFunc(GL_LEQUAL);
+        break;
+      case DepthTest::Less:
+        glDepthFunc(GL_LESS);
+        break;
+      case DepthTest::Equal:
+        glDepthFunc(GL_EQUAL);
+        break;
+      case DepthTest::Always:
+        glDepthFunc(GL_ALWAYS);
+        break;
     }
   }
   const int w = p.zwrite ? 1 : 0;
@@ -284,13 +295,17 @@ void GlDevice::Impl::set_uniforms(Program& prog, const Material* m, const Proper
         u.kind != gl::UniformKind::Sampler)
       continue;
     switch (u.builtin) {
-      case gl::Builtin::ObjectToWorld: glUniformMatrix4fv(u.location, 1, GL_FALSE, glm::value_ptr(model)); continue;
+      case gl::Builtin::ObjectToWorld:
+        glUniformMatrix4fv(u.location, 1, GL_FALSE, glm::value_ptr(model));
+        continue;
       case gl::Builtin::WorldToObject: {
         const Mat4 inv = glm::inverse(model);
         glUniformMatrix4fv(u.location, 1, GL_FALSE, glm::value_ptr(inv));
         continue;
       }
-      case gl::Builtin::MatrixVP: glUniformMatrix4fv(u.location, 1, GL_FALSE, glm::value_ptr(vp)); continue;
+      case gl::Builtin::MatrixVP:
+        glUniformMatrix4fv(u.location, 1, GL_FALSE, glm::value_ptr(vp));
+        continue;
       case gl::Builtin::MatrixV: {
         const Mat4 v = use_view ? view.view : Mat4(1.0f);
         glUniformMatrix4fv(u.location, 1, GL_FALSE, glm::value_ptr(v));
@@ -306,8 +321,12 @@ void GlDevice::Impl::set_uniforms(Program& prog, const Material* m, const Proper
         // 0..1 orthographic one: image effects turn the camera depth texture into distances.
         glUniformMatrix4fv(u.location, 1, GL_FALSE, glm::value_ptr(view.projection));
         continue;
-      case gl::Builtin::CameraPos: glUniform3f(u.location, view.eye.x, view.eye.y, view.eye.z); continue;
-      case gl::Builtin::Time: glUniform4f(u.location, view.time / 20, view.time, view.time * 2, view.time * 3); continue;
+      case gl::Builtin::CameraPos:
+        glUniform3f(u.location, view.eye.x, view.eye.y, view.eye.z);
+        continue;
+      case gl::Builtin::Time:
+        glUniform4f(u.location, view.time / 20, view.time, view.time * 2, view.time * 3);
+        continue;
       case gl::Builtin::Ambient:
         glUniform4f(u.location, lighting.ambient.r, lighting.ambient.g, lighting.ambient.b, lighting.ambient.a);
         continue;
@@ -344,7 +363,8 @@ void GlDevice::Impl::set_uniforms(Program& prog, const Material* m, const Proper
         glUniform4f(u.location, mode, lighting.fog_density, lighting.fog_start, lighting.fog_end);
         continue;
       }
-      case gl::Builtin::None: break;
+      case gl::Builtin::None:
+        break;
     }
     // A material value: "_X_ST" and "_X_TexelSize" come from texture "_X".
     const PropertyValue* v = resolve(u.property, m, ov, scratch);
@@ -374,13 +394,26 @@ void GlDevice::Impl::set_uniforms(Program& prog, const Material* m, const Proper
     }
     if (!v) continue;  // zero, as GL starts it
     switch (u.kind) {
-      case gl::UniformKind::Float: glUniform1f(u.location, v->vector.x); break;
-      case gl::UniformKind::Int: glUniform1i(u.location, static_cast<int>(v->vector.x)); break;
-      case gl::UniformKind::Vec2: glUniform2f(u.location, v->vector.x, v->vector.y); break;
-      case gl::UniformKind::Vec3: glUniform3f(u.location, v->vector.x, v->vector.y, v->vector.z); break;
-      case gl::UniformKind::Vec4: glUniform4fv(u.location, 1, glm::value_ptr(v->vector)); break;
-      case gl::UniformKind::Mat4: glUniformMatrix4fv(u.location, 1, GL_FALSE, glm::value_ptr(v->matrix)); break;
-      default: break;
+      case gl::UniformKind::Float:
+        glUniform1f(u.location, v->vector.x);
+        break;
+      case gl::UniformKind::Int:
+        glUniform1i(u.location, static_cast<int>(v->vector.x));
+        break;
+      case gl::UniformKind::Vec2:
+        glUniform2f(u.location, v->vector.x, v->vector.y);
+        break;
+      case gl::UniformKind::Vec3:
+        glUniform3f(u.location, v->vector.x, v->vector.y, v->vector.z);
+        break;
+      case gl::UniformKind::Vec4:
+        glUniform4fv(u.location, 1, glm::value_ptr(v->vector));
+        break;
+      case gl::UniformKind::Mat4:
+        glUniformMatrix4fv(u.location, 1, GL_FALSE, glm::value_ptr(v->matrix));
+        break;
+      default:
+        break;
     }
   }
   glActiveTexture(GL_TEXTURE0);
@@ -409,7 +442,8 @@ void GlDevice::draw(const DrawItem& item) {
   glBindVertexArray(0);
 }
 
-void GlDevice::Impl::draw_fullscreen(Program& prog, const ShaderPass& pass, const Material* m, const PropertyBlock* ov) {
+void GlDevice::Impl::draw_fullscreen(Program& prog, const ShaderPass& pass, const Material* m,
+                                     const PropertyBlock* ov) {
   apply_state(pass, true);
   use(prog);
   const Mat4 ortho = glm::ortho(0.0f, 1.0f, 0.0f, 1.0f, -1.0f, 1.0f);
@@ -455,7 +489,8 @@ void GlDevice::draw_quads(RenderTexture* destination, const Material& material, 
     for (int k : {0, 1, 2, 0, 2, 3}) push_vertex(d.stream, v[k].position, v[k].uv, Color::white(), 0);
   }
   glBindBuffer(GL_ARRAY_BUFFER, d.stream_vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.stream.size() * sizeof(float)), d.stream.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.stream.size() * sizeof(float)), d.stream.data(),
+               GL_STREAM_DRAW);
   d.apply_state(material.shader()->pass(pass), true);
   d.use(*prog);
   const Mat4 ortho = glm::ortho(0.0f, 1.0f, 0.0f, 1.0f, -1.0f, 1.0f);
@@ -497,7 +532,8 @@ void GlDevice::draw_2d(const Draw2DList& list, int width, int height) {
     for (; j < quads.size(); ++j) {
       const Draw2DQuad& q = quads[j];
       const Texture* t = q.fill == Draw2DQuad::Fill::Texture ? q.texture : nullptr;
-      if (t != tex || q.clipped != first.clipped || (q.clipped && !(q.clip == first.clip)) || q.additive != first.additive)
+      if (t != tex || q.clipped != first.clipped || (q.clipped && !(q.clip == first.clip)) ||
+          q.additive != first.additive)
         break;
       float fill = 0;
       if (q.fill == Draw2DQuad::Fill::Texture && t) fill = 1;
@@ -508,7 +544,8 @@ void GlDevice::draw_2d(const Draw2DList& list, int width, int height) {
     d.apply_state(state, true);
     if (clip_loc >= 0) {
       if (first.clipped)
-        glUniform4f(clip_loc, first.clip.x, first.clip.y, first.clip.x + first.clip.width, first.clip.y + first.clip.height);
+        glUniform4f(clip_loc, first.clip.x, first.clip.y, first.clip.x + first.clip.width,
+                    first.clip.y + first.clip.height);
       else
         glUniform4f(clip_loc, 0, 0, -1, -1);
     }
@@ -518,7 +555,8 @@ void GlDevice::draw_2d(const Draw2DList& list, int width, int height) {
       glBindTexture(GL_TEXTURE_2D, d.res.texture(bind ? *bind : *Texture2D::white_texture(), false));
       glUniform1i(tex_loc, 0);
     }
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.stream.size() * sizeof(float)), d.stream.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.stream.size() * sizeof(float)), d.stream.data(),
+                 GL_STREAM_DRAW);
     glBindVertexArray(d.stream_vao);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>((j - i) * 6));
     glBindVertexArray(0);
@@ -546,7 +584,8 @@ bool GlDevice::read_pixels(const RenderTexture* source, Image& out) {
   out.rgba.resize(rows.size());
   const std::size_t stride = static_cast<std::size_t>(w) * 4;
   for (int y = 0; y < h; ++y)
-    std::memcpy(&out.rgba[static_cast<std::size_t>(y) * stride], &rows[static_cast<std::size_t>(h - 1 - y) * stride], stride);
+    std::memcpy(&out.rgba[static_cast<std::size_t>(y) * stride], &rows[static_cast<std::size_t>(h - 1 - y) * stride],
+                stride);
   // Alpha of the window is meaningless; a capture is opaque.
   for (std::size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, d.target ? d.res.target(*d.target).fbo : 0);

@@ -60,9 +60,7 @@ GLuint compile(GLenum type, const std::string& src, std::string& log_out) {
 
 }  // namespace
 
-void Resources::init() {
-  token_ = detail::subscribe_resource_destroyed(&Resources::on_destroyed, this);
-}
+void Resources::init() { token_ = detail::subscribe_resource_destroyed(&Resources::on_destroyed, this); }
 
 void Resources::shutdown() {
   detail::unsubscribe_resource_destroyed(token_);
@@ -167,7 +165,8 @@ const GpuMesh* Resources::mesh(const Mesh& m) {
     const Vec2 t = uv.empty() ? Vec2(0) : uv[i];
     const Color cc = c.empty() ? Color::white() : c[i];
     const Vec2 t2 = uv2.empty() ? Vec2(0) : uv2[i];
-    const float vals[kVertexFloats] = {v[i].x, v[i].y, v[i].z, nn.x, nn.y, nn.z, t.x, t.y, cc.r, cc.g, cc.b, cc.a, t2.x, t2.y};
+    const float vals[kVertexFloats] = {v[i].x, v[i].y, v[i].z, nn.x, nn.y, nn.z, t.x,
+                                       t.y,    cc.r,   cc.g,   cc.b, cc.a, t2.x, t2.y};
     std::copy(vals, vals + kVertexFloats, o);
   }
   std::vector<std::uint32_t> idx;
@@ -181,10 +180,14 @@ const GpuMesh* Resources::mesh(const Mesh& m) {
   const std::size_t vbytes = data.size() * sizeof(float), ibytes = idx.size() * sizeof(std::uint32_t);
   glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
   // Same size: rewrite in place; else a new store (which also orphans the old one).
-  if (vbytes == g.vbo_bytes && vbytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vbytes), data.data());
-  else glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vbytes), data.data(), usage);
-  if (ibytes == g.ibo_bytes && ibytes > 0) glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes), idx.data());
-  else glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ibytes), idx.data(), usage);
+  if (vbytes == g.vbo_bytes && vbytes > 0)
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vbytes), data.data());
+  else
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vbytes), data.data(), usage);
+  if (ibytes == g.ibo_bytes && ibytes > 0)
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes), idx.data());
+  else
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ibytes), idx.data(), usage);
   g.vbo_bytes = vbytes;
   g.ibo_bytes = ibytes;
   glBindVertexArray(0);
@@ -233,7 +236,8 @@ GLuint Resources::texture(Texture& t, bool depth) {
       const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
       glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
     } else {
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t2->pixels().data());
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   t2->pixels().data());
     }
     if (t2->mipmaps()) glGenerateMipmap(GL_TEXTURE_2D);
     g.version = t.version();
@@ -252,7 +256,8 @@ GLuint Resources::texture(Texture& t, bool depth) {
 
 const GpuTarget& Resources::target(RenderTexture& t) {
   GpuTarget& g = targets_[t.id()];
-  if (g.fbo && g.width == t.width() && g.height == t.height() && g.depth_bits == t.depth_bits() && g.format == t.format())
+  if (g.fbo && g.width == t.width() && g.height == t.height() && g.depth_bits == t.depth_bits() &&
+      g.format == t.format())
     return g;
   if (g.fbo) {
     glDeleteFramebuffers(1, &g.fbo);
@@ -354,14 +359,30 @@ Program* Resources::program(const Shader& s, int pass) {
     u.size = size;
     u.builtin = builtin_of(n);
     switch (type) {
-      case GL_FLOAT: u.kind = UniformKind::Float; break;
-      case GL_INT: u.kind = UniformKind::Int; break;
-      case GL_FLOAT_VEC2: u.kind = UniformKind::Vec2; break;
-      case GL_FLOAT_VEC3: u.kind = UniformKind::Vec3; break;
-      case GL_FLOAT_VEC4: u.kind = UniformKind::Vec4; break;
-      case GL_FLOAT_MAT4: u.kind = UniformKind::Mat4; break;
-      case GL_SAMPLER_2D: u.kind = UniformKind::Sampler; break;
-      default: u.kind = UniformKind::Other; break;
+      case GL_FLOAT:
+        u.kind = UniformKind::Float;
+        break;
+      case GL_INT:
+        u.kind = UniformKind::Int;
+        break;
+      case GL_FLOAT_VEC2:
+        u.kind = UniformKind::Vec2;
+        break;
+      case GL_FLOAT_VEC3:
+        u.kind = UniformKind::Vec3;
+        break;
+      case GL_FLOAT_VEC4:
+        u.kind = UniformKind::Vec4;
+        break;
+      case GL_FLOAT_MAT4:
+        u.kind = UniformKind::Mat4;
+        break;
+      case GL_SAMPLER_2D:
+        u.kind = UniformKind::Sampler;
+        break;
+      default:
+        u.kind = UniformKind::Other;
+        break;
     }
     u.property = n;
     if (u.builtin == Builtin::None && u.kind == UniformKind::Vec4) {

@@ -19,8 +19,7 @@ struct Graphics {
 
   // `source` bound as "_MainTex" (may be null: the pass reads only what is bound already);
   // `destination` null means the screen; a null material copies plainly.
-  static void blit(const Texture* source, RenderTexture* destination, const Material* material = nullptr,
-                   int pass = 0);
+  static void blit(const Texture* source, RenderTexture* destination, const Material* material = nullptr, int pass = 0);
   // Quads in a 0..1 orthographic projection of `destination` (null: the screen): four
   // vertices per quad, in the order given, each with a position (z ignored) and a uv.
   using QuadVertex = engine::QuadVertex;

@@ -27,8 +27,8 @@ class Light : public Behaviour {
   LightType type = LightType::Directional;
   Color color = Color::white();
   float intensity = 1;
-  float range = 10;        // metres
-  float spot_angle = 30;   // degrees, the whole cone
+  float range = 10;       // metres
+  float spot_angle = 30;  // degrees, the whole cone
   LightShadows shadows = LightShadows::None;
   std::uint32_t culling_mask = 0xffffffffu;
 

@@ -70,10 +70,10 @@ class Mesh {
   // Replaces all sub-meshes with one.
   void set_triangles(std::vector<int> t);
   int submesh_count() const { return static_cast<int>(submeshes_.size()); }
-  void set_submesh_count(int n);  // at least 1; new ones are empty
+  void set_submesh_count(int n);                             // at least 1; new ones are empty
   const std::vector<int>& get_triangles(int submesh) const;  // empty for a bad index
   void set_triangles(std::vector<int> t, int submesh);       // grows the sub-mesh count if needed
-  int triangle_count() const;  // of every sub-mesh
+  int triangle_count() const;                                // of every sub-mesh
 
   // Empties every array and blend shape (the name and the dynamic hint stay).
   void clear();

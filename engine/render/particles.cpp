@@ -51,8 +51,9 @@ void ParticleEmitterBase::simulate(float dt, const Vec3& force, float damping, f
     p.rotation += p.angular_velocity * dt;
     p.size = std::max(0.0f, p.size * (1 + size_grow * dt));
   }
-  particles_.erase(std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.energy <= 0; }),
-                   particles_.end());
+  particles_.erase(
+      std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.energy <= 0; }),
+      particles_.end());
 }
 
 const Mesh& ParticleEmitterBase::build_quads(const Vec3& right, const Vec3& up) {
@@ -130,7 +131,8 @@ void ParticleEmitter::emit_one() {
 }
 
 void ParticleEmitter::emit_now() {
-  emit_now(static_cast<int>(std::lround(rand(std::min(min_emission, max_emission), std::max(min_emission, max_emission)))));
+  emit_now(
+      static_cast<int>(std::lround(rand(std::min(min_emission, max_emission), std::max(min_emission, max_emission)))));
 }
 
 void ParticleEmitter::emit_now(int count) {
@@ -147,7 +149,8 @@ void ParticleEmitter::update() {
       const float life = p.start_energy > 0 ? 1 - p.energy / p.start_energy : 1;
       const float k = math::clamp01(life) * 4;
       const int i = std::min(3, static_cast<int>(k));
-      p.color = Color::lerp(color_animation[static_cast<std::size_t>(i)], color_animation[static_cast<std::size_t>(i) + 1], k - i);
+      p.color = Color::lerp(color_animation[static_cast<std::size_t>(i)],
+                            color_animation[static_cast<std::size_t>(i) + 1], k - i);
     }
   if (emit && dt > 0) {
     const float rate = rand(std::min(min_emission, max_emission), std::max(min_emission, max_emission));

@@ -29,7 +29,7 @@ struct Particle {
   Vec3 velocity{0};  // metres per second
   float energy = 0;  // seconds left
   float start_energy = 0;
-  float size = 0.1f;  // metres across
+  float size = 0.1f;   // metres across
   float rotation = 0;  // degrees
   float angular_velocity = 0;
   Color color = Color::white();
@@ -68,24 +68,23 @@ class ParticleEmitterBase : public Behaviour {
 class ParticleEmitter : public ParticleEmitterBase {
  public:
   bool emit = true;
-  float min_size = 0.1f, max_size = 0.1f;        // metres
-  float min_energy = 3, max_energy = 3;          // seconds
-  float min_emission = 50, max_emission = 50;    // particles per second
+  float min_size = 0.1f, max_size = 0.1f;      // metres
+  float min_energy = 3, max_energy = 3;        // seconds
+  float min_emission = 50, max_emission = 50;  // particles per second
   Vec3 world_velocity{0};
-  Vec3 local_velocity{0};  // along the object's axes
-  Vec3 rnd_velocity{0};    // a random part in -x..x on each axis
+  Vec3 local_velocity{0};                // along the object's axes
+  Vec3 rnd_velocity{0};                  // a random part in -x..x on each axis
   float emitter_velocity_scale = 0.05f;  // share of the object's own speed given to new ones
   float angular_velocity = 0, rnd_angular_velocity = 0;
   bool rnd_rotation = false;
-  Vec3 ellipsoid{0};  // half sizes of the box new ones start in
+  Vec3 ellipsoid{0};      // half sizes of the box new ones start in
   bool one_shot = false;  // the emission comes all at once, once a second's worth
   // The animator part: colour over the life (five keys), force, damping, growth.
   bool do_animate_color = false;
-  std::array<Color, 5> color_animation{Color::white(), Color::white(), Color::white(), Color::white(),
-                                       Color::white()};
-  Vec3 force{0};        // metres per second squared
-  float damping = 1;    // velocity kept per second (1 keeps all)
-  float size_grow = 0;  // size gained per second, as a share of the size
+  std::array<Color, 5> color_animation{Color::white(), Color::white(), Color::white(), Color::white(), Color::white()};
+  Vec3 force{0};              // metres per second squared
+  float damping = 1;          // velocity kept per second (1 keeps all)
+  float size_grow = 0;        // size gained per second, as a share of the size
   bool autodestruct = false;  // the object is destroyed once it stops emitting and has none left
 
   // A random number between min_emission and max_emission at once.

@@ -36,12 +36,16 @@ MeshPtr box(const Vec3& size) {
   std::vector<Vec2> uv;
   std::vector<int> t;
   // Each face: bottom-left, top-left, top-right, bottom-right as seen from outside.
-  add_quad(v, n, uv, t, {-h.x, -h.y, -h.z}, {-h.x, h.y, -h.z}, {h.x, h.y, -h.z}, {h.x, -h.y, -h.z}, {0, 0, -1});  // back (-z)
-  add_quad(v, n, uv, t, {h.x, -h.y, h.z}, {h.x, h.y, h.z}, {-h.x, h.y, h.z}, {-h.x, -h.y, h.z}, {0, 0, 1});      // front (+z)
-  add_quad(v, n, uv, t, {-h.x, -h.y, h.z}, {-h.x, h.y, h.z}, {-h.x, h.y, -h.z}, {-h.x, -h.y, -h.z}, {-1, 0, 0});  // left
-  add_quad(v, n, uv, t, {h.x, -h.y, -h.z}, {h.x, h.y, -h.z}, {h.x, h.y, h.z}, {h.x, -h.y, h.z}, {1, 0, 0});      // right
-  add_quad(v, n, uv, t, {-h.x, h.y, -h.z}, {-h.x, h.y, h.z}, {h.x, h.y, h.z}, {h.x, h.y, -h.z}, {0, 1, 0});      // top
-  add_quad(v, n, uv, t, {-h.x, -h.y, h.z}, {-h.x, -h.y, -h.z}, {h.x, -h.y, -h.z}, {h.x, -h.y, h.z}, {0, -1, 0});  // bottom
+  add_quad(v, n, uv, t, {-h.x, -h.y, -h.z}, {-h.x, h.y, -h.z}, {h.x, h.y, -h.z}, {h.x, -h.y, -h.z},
+           {0, 0, -1});  // back (-z)
+  add_quad(v, n, uv, t, {h.x, -h.y, h.z}, {h.x, h.y, h.z}, {-h.x, h.y, h.z}, {-h.x, -h.y, h.z},
+           {0, 0, 1});  // front (+z)
+  add_quad(v, n, uv, t, {-h.x, -h.y, h.z}, {-h.x, h.y, h.z}, {-h.x, h.y, -h.z}, {-h.x, -h.y, -h.z},
+           {-1, 0, 0});                                                                                      // left
+  add_quad(v, n, uv, t, {h.x, -h.y, -h.z}, {h.x, h.y, -h.z}, {h.x, h.y, h.z}, {h.x, -h.y, h.z}, {1, 0, 0});  // right
+  add_quad(v, n, uv, t, {-h.x, h.y, -h.z}, {-h.x, h.y, h.z}, {h.x, h.y, h.z}, {h.x, h.y, -h.z}, {0, 1, 0});  // top
+  add_quad(v, n, uv, t, {-h.x, -h.y, h.z}, {-h.x, -h.y, -h.z}, {h.x, -h.y, -h.z}, {h.x, -h.y, h.z},
+           {0, -1, 0});  // bottom
   return finish("Cube", std::move(v), std::move(n), std::move(uv), std::move(t));
 }
 
@@ -115,8 +119,10 @@ MeshPtr cylinder(float radius, float height, int segments) {
     for (int i = 0; i < segments; ++i) {
       const int a = centre + 1 + i, b = centre + 2 + i;
       // Seen from above, the angle runs clockwise (from +z toward +x).
-      if (cap) t.insert(t.end(), {centre, a, b});
-      else t.insert(t.end(), {centre, b, a});
+      if (cap)
+        t.insert(t.end(), {centre, a, b});
+      else
+        t.insert(t.end(), {centre, b, a});
     }
   }
   return finish("Cylinder", std::move(v), std::move(n), std::move(uv), std::move(t));
@@ -156,11 +162,21 @@ GameObject* create_primitive(Engine& engine, PrimitiveType type) {
   GameObject* g = engine.create_object(kNames[static_cast<int>(type)]);
   MeshPtr m;
   switch (type) {
-    case PrimitiveType::Cube: m = meshes::box(); break;
-    case PrimitiveType::Sphere: m = meshes::sphere(); break;
-    case PrimitiveType::Cylinder: m = meshes::cylinder(); break;
-    case PrimitiveType::Plane: m = meshes::plane(); break;
-    case PrimitiveType::Quad: m = meshes::quad(); break;
+    case PrimitiveType::Cube:
+      m = meshes::box();
+      break;
+    case PrimitiveType::Sphere:
+      m = meshes::sphere();
+      break;
+    case PrimitiveType::Cylinder:
+      m = meshes::cylinder();
+      break;
+    case PrimitiveType::Plane:
+      m = meshes::plane();
+      break;
+    case PrimitiveType::Quad:
+      m = meshes::quad();
+      break;
   }
   g->add_component<MeshFilter>(std::move(m));
   g->add_component<MeshRenderer>()->set_shared_material(std::make_shared<Material>());

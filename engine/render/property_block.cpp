@@ -18,8 +18,12 @@ PropertyValue& PropertyBlock::slot(std::string_view name, PropertyType type) {
   return entries_.back().second;
 }
 
-void PropertyBlock::set_float(std::string_view name, float v) { slot(name, PropertyType::Float).vector = Vec4(v, 0, 0, 0); }
-void PropertyBlock::set_color(std::string_view name, Color c) { slot(name, PropertyType::Color).vector = Vec4(c.r, c.g, c.b, c.a); }
+void PropertyBlock::set_float(std::string_view name, float v) {
+  slot(name, PropertyType::Float).vector = Vec4(v, 0, 0, 0);
+}
+void PropertyBlock::set_color(std::string_view name, Color c) {
+  slot(name, PropertyType::Color).vector = Vec4(c.r, c.g, c.b, c.a);
+}
 void PropertyBlock::set_vector(std::string_view name, Vec4 v) { slot(name, PropertyType::Vector).vector = v; }
 void PropertyBlock::set_matrix(std::string_view name, const Mat4& m) { slot(name, PropertyType::Matrix).matrix = m; }
 
@@ -44,8 +48,12 @@ void PropertyBlock::set_depth_texture(std::string_view name, RenderTexture* t) {
   tv.depth = true;
 }
 
-void PropertyBlock::set_texture_offset(std::string_view name, Vec2 offset) { slot(name, PropertyType::Texture).texture.offset = offset; }
-void PropertyBlock::set_texture_scale(std::string_view name, Vec2 scale) { slot(name, PropertyType::Texture).texture.scale = scale; }
+void PropertyBlock::set_texture_offset(std::string_view name, Vec2 offset) {
+  slot(name, PropertyType::Texture).texture.offset = offset;
+}
+void PropertyBlock::set_texture_scale(std::string_view name, Vec2 scale) {
+  slot(name, PropertyType::Texture).texture.scale = scale;
+}
 
 const PropertyValue* PropertyBlock::find(std::string_view name) const {
   for (const auto& [n, v] : entries_)

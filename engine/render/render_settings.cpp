@@ -16,7 +16,8 @@ float RenderSettingsState::fog_factor(float distance) const {
       if (span <= 0) return distance >= fog_end_distance ? 1.0f : 0.0f;
       return math::clamp01((distance - fog_start_distance) / span);
     }
-    case FogMode::Exponential: return 1.0f - std::exp(-fog_density * distance);
+    case FogMode::Exponential:
+      return 1.0f - std::exp(-fog_density * distance);
     case FogMode::ExponentialSquared: {
       const float d = fog_density * distance;
       return 1.0f - std::exp(-d * d);

@@ -20,8 +20,8 @@ struct RenderSettingsState final : EngineState {
   bool fog = false;
   FogMode fog_mode = FogMode::ExponentialSquared;
   Color fog_color{0.5f, 0.5f, 0.5f, 1.0f};
-  float fog_density = 0.01f;         // per metre, for the exponential modes
-  float fog_start_distance = 0.0f;   // metres, linear mode
+  float fog_density = 0.01f;        // per metre, for the exponential modes
+  float fog_start_distance = 0.0f;  // metres, linear mode
   float fog_end_distance = 300.0f;
   Color ambient_light{0.2f, 0.2f, 0.2f, 1.0f};
 
@@ -67,10 +67,10 @@ struct QualitySettings {
   static const std::vector<std::string>& names();  // "Fastest", "Fast", "Simple", "Good", "Beautiful", "Fantastic"
   static void increase_level();
   static void decrease_level();
-  static int pixel_light_count();   // lights each object is lit by: 1, 2, 2, 4, 4, 4 by level
-  static int anti_aliasing();       // MSAA samples: 0, 0, 0, 2, 4, 4
-  static int max_particles();       // per emitter cap
-  static bool shadows();            // levels 3 and above
+  static int pixel_light_count();  // lights each object is lit by: 1, 2, 2, 4, 4, 4 by level
+  static int anti_aliasing();      // MSAA samples: 0, 0, 0, 2, 4, 4
+  static int max_particles();      // per emitter cap
+  static bool shadows();           // levels 3 and above
   // The window's vsync setting follows this (0 off, 1 every frame).
   static int vsync_count();
   static void set_vsync_count(int count);

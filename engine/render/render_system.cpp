@@ -18,7 +18,6 @@
 namespace engine {
 namespace {
 
-
 // The six planes of a view-projection matrix (OpenGL clip space), each as (normal, d) with the
 // inside where dot(normal, p) + d >= 0.
 struct Frustum {
@@ -155,9 +154,10 @@ void RenderSystem::collect(Camera& cam, const Mat4& view_proj, std::vector<Item>
   const Vec3 eye = cam.transform().position();
   const Vec3 fwd = cam.transform().forward();
   // A narrower view shows far things bigger: level distances scale with it (60 degrees is 1).
-  const float lod_scale = cam.orthographic ? 1.0f
-                                           : std::tan(math::clamp(cam.field_of_view, 1.0f, 179.0f) * 0.5f * math::kDeg2Rad) /
-                                                 std::tan(30.0f * math::kDeg2Rad);
+  const float lod_scale = cam.orthographic
+                              ? 1.0f
+                              : std::tan(math::clamp(cam.field_of_view, 1.0f, 179.0f) * 0.5f * math::kDeg2Rad) /
+                                    std::tan(30.0f * math::kDeg2Rad);
   for (Renderer* r : detail::Registry<Renderer>::all()) {
     if (!mine(*r) || !r->is_active_and_enabled()) continue;
     GameObject& g = r->game_object();
@@ -189,8 +189,9 @@ void RenderSystem::collect(Camera& cam, const Mat4& view_proj, std::vector<Item>
     const float dist = glm::dot(world.center - eye, fwd);
     for (int s = 0; s < mesh->submesh_count(); ++s) {
       if (mesh->get_triangles(s).empty()) continue;
-      const Material* m = mats.empty() ? error_material_.get()
-                                       : mats[std::min<std::size_t>(static_cast<std::size_t>(s), mats.size() - 1)].get();
+      const Material* m = mats.empty()
+                              ? error_material_.get()
+                              : mats[std::min<std::size_t>(static_cast<std::size_t>(s), mats.size() - 1)].get();
       if (!m) m = error_material_.get();
       items.push_back({mesh, s, m, model, &g, m->render_queue(), dist});
     }
@@ -204,7 +205,8 @@ void RenderSystem::collect(Camera& cam, const Mat4& view_proj, std::vector<Item>
     const Mesh& quads = e->build_quads(cam.transform().right(), cam.transform().up());
     const Material* m = e->material ? e->material.get() : particle_material_.get();
     stats_.particles += e->particle_count();
-    items.push_back({&quads, 0, m, Mat4(1.0f), &g, std::max(m->render_queue(), 3000), glm::dot(world.center - eye, fwd)});
+    items.push_back(
+        {&quads, 0, m, Mat4(1.0f), &g, std::max(m->render_queue(), 3000), glm::dot(world.center - eye, fwd)});
   }
 }
 
@@ -237,8 +239,12 @@ void RenderSystem::draw_camera(Camera& cam, const SceneLighting& lighting) {
   Color bg = cam.background_color;
   switch (cam.clear_flags) {
     case CameraClearFlags::Skybox:
-    case CameraClearFlags::SolidColor: device_.clear(true, true, bg); break;
-    case CameraClearFlags::Depth: device_.clear(buffer != nullptr, true, bg); break;
+    case CameraClearFlags::SolidColor:
+      device_.clear(true, true, bg);
+      break;
+    case CameraClearFlags::Depth:
+      device_.clear(buffer != nullptr, true, bg);
+      break;
     case CameraClearFlags::Nothing:
       if (buffer) device_.clear(true, true, bg);
       break;

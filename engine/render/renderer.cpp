@@ -60,8 +60,10 @@ void Renderer::set_visible(bool v) {
   for (const auto& r : targets) {
     Behaviour* c = r.get();
     if (!c) continue;
-    if (v) c->on_became_visible();
-    else c->on_became_invisible();
+    if (v)
+      c->on_became_visible();
+    else
+      c->on_became_invisible();
   }
 }
 
@@ -132,7 +134,8 @@ void SkinnedMeshRenderer::bake_mesh(Mesh& out) {
     any = true;
     const BlendShape* shape = src.blend_shape(s);
     for (std::size_t i = 0; i < v.size() && i < shape->delta_vertices.size(); ++i) v[i] += shape->delta_vertices[i] * w;
-    if (shape->delta_normals.empty()) normal_deltas = false;
+    if (shape->delta_normals.empty())
+      normal_deltas = false;
     else if (n.size() == v.size())
       for (std::size_t i = 0; i < n.size(); ++i) n[i] += shape->delta_normals[i] * w;
   }

@@ -1,11 +1,11 @@
 #include "engine/render/shader.hpp"
 
+#include <unistd.h>
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
-#include <unistd.h>
 
 #include "engine/core/log.hpp"
 #include "engine/render/detail/builtin_shaders.hpp"
@@ -186,7 +186,9 @@ std::shared_ptr<Shader> Shader::parse(std::string_view text, std::string* error,
   int line_no = 0;
   int includes = 0;  // GLSL source-string numbers of included files, from 1 (the file itself is 0)
   auto fail = [&](const std::string& why) {
-    if (error) *error = (origin.empty() ? std::string("shader") : std::string(origin)) + ":" + std::to_string(line_no) + ": " + why;
+    if (error)
+      *error = (origin.empty() ? std::string("shader") : std::string(origin)) + ":" + std::to_string(line_no) + ": " +
+               why;
     return nullptr;
   };
   // Each stage's text begins with a #line so that compiler messages point into the file.
@@ -224,10 +226,14 @@ std::shared_ptr<Shader> Shader::parse(std::string_view text, std::string* error,
       s->name_ = line.substr(q1 + 1, q2 - q1 - 1);
     } else if (d == "#queue") {
       if (w.size() < 2) return fail("#queue needs a value");
-      if (w[1] == "background") s->queue_ = 1000;
-      else if (w[1] == "geometry") s->queue_ = 2000;
-      else if (w[1] == "transparent") s->queue_ = 3000;
-      else if (w[1] == "overlay") s->queue_ = 4000;
+      if (w[1] == "background")
+        s->queue_ = 1000;
+      else if (w[1] == "geometry")
+        s->queue_ = 2000;
+      else if (w[1] == "transparent")
+        s->queue_ = 3000;
+      else if (w[1] == "overlay")
+        s->queue_ = 4000;
       else {
         char* end = nullptr;
         const long v = std::strtol(w[1].c_str(), &end, 10);
@@ -276,26 +282,41 @@ std::shared_ptr<Shader> Shader::parse(std::string_view text, std::string* error,
       ShaderPass& p = s->passes_.back();
       const std::string& v = w[1];
       if (d == "#blend") {
-        if (v == "off") p.blend = BlendMode::Off;
-        else if (v == "alpha") p.blend = BlendMode::Alpha;
-        else if (v == "additive") p.blend = BlendMode::Additive;
-        else if (v == "multiply") p.blend = BlendMode::Multiply;
-        else if (v == "premultiplied") p.blend = BlendMode::Premultiplied;
-        else return fail("unknown blend " + v);
+        if (v == "off")
+          p.blend = BlendMode::Off;
+        else if (v == "alpha")
+          p.blend = BlendMode::Alpha;
+        else if (v == "additive")
+          p.blend = BlendMode::Additive;
+        else if (v == "multiply")
+          p.blend = BlendMode::Multiply;
+        else if (v == "premultiplied")
+          p.blend = BlendMode::Premultiplied;
+        else
+          return fail("unknown blend " + v);
       } else if (d == "#zwrite") {
         if (v != "on" && v != "off") return fail("#zwrite takes on or off");
         p.zwrite = v == "on";
       } else if (d == "#ztest") {
-        if (v == "lequal") p.ztest = DepthTest::LessEqual;
-        else if (v == "less") p.ztest = DepthTest::Less;
-        else if (v == "equal") p.ztest = DepthTest::Equal;
-        else if (v == "always") p.ztest = DepthTest::Always;
-        else return fail("unknown ztest " + v);
+        if (v == "lequal")
+          p.ztest = DepthTest::LessEqual;
+        else if (v == "less")
+          p.ztest = DepthTest::Less;
+        else if (v == "equal")
+          p.ztest = DepthTest::Equal;
+        else if (v == "always")
+          p.ztest = DepthTest::Always;
+        else
+          return fail("unknown ztest " + v);
       } else {
-        if (v == "back") p.cull = CullMode::Back;
-        else if (v == "front") p.cull = CullMode::Front;
-        else if (v == "off") p.cull = CullMode::Off;
-        else return fail("unknown cull " + v);
+        if (v == "back")
+          p.cull = CullMode::Back;
+        else if (v == "front")
+          p.cull = CullMode::Front;
+        else if (v == "off")
+          p.cull = CullMode::Off;
+        else
+          return fail("unknown cull " + v);
       }
     } else if (d == "#include") {
       std::string* t = stage_text();
@@ -339,7 +360,9 @@ void Shader::set_global_float(std::string_view n, float v) { globals().set_float
 void Shader::set_global_color(std::string_view n, Color c) { globals().set_color(n, c); }
 void Shader::set_global_vector(std::string_view n, Vec4 v) { globals().set_vector(n, v); }
 void Shader::set_global_matrix(std::string_view n, const Mat4& m) { globals().set_matrix(n, m); }
-void Shader::set_global_texture(std::string_view n, std::shared_ptr<Texture> t) { globals().set_texture(n, std::move(t)); }
+void Shader::set_global_texture(std::string_view n, std::shared_ptr<Texture> t) {
+  globals().set_texture(n, std::move(t));
+}
 void Shader::set_global_texture(std::string_view n, Texture* t) { globals().set_texture(n, t); }
 float Shader::get_global_float(std::string_view n) {
   const PropertyValue* v = globals().find(n);

@@ -51,7 +51,7 @@ enum class CullMode { Back, Front, Off };
 enum class DepthTest { LessEqual, Less, Equal, Always };
 
 struct ShaderPass {
-  std::string vertex;    // GLSL, without the prelude
+  std::string vertex;  // GLSL, without the prelude
   std::string fragment;
   BlendMode blend = BlendMode::Off;
   bool zwrite = true;

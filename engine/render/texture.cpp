@@ -143,7 +143,8 @@ bool Texture2D::set_pixels_top_down(const std::uint8_t* data, std::size_t bytes)
   const std::size_t row = static_cast<std::size_t>(width_) * bytes_per_pixel();
   if (!data || bytes != row * height_) return false;
   for (int y = 0; y < height_; ++y)
-    std::memcpy(&pixels_[static_cast<std::size_t>(height_ - 1 - y) * row], data + static_cast<std::size_t>(y) * row, row);
+    std::memcpy(&pixels_[static_cast<std::size_t>(height_ - 1 - y) * row], data + static_cast<std::size_t>(y) * row,
+                row);
   return true;
 }
 
@@ -255,7 +256,11 @@ const std::shared_ptr<Texture2D>& Texture2D::gray_texture() {
 // ---- RenderTexture and its pool
 
 RenderTexture::RenderTexture(int width, int height, int depth_bits, RenderTextureFormat format)
-    : Texture(width, height), depth_bits_(depth_bits <= 0 ? 0 : depth_bits <= 16 ? 16 : 24), format_(format) {
+    : Texture(width, height),
+      depth_bits_(depth_bits <= 0    ? 0
+                  : depth_bits <= 16 ? 16
+                                     : 24),
+      format_(format) {
   if (format_ == RenderTextureFormat::ARGB32) format_ = RenderTextureFormat::Default;
   wrap_mode = WrapMode::Clamp;
 }
@@ -312,10 +317,10 @@ void RenderTexture::collect_temporaries(int max_idle_frames) {
   auto& p = pool();
   for (PoolEntry& e : p)
     if (!e.in_use) ++e.idle_frames;
-  p.erase(std::remove_if(p.begin(), p.end(), [max_idle_frames](const PoolEntry& e) {
-            return !e.in_use && e.idle_frames > max_idle_frames;
-          }),
-          p.end());
+  p.erase(
+      std::remove_if(p.begin(), p.end(),
+                     [max_idle_frames](const PoolEntry& e) { return !e.in_use && e.idle_frames > max_idle_frames; }),
+      p.end());
 }
 
 void RenderTexture::release_unused_temporaries() {
@@ -324,7 +329,8 @@ void RenderTexture::release_unused_temporaries() {
 }
 
 std::size_t RenderTexture::temporaries_in_use() {
-  return static_cast<std::size_t>(std::count_if(pool().begin(), pool().end(), [](const PoolEntry& e) { return e.in_use; }));
+  return static_cast<std::size_t>(
+      std::count_if(pool().begin(), pool().end(), [](const PoolEntry& e) { return e.in_use; }));
 }
 std::size_t RenderTexture::temporaries_pooled() { return pool().size(); }
 

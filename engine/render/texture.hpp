@@ -125,8 +125,7 @@ enum class RenderTextureFormat {
 // a few frames is freed.
 class RenderTexture final : public Texture {
  public:
-  RenderTexture(int width, int height, int depth_bits = 24,
-                RenderTextureFormat format = RenderTextureFormat::Default);
+  RenderTexture(int width, int height, int depth_bits = 24, RenderTextureFormat format = RenderTextureFormat::Default);
   int depth_bits() const { return depth_bits_; }
   RenderTextureFormat format() const { return format_; }
   // Changes the size (the device makes new buffers on next use).

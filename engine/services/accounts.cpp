@@ -8,9 +8,7 @@
 namespace engine::services {
 namespace {
 
-bool is_alnum(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
+bool is_alnum(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
 // The characters RFC 5322 allows unquoted in the local part, besides letters and digits.
 bool is_local_char(char c) {
@@ -44,9 +42,7 @@ void wipe(std::string& s) {
 }
 
 std::int64_t now_seconds() {
-  return std::chrono::duration_cast<std::chrono::seconds>(
-             std::chrono::system_clock::now().time_since_epoch())
-      .count();
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
 }  // namespace
@@ -117,8 +113,7 @@ void LocalAccounts::create_account(const UserRecord& user, AccountHandler on_don
   r.work = std::async(std::launch::async, [password = user.password, cost = cost_]() mutable {
     Work w;
     char out[crypto_pwhash_STRBYTES];
-    w.ok = crypto_pwhash_str(out, password.data(), password.size(), cost.opslimit,
-                             cost.memlimit) == 0;
+    w.ok = crypto_pwhash_str(out, password.data(), password.size(), cost.opslimit, cost.memlimit) == 0;
     if (w.ok) w.hash = out;
     wipe(password);
     return w;
@@ -126,15 +121,13 @@ void LocalAccounts::create_account(const UserRecord& user, AccountHandler on_don
   pending_.push_back(std::move(r));
 }
 
-void LocalAccounts::log_in(std::string_view user_name, std::string_view password,
-                           AccountHandler on_done) {
+void LocalAccounts::log_in(std::string_view user_name, std::string_view password, AccountHandler on_done) {
   if (!sodium_ready_) return answer_now(std::move(on_done), account_error::kInternal);
   std::string hash;
   std::string name;
   std::string email;
   if (is_valid_user_name(user_name)) {
-    Statement st =
-        db_.prepare("SELECT user_name, email, password_hash FROM accounts WHERE user_name = ?1");
+    Statement st = db_.prepare("SELECT user_name, email, password_hash FROM accounts WHERE user_name = ?1");
     st.bind(1, user_name);
     if (st.next_row()) {
       name = st.text(0);
@@ -150,8 +143,7 @@ void LocalAccounts::log_in(std::string_view user_name, std::string_view password
   r.user_name = std::move(name);
   r.email = std::move(email);
   r.on_done = std::move(on_done);
-  r.work = std::async(std::launch::async, [hash = std::move(hash),
-                                           password = std::string(password)]() mutable {
+  r.work = std::async(std::launch::async, [hash = std::move(hash), password = std::string(password)]() mutable {
     Work w;
     w.ok = crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
     wipe(password);
@@ -178,8 +170,7 @@ void LocalAccounts::finish(Request& r) {
       st.bind(1, r.user_name).bind(2, r.email).bind(3, w.hash).bind(4, now_seconds());
       if (!st.run()) {
         // A second request for the same name can pass the early check while the first hashes.
-        error = (st.result_code() & 0xff) == SQLITE_CONSTRAINT ? account_error::kTaken
-                                                                : account_error::kInternal;
+        error = (st.result_code() & 0xff) == SQLITE_CONSTRAINT ? account_error::kTaken : account_error::kInternal;
       } else {
         log::debug("accounts: created the account " + r.user_name);
       }
@@ -198,8 +189,7 @@ void LocalAccounts::update(double) {
   // Answers keep the order of the requests.
   while (!pending_.empty()) {
     Request& front = pending_.front();
-    if (front.work &&
-        front.work->wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+    if (front.work && front.work->wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
       break;
     }
     Request r = std::move(front);
@@ -240,8 +230,7 @@ void FakeAccounts::create_account(const UserRecord& user, AccountHandler on_done
   call_guarded("account", on_done, true, std::string());
 }
 
-void FakeAccounts::log_in(std::string_view user_name, std::string_view password,
-                          AccountHandler on_done) {
+void FakeAccounts::log_in(std::string_view user_name, std::string_view password, AccountHandler on_done) {
   log_ins.emplace_back(user_name);
   if (next_log_in) {
     Outcome o = *next_log_in;

@@ -40,8 +40,7 @@ using AccountHandler = std::function<void(bool success, const std::string& error
 
 // The answer texts the game shows behind "Registration failed: " or "Login failed: ".
 namespace account_error {
-inline constexpr std::string_view kUserName =
-    "The user name must be 3 to 24 letters, digits, '.', '_' or '-'";
+inline constexpr std::string_view kUserName = "The user name must be 3 to 24 letters, digits, '.', '_' or '-'";
 inline constexpr std::string_view kEmail = "The e-mail address is not valid";
 inline constexpr std::string_view kPassword = "The password must not be empty";
 inline constexpr std::string_view kTaken = "This user name is already taken";
@@ -55,8 +54,7 @@ bool is_valid_email(std::string_view email);
 class Accounts : public Service {
  public:
   virtual void create_account(const UserRecord& user, AccountHandler on_done) = 0;
-  virtual void log_in(std::string_view user_name, std::string_view password,
-                      AccountHandler on_done) = 0;
+  virtual void log_in(std::string_view user_name, std::string_view password, AccountHandler on_done) = 0;
   virtual std::optional<User> local_user() const = 0;
 };
 
@@ -66,8 +64,7 @@ class LocalAccounts : public Accounts {
   ~LocalAccounts() override;  // waits for hashing under way; its answers are dropped
 
   void create_account(const UserRecord& user, AccountHandler on_done) override;
-  void log_in(std::string_view user_name, std::string_view password,
-              AccountHandler on_done) override;
+  void log_in(std::string_view user_name, std::string_view password, AccountHandler on_done) override;
   std::optional<User> local_user() const override { return user_; }
   void update(double real_dt) override;
 
@@ -105,8 +102,7 @@ class LocalAccounts : public Accounts {
 class FakeAccounts : public Accounts {
  public:
   void create_account(const UserRecord& user, AccountHandler on_done) override;
-  void log_in(std::string_view user_name, std::string_view password,
-              AccountHandler on_done) override;
+  void log_in(std::string_view user_name, std::string_view password, AccountHandler on_done) override;
   std::optional<User> local_user() const override { return user_; }
 
   struct Outcome {
@@ -115,8 +111,8 @@ class FakeAccounts : public Accounts {
   };
   std::optional<Outcome> next_create;
   std::optional<Outcome> next_log_in;
-  std::vector<std::string> created;    // user names of creation requests
-  std::vector<std::string> log_ins;    // user names of log-in requests
+  std::vector<std::string> created;  // user names of creation requests
+  std::vector<std::string> log_ins;  // user names of log-in requests
 
  private:
   struct Entry {

@@ -38,17 +38,16 @@ void LocalAttribution::start(std::string_view developer_key, std::string_view ca
   callback_object_ = callback_object;
   started_ = true;
 
-  const std::int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
-                               std::chrono::system_clock::now().time_since_epoch())
-                               .count();
+  const std::int64_t now =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
   const bool first = !db_.get_meta("attribution.install_time");
   if (first) db_.set_meta("attribution.install_time", std::to_string(now));
   const auto starts = db_.get_meta("attribution.starts");
   // A missing or damaged counter starts again at 1.
   const std::int64_t count = (starts ? parse_int(*starts).value_or(0) : 0) + 1;
   db_.set_meta("attribution.starts", std::to_string(count));
-  log::debug("attribution: started for " + app_id_ + (first ? " (install recorded)" : "") +
-             ", callbacks to " + callback_object_);
+  log::debug("attribution: started for " + app_id_ + (first ? " (install recorded)" : "") + ", callbacks to " +
+             callback_object_);
 }
 
 void LocalAttribution::set_debug(bool on) {

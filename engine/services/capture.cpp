@@ -43,8 +43,8 @@ bool write_png(const std::filesystem::path& folder, const std::string& name, con
   // name makes the capture fail instead of writing where the link points.
   const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) {
-    log::error("screen capture: cannot create " + escape_control(tmp.string()) + ": " + std::strerror(errno) + "; " + escape_control(name) +
-               " not written");
+    log::error("screen capture: cannot create " + escape_control(tmp.string()) + ": " + std::strerror(errno) + "; " +
+               escape_control(name) + " not written");
     return false;
   }
   const bool written = write_all(fd, png);

@@ -8,9 +8,7 @@ LocalDateTime LocalDeviceClock::fields_of(std::time_t t) {
   return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }
 
-LocalDateTime LocalDeviceClock::now() const {
-  return fields_of(source_ ? source_() : std::time(nullptr));
-}
+LocalDateTime LocalDeviceClock::now() const { return fields_of(source_ ? source_() : std::time(nullptr)); }
 
 // Howard Hinnant's algorithms: eras of 400 years, years counted from March so the leap day
 // falls at the end.
@@ -40,8 +38,8 @@ namespace {
 
 // Moves a date and time on by seconds, carrying as a calendar does.
 void advance_fields(LocalDateTime& t, std::int64_t seconds) {
-  std::int64_t total =
-      days_from_civil(t.year, t.month, t.day) * 86400 + t.hour * 3600 + t.minute * 60 + t.second + seconds;
+  std::int64_t total = days_from_civil(t.year, t.month, t.day) * 86400 + t.hour * 3600 + t.minute * 60 + t.second +
+                       seconds;
   std::int64_t days = total / 86400;
   std::int64_t rest = total % 86400;
   if (rest < 0) {

@@ -35,8 +35,7 @@ bool set_aside(const std::filesystem::path& file, std::filesystem::path& aside) 
   for (int n = 1; std::filesystem::exists(aside, ec); ++n) aside = base + "-" + std::to_string(n);
   std::filesystem::rename(file, aside, ec);
   if (ec) {
-    log::error("services: cannot set the damaged " + escape_control(file.string()) +
-               " aside: " + ec.message());
+    log::error("services: cannot set the damaged " + escape_control(file.string()) + " aside: " + ec.message());
     return false;
   }
   for (const char* suffix : {"-wal", "-shm"}) {
@@ -54,8 +53,7 @@ bool set_aside(const std::filesystem::path& file, std::filesystem::path& aside) 
 
 Statement::Statement(sqlite3* db, std::string_view sql) : db_(db) {
   if (!db_) return;
-  if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr) !=
-      SQLITE_OK) {
+  if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr) != SQLITE_OK) {
     log::error(std::string("services: cannot prepare SQL: ") + sqlite3_errmsg(db_));
     sqlite3_finalize(stmt_);
     stmt_ = nullptr;
@@ -122,15 +120,11 @@ std::string Statement::text(int column) const {
   return p ? std::string(reinterpret_cast<const char*>(p), static_cast<std::size_t>(n)) : std::string();
 }
 
-std::int64_t Statement::int64(int column) const {
-  return stmt_ ? sqlite3_column_int64(stmt_, column) : 0;
-}
+std::int64_t Statement::int64(int column) const { return stmt_ ? sqlite3_column_int64(stmt_, column) : 0; }
 
 double Statement::real(int column) const { return stmt_ ? sqlite3_column_double(stmt_, column) : 0; }
 
-bool Statement::is_null(int column) const {
-  return !stmt_ || sqlite3_column_type(stmt_, column) == SQLITE_NULL;
-}
+bool Statement::is_null(int column) const { return !stmt_ || sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
 
 // --- Database ---
 
@@ -150,8 +144,8 @@ Database::Database(const std::filesystem::path& file) {
   if (!open_file(file, why, damaged) && damaged) {
     std::filesystem::path aside;
     if (set_aside(file, aside)) {
-      log::warning("services: " + escape_control(file.string()) + " was damaged (" + why +
-                   "); set aside as " + escape_control(aside.string()));
+      log::warning("services: " + escape_control(file.string()) + " was damaged (" + why + "); set aside as " +
+                   escape_control(aside.string()));
       damaged = false;
       if (!open_file(file, why, damaged)) db_ = nullptr;
     }
@@ -214,8 +208,7 @@ bool Database::open_file(const std::filesystem::path& file, std::string& why, bo
 
 void Database::open_memory() {
   file_.clear();
-  if (sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-      SQLITE_OK) {
+  if (sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
     log::error("services: cannot open an in-memory database");
     sqlite3_close(db_);
     db_ = nullptr;
@@ -223,8 +216,9 @@ void Database::open_memory() {
 }
 
 void Database::set_up() {
-  exec("CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) "
-       "WITHOUT ROWID");
+  exec(
+      "CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) "
+      "WITHOUT ROWID");
 }
 
 bool Database::exec(std::string_view sql) {

@@ -144,12 +144,8 @@ class FakeGameServices : public GameServices {
  public:
   bool is_signed_in() const override { return signed_in; }
   void sign_in() override;
-  void report_achievement(std::string_view id, double percent) override {
-    achievements.emplace_back(id, percent);
-  }
-  void report_score(std::string_view board, std::int64_t score) override {
-    scores.emplace_back(board, score);
-  }
+  void report_achievement(std::string_view id, double percent) override { achievements.emplace_back(id, percent); }
+  void report_score(std::string_view board, std::int64_t score) override { scores.emplace_back(board, score); }
   void show_achievements() override { ++achievement_screens; }
   void show_leaderboards() override { ++leaderboard_screens; }
   void open_invitation(const Invitation& invitation) override;
@@ -169,12 +165,8 @@ class FakeGameCenter : public GameCenter {
  public:
   bool is_authenticated() const override { return authenticated; }
   void authenticate() override;
-  void report_achievement(std::string_view id, double percent) override {
-    achievements.emplace_back(id, percent);
-  }
-  void report_score(std::string_view board, std::int64_t score) override {
-    scores.emplace_back(board, score);
-  }
+  void report_achievement(std::string_view id, double percent) override { achievements.emplace_back(id, percent); }
+  void report_score(std::string_view board, std::int64_t score) override { scores.emplace_back(board, score); }
   void show_achievements() override { ++achievement_screens; }
   void show_leaderboards() override { ++leaderboard_screens; }
   void send_friend_request() override { ++friend_requests; }

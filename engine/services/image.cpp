@@ -22,12 +22,10 @@ void put_u32(std::vector<std::uint8_t>& out, std::uint32_t v) {
 }
 
 std::uint32_t get_u32(const std::uint8_t* p) {
-  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
-         std::uint32_t{p[3]};
+  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | std::uint32_t{p[3]};
 }
 
-void put_chunk(std::vector<std::uint8_t>& out, const char type[4],
-               const std::vector<std::uint8_t>& data) {
+void put_chunk(std::vector<std::uint8_t>& out, const char type[4], const std::vector<std::uint8_t>& data) {
   put_u32(out, static_cast<std::uint32_t>(data.size()));
   const std::size_t start = out.size();
   out.insert(out.end(), type, type + 4);
@@ -53,8 +51,7 @@ std::uint32_t crc32(const std::uint8_t* data, std::size_t size, std::uint32_t cr
 }
 
 std::vector<std::uint8_t> encode_png(const RgbImage& image) {
-  if (image.width <= 0 || image.height <= 0 || image.width > kMaxSide ||
-      image.height > kMaxSide) {
+  if (image.width <= 0 || image.height <= 0 || image.width > kMaxSide || image.height > kMaxSide) {
     return {};
   }
   const std::size_t row = static_cast<std::size_t>(image.width) * 3;
@@ -121,8 +118,7 @@ std::optional<EncodedImage> read_png_header(std::vector<std::uint8_t> bytes) {
 
 std::optional<EncodedImage> load_image_url(std::string_view url) {
   constexpr std::string_view kFile = "file://";
-  if (url.substr(0, kFile.size()) != kFile || url.size() <= kFile.size() ||
-      url[kFile.size()] != '/') {
+  if (url.substr(0, kFile.size()) != kFile || url.size() <= kFile.size() || url[kFile.size()] != '/') {
     log::error("image loader: refused an address that is not file:// and an absolute path");
     return std::nullopt;
   }
@@ -132,8 +128,7 @@ std::optional<EncodedImage> load_image_url(std::string_view url) {
     log::error("image loader: cannot read " + escape_control(path.string()));
     return std::nullopt;
   }
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   auto img = read_png_header(std::move(bytes));
   if (!img) log::error("image loader: " + escape_control(path.string()) + " is not a PNG image");
   return img;

@@ -4,10 +4,14 @@ namespace engine::services {
 
 const char* to_string(NetState s) {
   switch (s) {
-    case NetState::Disconnected: return "disconnected";
-    case NetState::ConnectedAndReady: return "connected and ready";
-    case NetState::InLobby: return "in lobby";
-    case NetState::InRoom: return "in room";
+    case NetState::Disconnected:
+      return "disconnected";
+    case NetState::ConnectedAndReady:
+      return "connected and ready";
+    case NetState::InLobby:
+      return "in lobby";
+    case NetState::InRoom:
+      return "in room";
   }
   return "?";
 }
@@ -118,8 +122,7 @@ void LocalMultiplayer::disconnect() {
   state_ = NetState::Disconnected;
 }
 
-bool LocalMultiplayer::send(std::string_view object, std::string_view message,
-                            std::string_view text) {
+bool LocalMultiplayer::send(std::string_view object, std::string_view message, std::string_view text) {
   if (state_ != NetState::InRoom || object.empty() || message.empty()) return false;
   hub_->post(id_, {std::string(object), std::string(message), std::string(text)});
   return true;
@@ -147,8 +150,7 @@ bool FakeMultiplayer::join_lobby() {
 
 bool FakeMultiplayer::join_room(std::string_view name) {
   calls.push_back("join_room " + std::string(name));
-  if (refuse_join || !is_valid_room_name(name) || state_ == NetState::Disconnected ||
-      state_ == NetState::InRoom) {
+  if (refuse_join || !is_valid_room_name(name) || state_ == NetState::Disconnected || state_ == NetState::InRoom) {
     return false;
   }
   state_ = NetState::InRoom;
@@ -170,8 +172,7 @@ void FakeMultiplayer::disconnect() {
   state_ = NetState::Disconnected;
 }
 
-bool FakeMultiplayer::send(std::string_view object, std::string_view message,
-                           std::string_view text) {
+bool FakeMultiplayer::send(std::string_view object, std::string_view message, std::string_view text) {
   if (state_ != NetState::InRoom) return false;
   sent.push_back({std::string(object), std::string(message), std::string(text)});
   return true;

@@ -23,8 +23,7 @@ namespace engine::services {
 enum class NetState { Disconnected, ConnectedAndReady, InLobby, InRoom };
 const char* to_string(NetState s);
 
-using Delivery =
-    std::function<void(std::string_view object, std::string_view message, std::string_view text)>;
+using Delivery = std::function<void(std::string_view object, std::string_view message, std::string_view text)>;
 
 struct RoomInfo {
   std::string name;

@@ -60,8 +60,7 @@ bool write_file(const std::filesystem::path& path, const char* data, std::size_t
 
 }  // namespace
 
-std::optional<std::filesystem::path> Outbox::write(std::string_view kind, const Headers& headers,
-                                                   std::string_view body,
+std::optional<std::filesystem::path> Outbox::write(std::string_view kind, const Headers& headers, std::string_view body,
                                                    const EncodedImage* image) {
   if (!valid_kind(kind)) {
     log::error("outbox: refused an entry of an invalid kind");
@@ -99,8 +98,7 @@ std::optional<std::filesystem::path> Outbox::write(std::string_view kind, const 
   text += "\n";
   text.append(body);
 
-  if (image && !write_file(entry / "image.png", reinterpret_cast<const char*>(image->png.data()),
-                           image->png.size())) {
+  if (image && !write_file(entry / "image.png", reinterpret_cast<const char*>(image->png.data()), image->png.size())) {
     log::error("outbox: cannot write " + escape_control((entry / "image.png").string()));
     return std::nullopt;
   }

@@ -26,8 +26,7 @@ class Outbox {
 
   // The entry's folder, or nullopt (logged) when it cannot be written. `kind` is a word of
   // lower-case letters and dashes; header values lose any line breaks so they stay one line.
-  std::optional<std::filesystem::path> write(std::string_view kind, const Headers& headers,
-                                             std::string_view body,
+  std::optional<std::filesystem::path> write(std::string_view kind, const Headers& headers, std::string_view body,
                                              const EncodedImage* image = nullptr);
   const std::filesystem::path& folder() const { return folder_; }
 

@@ -58,8 +58,7 @@ QualityRating LocalQualityDetector::rate() {
   MachineInfo m = read_machine();
   m.renderer = renderer_;
   const QualityRating r = rate_machine(m);
-  log::debug("quality detector: score " + std::to_string(r.score) + ", level " +
-             std::to_string(r.level));
+  log::debug("quality detector: score " + std::to_string(r.score) + ", level " + std::to_string(r.level));
   return r;
 }
 

@@ -11,9 +11,12 @@ namespace engine::services {
 
 const char* to_string(NetworkReachability r) {
   switch (r) {
-    case NetworkReachability::NotReachable: return "not reachable";
-    case NetworkReachability::ViaCarrierDataNetwork: return "carrier data network";
-    case NetworkReachability::ViaLocalAreaNetwork: return "local network";
+    case NetworkReachability::NotReachable:
+      return "not reachable";
+    case NetworkReachability::ViaCarrierDataNetwork:
+      return "carrier data network";
+    case NetworkReachability::ViaLocalAreaNetwork:
+      return "local network";
   }
   return "?";
 }
@@ -29,8 +32,7 @@ std::vector<InterfaceAddress> read_interfaces() {
   std::vector<InterfaceAddress> out;
   ifaddrs* list = nullptr;
   if (getifaddrs(&list) != 0) {
-    log::error(std::string("reachability: cannot read the network interfaces: ") +
-               std::strerror(errno));
+    log::error(std::string("reachability: cannot read the network interfaces: ") + std::strerror(errno));
     return out;
   }
   for (ifaddrs* a = list; a; a = a->ifa_next) {

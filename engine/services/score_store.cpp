@@ -10,9 +10,7 @@ namespace engine::services {
 namespace {
 
 std::int64_t now_seconds() {
-  return std::chrono::duration_cast<std::chrono::seconds>(
-             std::chrono::system_clock::now().time_since_epoch())
-      .count();
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
 }  // namespace
@@ -37,8 +35,7 @@ bool ScoreStore::report_achievement(std::string_view id, double percent) {
     return false;
   }
   if (std::isnan(percent) || percent < 0) {
-    log::error("game services: refused achievement " + std::string(id) +
-               " with an invalid percentage");
+    log::error("game services: refused achievement " + std::string(id) + " with an invalid percentage");
     return false;
   }
   if (percent > 100) percent = 100;

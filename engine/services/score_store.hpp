@@ -18,9 +18,9 @@ namespace engine::services {
 
 struct AchievementEntry {
   std::string id;
-  double percent = 0;           // 0..100
-  bool unlocked = false;        // percent reached 100
-  std::int64_t unlocked_at = 0; // 0 while locked
+  double percent = 0;            // 0..100
+  bool unlocked = false;         // percent reached 100
+  std::int64_t unlocked_at = 0;  // 0 while locked
 };
 
 struct ScoreEntry {

@@ -69,9 +69,9 @@ FakeSet Services::use_fakes() {
 }
 
 void Services::update(double real_dt) {
-  Service* all[] = {video.get(),    banner.get(),      game.get(),         game_center.get(),
-                    sharing.get(),  capture.get(),     accounts.get(),     multiplayer.get(),
-                    attribution.get(), reachability.get(), clock.get(), quality.get()};
+  Service* all[] = {video.get(),       banner.get(),       game.get(),     game_center.get(),
+                    sharing.get(),     capture.get(),      accounts.get(), multiplayer.get(),
+                    attribution.get(), reachability.get(), clock.get(),    quality.get()};
   for (Service* s : all) {
     if (s) s->update(real_dt);
   }

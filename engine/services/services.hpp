@@ -97,8 +97,8 @@ Services& current();  // the local set, built on first use, unless fakes or a se
 // The set in use, or null when none is built or installed yet (never builds one): for ending
 // subscriptions at shutdown, when the set may already be gone.
 Services* installed();
-FakeSet use_fakes();  // installs a fake set as current() without building the local one
+FakeSet use_fakes();              // installs a fake set as current() without building the local one
 void install(Services services);  // e.g. a local set with settings of the host's choosing
-void reset();  // drops current(); the next use builds the local set again
+void reset();                     // drops current(); the next use builds the local set again
 
 }  // namespace engine::services

@@ -19,7 +19,7 @@ std::string_view trim(std::string_view s) {
 
 void read_file(const std::filesystem::path& file, ServiceSettings& out) {
   std::ifstream in(file);
-  if (!in) return;  // no file: the defaults stand
+  if (!in) return;          // no file: the defaults stand
   restrict_to_owner(file);  // it may hold the attribution key
   std::string line;
   int number = 0;
@@ -37,8 +37,7 @@ void read_file(const std::filesystem::path& file, ServiceSettings& out) {
     const std::string_view value = trim(l.substr(eq + 1));
     // Values are not echoed: a line may hold the attribution key.
     if (!is_valid_identifier(value)) {
-      log::warning("services: " + where + " has no valid value for '" + escape_control(name) +
-                   "' and is skipped");
+      log::warning("services: " + where + " has no valid value for '" + escape_control(name) + "' and is skipped");
       continue;
     }
     if (name == "attribution_key") {
@@ -48,8 +47,7 @@ void read_file(const std::filesystem::path& file, ServiceSettings& out) {
     } else if (name == "banner_ad_unit") {
       out.banner_ad_unit = value;
     } else {
-      log::warning("services: " + where + " names an unknown setting '" + escape_control(name) +
-                   "'");
+      log::warning("services: " + where + " names an unknown setting '" + escape_control(name) + "'");
     }
   }
 }
@@ -60,9 +58,7 @@ PasswordCost PasswordCost::interactive() {
   return {crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE};
 }
 
-PasswordCost PasswordCost::minimum() {
-  return {crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN};
-}
+PasswordCost PasswordCost::minimum() { return {crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN}; }
 
 bool is_valid_identifier(std::string_view s) {
   if (s.empty() || s.size() > 128) return false;

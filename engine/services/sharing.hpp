@@ -23,11 +23,9 @@ const char* to_string(SocialNetwork n);
 
 class Sharing : public Service {
  public:
-  virtual void post_facebook(std::string_view text, std::string_view link,
-                             const EncodedImage* image = nullptr) = 0;
+  virtual void post_facebook(std::string_view text, std::string_view link, const EncodedImage* image = nullptr) = 0;
   // An empty link means none.
-  virtual void post_twitter(std::string_view text, std::string_view link = {},
-                            const EncodedImage* image = nullptr) = 0;
+  virtual void post_twitter(std::string_view text, std::string_view link = {}, const EncodedImage* image = nullptr) = 0;
   // True when the link was handed to the handler; refused links are logged.
   virtual bool open_url(std::string_view url) = 0;
   // Whether posts to this network can be composed here (the phone's share sheet is set up).
@@ -38,10 +36,8 @@ class LocalSharing : public Sharing {
  public:
   explicit LocalSharing(std::filesystem::path outbox, Launcher launcher = launch_process);
 
-  void post_facebook(std::string_view text, std::string_view link,
-                     const EncodedImage* image = nullptr) override;
-  void post_twitter(std::string_view text, std::string_view link = {},
-                    const EncodedImage* image = nullptr) override;
+  void post_facebook(std::string_view text, std::string_view link, const EncodedImage* image = nullptr) override;
+  void post_twitter(std::string_view text, std::string_view link = {}, const EncodedImage* image = nullptr) override;
   bool open_url(std::string_view url) override;
   bool can_post(SocialNetwork) const override { return true; }  // the outbox takes both
   void update(double real_dt) override;
@@ -49,8 +45,7 @@ class LocalSharing : public Sharing {
   Outbox& outbox() { return outbox_; }
 
  private:
-  void post(SocialNetwork network, std::string_view text, std::string_view link,
-            const EncodedImage* image);
+  void post(SocialNetwork network, std::string_view text, std::string_view link, const EncodedImage* image);
   Outbox outbox_;
   Launcher launcher_;
 };
@@ -66,10 +61,8 @@ struct RecordedPost {
 // `opened` holds only those that would have been handed on.
 class FakeSharing : public Sharing {
  public:
-  void post_facebook(std::string_view text, std::string_view link,
-                     const EncodedImage* image = nullptr) override;
-  void post_twitter(std::string_view text, std::string_view link = {},
-                    const EncodedImage* image = nullptr) override;
+  void post_facebook(std::string_view text, std::string_view link, const EncodedImage* image = nullptr) override;
+  void post_twitter(std::string_view text, std::string_view link = {}, const EncodedImage* image = nullptr) override;
   bool open_url(std::string_view url) override;
   bool can_post(SocialNetwork network) const override {
     return network == SocialNetwork::Facebook ? facebook_available : twitter_available;

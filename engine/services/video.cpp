@@ -7,9 +7,12 @@ namespace engine::services {
 
 const char* to_string(ShowResult r) {
   switch (r) {
-    case ShowResult::Finished: return "finished";
-    case ShowResult::Skipped: return "skipped";
-    case ShowResult::Failed: return "failed";
+    case ShowResult::Finished:
+      return "finished";
+    case ShowResult::Skipped:
+      return "skipped";
+    case ShowResult::Failed:
+      return "failed";
   }
   return "?";
 }
@@ -67,8 +70,7 @@ OverlayView VideoOverlay::view() const {
 LocalVideoAds::LocalVideoAds(double video_seconds) { timing_.length = video_seconds; }
 
 bool LocalVideoAds::is_ready(std::string_view placement) const {
-  return ready_ && !overlay_.playing() &&
-         (placement == kRewardedPlacement || placement == kDefaultPlacement);
+  return ready_ && !overlay_.playing() && (placement == kRewardedPlacement || placement == kDefaultPlacement);
 }
 
 void LocalVideoAds::show(std::string_view placement, ResultHandler on_result) {

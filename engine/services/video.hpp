@@ -93,8 +93,8 @@ class LocalVideoAds : public VideoAds {
   VideoOverlay::Timing timing_;
 };
 
-// For tests: readiness per placement (both placements ready at first), and the fake decides every result. Results are delivered
-// at once unless held; held results wait for deliver().
+// For tests: readiness per placement (both placements ready at first), and the fake decides every result. Results are
+// delivered at once unless held; held results wait for deliver().
 class FakeVideoAds : public VideoAds {
  public:
   bool is_ready(std::string_view placement = kRewardedPlacement) const override;

@@ -14,9 +14,7 @@ constexpr char32_t LigatureFill = U'\uFEFF';
 
 bool is_rtl_letter(FriBidiCharType t) { return t == FRIBIDI_TYPE_RTL || t == FRIBIDI_TYPE_AL; }
 
-char32_t display_digit(char32_t c) {
-  return (c >= U'0' && c <= U'9') ? char32_t(U'\u0660' + (c - U'0')) : c;
-}
+char32_t display_digit(char32_t c) { return (c >= U'0' && c <= U'9') ? char32_t(U'\u0660' + (c - U'0')) : c; }
 
 // One line (no '\n') in logical order -> display order with presentation forms.
 std::u32string shape_line(std::u32string_view line, ArabicForm form) {
@@ -48,8 +46,7 @@ std::u32string shape_line(std::u32string_view line, ArabicForm form) {
       break;
     }
   }
-  if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), len, &base,
-                                          levels.data()) == 0) {
+  if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), len, &base, levels.data()) == 0) {
     // Only an allocation failure inside FriBidi gets here; the logical text is still readable.
     return str;
   }
@@ -60,8 +57,7 @@ std::u32string shape_line(std::u32string_view line, ArabicForm form) {
 
   const FriBidiFlags flags = FRIBIDI_FLAGS_DEFAULT | FRIBIDI_FLAGS_ARABIC;
   fribidi_shape(flags, levels.data(), len, props.data(), chars);
-  if (fribidi_reorder_line(flags, types.data(), len, 0, base, levels.data(), chars, nullptr) == 0)
-    return str;
+  if (fribidi_reorder_line(flags, types.data(), len, 0, base, levels.data(), chars, nullptr) == 0) return str;
 
   std::u32string out;
   out.reserve(str.size());
@@ -79,8 +75,7 @@ bool is_arabic_diacritic(char32_t c) {
          (c >= 0x064B && c <= 0x065F) ||  // tanwin, harakat, shadda, sukun, maddah, hamza marks
          c == 0x0670 ||                   // superscript alef
          (c >= 0x06D6 && c <= 0x06DC) ||  // Quranic annotation marks
-         (c >= 0x06DF && c <= 0x06E4) || (c >= 0x06E7 && c <= 0x06E8) ||
-         (c >= 0x06EA && c <= 0x06ED);
+         (c >= 0x06DF && c <= 0x06E4) || (c >= 0x06E7 && c <= 0x06E8) || (c >= 0x06EA && c <= 0x06ED);
 }
 
 std::u32string arabic_display(std::u32string_view logical, ArabicForm form) {

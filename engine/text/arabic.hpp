@@ -40,8 +40,7 @@ bool is_arabic_diacritic(char32_t c);
 class ShapedText {
  public:
   explicit ShapedText(ArabicForm form = ArabicForm::Default) : form_(form) {}
-  ShapedText(std::string_view logical, ArabicForm form = ArabicForm::Default)
-      : logical_(logical), form_(form) {}
+  ShapedText(std::string_view logical, ArabicForm form = ArabicForm::Default) : logical_(logical), form_(form) {}
 
   void set(std::string_view logical);
   const std::string& logical() const { return logical_; }

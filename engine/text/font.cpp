@@ -32,8 +32,8 @@ struct FontSet::Face {
 };
 
 const std::vector<std::string>& font_file_names() {
-  static const std::vector<std::string> names = {"NotoSans-Regular.ttf", "NotoSansArabic-Regular.ttf",
-                                                 "DejaVuSans.ttf",         "NotoSans-Bold.ttf",
+  static const std::vector<std::string> names = {"NotoSans-Regular.ttf",    "NotoSansArabic-Regular.ttf",
+                                                 "DejaVuSans.ttf",          "NotoSans-Bold.ttf",
                                                  "NotoSansArabic-Bold.ttf", "DejaVuSans-Bold.ttf"};
   return names;
 }

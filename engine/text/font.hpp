@@ -21,7 +21,14 @@ namespace engine::text {
 
 // Index of a face in the FontSet: the three regular faces in their fixed fallback order, then
 // their bold faces in the same order.
-enum class FaceId : std::uint8_t { Latin = 0, Arabic = 1, Fallback = 2, LatinBold = 3, ArabicBold = 4, FallbackBold = 5 };
+enum class FaceId : std::uint8_t {
+  Latin = 0,
+  Arabic = 1,
+  Fallback = 2,
+  LatinBold = 3,
+  ArabicBold = 4,
+  FallbackBold = 5
+};
 inline constexpr int kFaceCount = 6;
 inline constexpr int kRegularFaceCount = 3;
 // The bold face of a regular one (a bold face stays itself).

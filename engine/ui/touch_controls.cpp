@@ -87,7 +87,8 @@ void TouchZone::set_enabled(bool on) {
 }
 
 Rect TouchZone::area_pixels(Vec2 screen) const {
-  if (anchor == Anchor::None) return {area.x * screen.x, area.y * screen.y, area.width * screen.x, area.height * screen.y};
+  if (anchor == Anchor::None)
+    return {area.x * screen.x, area.y * screen.y, area.width * screen.x, area.height * screen.y};
   const float k = fit_scale(screen);
   const Vec2 at = screen_anchor(anchor, screen) + Vec2(area.x, area.y) * k;
   return {at.x, at.y, area.width * k, area.height * k};

@@ -106,9 +106,7 @@ Vec2 UIRoot::visible_size(Vec2 screen) const {
   return k > 0 ? screen / k : virtual_size;
 }
 
-Vec2 UIRoot::anchor_point(Anchor a, Vec2 screen) const {
-  return anchor_offset(a, visible_size(screen), safe_margin);
-}
+Vec2 UIRoot::anchor_point(Anchor a, Vec2 screen) const { return anchor_offset(a, visible_size(screen), safe_margin); }
 
 Vec2 UIRoot::to_screen(Vec2 ui, Vec2 screen) const { return screen * 0.5f + ui * scale(screen); }
 
@@ -229,8 +227,8 @@ void UICamera::process(const PointerEvent& e, Vec2 screen) {
         Ref<GameObject> object(&w->game_object());
         w->pointer_up({e.position, {0, 0}, screen});
         if (object) object->send("OnPress", false);
-        const bool click =
-            e.phase == PointerPhase::Ended && !t->click_cancelled && alive && hit(e.position, screen) == alive.get();
+        const bool click = e.phase == PointerPhase::Ended && !t->click_cancelled && alive &&
+                           hit(e.position, screen) == alive.get();
         if (click) {
           alive->click();
           if (object) object->send("OnClick");

@@ -129,8 +129,8 @@ class UIRoot final : public Behaviour {
   ScaleMode scale_mode = ScaleMode::Fit;
   float safe_margin = kSafeMargin;  // virtual pixels between an anchored edge and the screen's
 
-  float scale(Vec2 screen) const;                  // screen pixels per virtual pixel
-  Vec2 visible_size(Vec2 screen) const;            // the virtual area the window shows
+  float scale(Vec2 screen) const;        // screen pixels per virtual pixel
+  Vec2 visible_size(Vec2 screen) const;  // the virtual area the window shows
   // In virtual pixels from the centre, the safe margin in from the edges the anchor names.
   Vec2 anchor_point(Anchor a, Vec2 screen) const;
   // Virtual pixels (from the centre, y up) to bottom-left screen pixels, and back.

@@ -10,7 +10,8 @@
 namespace game::assets {
 namespace {
 
-engine::GameObject* mesh_object(engine::Engine& engine, const std::string& name, MeshPtr mesh, engine::MaterialPtr material) {
+engine::GameObject* mesh_object(engine::Engine& engine, const std::string& name, MeshPtr mesh,
+                                engine::MaterialPtr material) {
   engine::GameObject* g = engine.create_object(name);
   g->add_component<engine::MeshFilter>(std::move(mesh));
   g->add_component<engine::MeshRenderer>()->set_shared_material(std::move(material));
@@ -82,7 +83,8 @@ TruckParts make_truck(engine::Engine& engine, int index) {
   parts.body = mesh_object(engine, "Body", shared_truck_body(index), body_material());
   parts.body->transform().set_parent(&parts.root->transform(), false);
   for (std::size_t i = 0; i < spec.wheels.size(); ++i) {
-    engine::GameObject* w = mesh_object(engine, "Wheel " + std::to_string(i), shared_truck_wheel(index), body_material());
+    engine::GameObject* w = mesh_object(engine, "Wheel " + std::to_string(i), shared_truck_wheel(index),
+                                        body_material());
     w->transform().set_parent(&parts.root->transform(), false);
     w->transform().set_local_position(spec.wheels[i]);
     parts.wheels.push_back(w);
@@ -116,7 +118,8 @@ engine::GameObject* make_bus(engine::Engine& engine, Color paint) {
   engine::GameObject* bus = mesh_object(engine, "Bus", bus_body(paint), body_material());
   for (float z : {3.8f, -3.6f})
     for (float x : {-1.1f, 1.1f}) {
-      engine::GameObject* w = mesh_object(engine, "Bus Wheel", wheel(0.5f, 0.3f, Color(0.6f, 0.6f, 0.62f)), body_material());
+      engine::GameObject* w = mesh_object(engine, "Bus Wheel", wheel(0.5f, 0.3f, Color(0.6f, 0.6f, 0.62f)),
+                                          body_material());
       w->transform().set_parent(&bus->transform(), false);
       w->transform().set_local_position({x, 0.5f, z});
     }

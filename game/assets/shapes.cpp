@@ -46,7 +46,8 @@ void grid_face(engine::Mesh& m, const Vec3& a, const Vec3& up, const Vec3& right
 
 }  // namespace
 
-MeshBuilder& MeshBuilder::mesh(const engine::Mesh& m, const Vec3& center, Color c, const Vec3& euler, const Vec3& scale) {
+MeshBuilder& MeshBuilder::mesh(const engine::Mesh& m, const Vec3& center, Color c, const Vec3& euler,
+                               const Vec3& scale) {
   out_.append(m, place(center, euler, scale), 0, c);
   return *this;
 }
@@ -78,11 +79,12 @@ MeshBuilder& MeshBuilder::panel(const Vec3& center, const Vec3& normal, float w,
   return *this;
 }
 
-MeshBuilder& MeshBuilder::wedge(const Vec3& center, float width, float length, float height, Color c, const Vec3& euler) {
+MeshBuilder& MeshBuilder::wedge(const Vec3& center, float width, float length, float height, Color c,
+                                const Vec3& euler) {
   const float hx = width * 0.5f, hz = length * 0.5f;
   const Vec3 p[6] = {
-      {-hx, 0, -hz}, {hx, 0, -hz},          // the low edge
-      {-hx, 0, hz},  {hx, 0, hz},           // the base's far edge
+      {-hx, 0, -hz},     {hx, 0, -hz},      // the low edge
+      {-hx, 0, hz},      {hx, 0, hz},       // the base's far edge
       {-hx, height, hz}, {hx, height, hz},  // the top edge
   };
   std::vector<Vec3> v;
@@ -114,7 +116,8 @@ MeshBuilder& MeshBuilder::wedge(const Vec3& center, float width, float length, f
   return mesh(m, center, c, euler);
 }
 
-MeshBuilder& MeshBuilder::cylinder(const Vec3& center, float radius, float length, Color c, const Vec3& euler, int segments) {
+MeshBuilder& MeshBuilder::cylinder(const Vec3& center, float radius, float length, Color c, const Vec3& euler,
+                                   int segments) {
   return mesh(*engine::meshes::cylinder(radius, length, segments), center, c, euler);
 }
 
@@ -192,8 +195,10 @@ MeshPtr simple_wheel(float radius, float width, Color rim) {
       c.push_back(rim);
     }
     for (int i = 1; i + 1 < kSides; ++i) {
-      if (side > 0) t.insert(t.end(), {base, base + i, base + i + 1});
-      else t.insert(t.end(), {base, base + i + 1, base + i});
+      if (side > 0)
+        t.insert(t.end(), {base, base + i, base + i + 1});
+      else
+        t.insert(t.end(), {base, base + i + 1, base + i});
     }
   }
   auto m = std::make_shared<engine::Mesh>();

@@ -22,8 +22,7 @@ class MeshBuilder {
   // A single square facing `normal` (one of the six axis directions), `w` x `h` across.
   MeshBuilder& panel(const Vec3& center, const Vec3& normal, float w, float h, Color c);
   // A wedge: the base on y = 0 from z = -length/2 to +length/2, rising to `height` at +z.
-  MeshBuilder& wedge(const Vec3& center, float width, float length, float height, Color c,
-                     const Vec3& euler = Vec3(0));
+  MeshBuilder& wedge(const Vec3& center, float width, float length, float height, Color c, const Vec3& euler = Vec3(0));
   // A cylinder along `axis_euler` (its own axis is y before rotation).
   MeshBuilder& cylinder(const Vec3& center, float radius, float length, Color c, const Vec3& euler = Vec3(0),
                         int segments = 16);

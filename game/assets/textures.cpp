@@ -11,7 +11,8 @@ namespace {
 float lattice(int x, int y, int period, std::uint32_t seed) {
   x = ((x % period) + period) % period;
   y = ((y % period) + period) % period;
-  std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u + seed * 2246822519u;
+  std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u +
+                    seed * 2246822519u;
   h = (h ^ (h >> 13)) * 1274126177u;
   h ^= h >> 16;
   return static_cast<float>(h & 0xffffffu) / static_cast<float>(0xffffff);
@@ -82,7 +83,8 @@ TexturePtr asphalt(int size, std::uint32_t seed) {
 TexturePtr gradient(int height, Color bottom, Color top) {
   auto t = std::make_shared<engine::Texture2D>(4, height, engine::TextureFormat::RGBA32, Color::white(), false);
   for (int y = 0; y < height; ++y)
-    for (int x = 0; x < 4; ++x) t->set_pixel(x, y, Color::lerp(bottom, top, static_cast<float>(y) / std::max(1, height - 1)));
+    for (int x = 0; x < 4; ++x)
+      t->set_pixel(x, y, Color::lerp(bottom, top, static_cast<float>(y) / std::max(1, height - 1)));
   t->wrap_mode = engine::WrapMode::Clamp;
   t->name = "gradient";
   t->apply();
@@ -131,30 +133,53 @@ TexturePtr car_body_texture(int index, int size) {
   static const Color kBase[kCarBodyTextureCount] = {
       Color(0.8f, 0.12f, 0.1f),  Color(0.1f, 0.3f, 0.75f), Color(0.92f, 0.92f, 0.9f), Color(0.15f, 0.5f, 0.2f),
       Color(0.95f, 0.75f, 0.1f), Color(0.3f, 0.3f, 0.33f), Color(0.55f, 0.2f, 0.6f),  Color(0.95f, 0.5f, 0.1f),
-      Color(0.45f, 0.5f, 0.3f),  Color(0.6f, 0.35f, 0.2f), Color(0.1f, 0.6f, 0.65f), Color(0.1f, 0.1f, 0.12f)};
+      Color(0.45f, 0.5f, 0.3f),  Color(0.6f, 0.35f, 0.2f), Color(0.1f, 0.6f, 0.65f),  Color(0.1f, 0.1f, 0.12f)};
   static const Color kMark[kCarBodyTextureCount] = {
-      Color(0.95f, 0.95f, 0.95f), Color(0.95f, 0.85f, 0.2f), Color(0.1f, 0.1f, 0.12f), Color(0.9f, 0.9f, 0.85f),
-      Color(0.1f, 0.1f, 0.1f),    Color(0.9f, 0.3f, 0.1f),   Color(0.95f, 0.8f, 0.95f), Color(0.2f, 0.1f, 0.05f),
+      Color(0.95f, 0.95f, 0.95f), Color(0.95f, 0.85f, 0.2f),  Color(0.1f, 0.1f, 0.12f),   Color(0.9f, 0.9f, 0.85f),
+      Color(0.1f, 0.1f, 0.1f),    Color(0.9f, 0.3f, 0.1f),    Color(0.95f, 0.8f, 0.95f),  Color(0.2f, 0.1f, 0.05f),
       Color(0.25f, 0.3f, 0.15f),  Color(0.35f, 0.15f, 0.05f), Color(0.95f, 0.95f, 0.95f), Color(0.95f, 0.3f, 0.05f)};
   const Color a = kBase[index], b = kMark[index];
   const auto seed = static_cast<std::uint32_t>(101 + index);
-  TexturePtr t = index == 8 || index == 9 ? noise(size, 4, a, b, seed) : std::make_shared<engine::Texture2D>(size, size);
+  TexturePtr t = index == 8 || index == 9 ? noise(size, 4, a, b, seed)
+                                          : std::make_shared<engine::Texture2D>(size, size);
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) {
       const float u = (static_cast<float>(x) + 0.5f) / size, v = (static_cast<float>(y) + 0.5f) / size;
       bool mark = false;
       switch (index) {
-        case 0: mark = std::fabs(u - 0.5f) < 0.12f; break;                                // racing stripe
-        case 1: mark = v < 0.35f; break;                                                   // two-tone
-        case 2: mark = ((static_cast<int>(u * 8) + static_cast<int>(v * 8)) % 2) == 0 && v > 0.75f; break;  // chequered band
-        case 3: mark = std::fabs(v - 0.5f) < 0.08f; break;                                // waist line
-        case 4: mark = std::fmod(u + v, 0.25f) < 0.07f; break;                             // diagonal stripes
-        case 5: mark = v < 0.5f * (1 + std::sin(u * 12.0f)) * 0.35f + 0.05f; break;        // flames
-        case 6: mark = std::fabs(u - 0.35f) < 0.05f || std::fabs(u - 0.65f) < 0.05f; break;  // twin stripes
-        case 7: mark = glm::distance(engine::Vec2(std::fmod(u * 4, 1.0f), std::fmod(v * 4, 1.0f)), engine::Vec2(0.5f)) < 0.25f; break;  // dots
-        case 10: mark = v > 0.5f; break;                                                   // two-tone, light top
-        case 11: mark = v < 0.25f + 0.15f * std::fabs(std::sin(u * 9.0f)); break;          // flames low
-        default: continue;                                                                 // the noise ones
+        case 0:
+          mark = std::fabs(u - 0.5f) < 0.12f;
+          break;  // racing stripe
+        case 1:
+          mark = v < 0.35f;
+          break;  // two-tone
+        case 2:
+          mark = ((static_cast<int>(u * 8) + static_cast<int>(v * 8)) % 2) == 0 && v > 0.75f;
+          break;  // chequered band
+        case 3:
+          mark = std::fabs(v - 0.5f) < 0.08f;
+          break;  // waist line
+        case 4:
+          mark = std::fmod(u + v, 0.25f) < 0.07f;
+          break;  // diagonal stripes
+        case 5:
+          mark = v < 0.5f * (1 + std::sin(u * 12.0f)) * 0.35f + 0.05f;
+          break;  // flames
+        case 6:
+          mark = std::fabs(u - 0.35f) < 0.05f || std::fabs(u - 0.65f) < 0.05f;
+          break;  // twin stripes
+        case 7:
+          mark = glm::distance(engine::Vec2(std::fmod(u * 4, 1.0f), std::fmod(v * 4, 1.0f)), engine::Vec2(0.5f)) <
+                 0.25f;
+          break;  // dots
+        case 10:
+          mark = v > 0.5f;
+          break;  // two-tone, light top
+        case 11:
+          mark = v < 0.25f + 0.15f * std::fabs(std::sin(u * 9.0f));
+          break;  // flames low
+        default:
+          continue;  // the noise ones
       }
       t->set_pixel(x, y, mark ? b : a);
     }

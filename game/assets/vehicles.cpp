@@ -21,21 +21,38 @@ const std::array<TruckSpec, kTruckCount>& specs() {
   static const std::array<TruckSpec, kTruckCount> s = [] {
     std::array<TruckSpec, kTruckCount> a{};
     a[0] = {"Bandit", Color(0.80f, 0.08f, 0.07f), kBlack, 0.80f, 0.65f, four(1.15f, 1.55f, -1.45f, 0.80f)};
-    a[1] = {"Bison", Color(0.55f, 0.32f, 0.12f), Color(0.95f, 0.75f, 0.2f), 0.88f, 0.75f, four(1.3f, 1.6f, -1.6f, 0.88f)};
-    a[2] = {"Hound", Color(0.12f, 0.30f, 0.80f), Color(0.9f, 0.9f, 0.95f), 0.75f, 0.6f, four(1.1f, 1.75f, -1.4f, 0.75f)};
+    a[1] = {"Bison", Color(0.55f, 0.32f, 0.12f),    Color(0.95f, 0.75f, 0.2f), 0.88f,
+            0.75f,   four(1.3f, 1.6f, -1.6f, 0.88f)};
+    a[2] = {"Hound", Color(0.12f, 0.30f, 0.80f),     Color(0.9f, 0.9f, 0.95f), 0.75f,
+            0.6f,    four(1.1f, 1.75f, -1.4f, 0.75f)};
     a[3] = {"Tiger", Color(0.95f, 0.50f, 0.05f), kBlack, 0.80f, 0.65f, four(1.15f, 1.5f, -1.5f, 0.80f)};
-    a[4] = {"Comet", Color(0.55f, 0.85f, 0.90f), Color(0.15f, 0.15f, 0.35f), 0.78f, 0.62f, four(1.1f, 1.6f, -1.5f, 0.78f)};
-    a[5] = {"Missile", Color(0.95f, 0.85f, 0.10f), Color(0.2f, 0.2f, 0.2f), 0.78f, 0.6f, four(1.1f, 1.9f, -1.5f, 0.78f)};
-    a[6] = {"Semi", Color(0.95f, 0.95f, 0.92f), Color(0.10f, 0.50f, 0.25f), 0.78f, 0.6f,
-            {{-1.2f, 0.78f, 2.1f}, {1.2f, 0.78f, 2.1f}, {-1.2f, 0.78f, -0.9f}, {1.2f, 0.78f, -0.9f},
-             {-1.2f, 0.78f, -2.5f}, {1.2f, 0.78f, -2.5f}}};
-    a[7] = {"Blaze", Color(0.75f, 0.05f, 0.12f), Color(1.0f, 0.55f, 0.05f), 0.82f, 0.7f, four(1.15f, 1.55f, -1.45f, 0.82f)};
-    a[8] = {"Van", Color(0.20f, 0.62f, 0.60f), Color(0.95f, 0.95f, 0.95f), 0.78f, 0.6f, four(1.15f, 1.6f, -1.6f, 0.78f)};
-    a[9] = {"Truck", Color(0.96f, 0.76f, 0.08f), Color(0.25f, 0.25f, 0.27f), 0.85f, 0.72f, four(1.25f, 1.8f, -1.6f, 0.85f)};
-    a[10] = {"RockCrawler", Color(0.25f, 0.55f, 0.15f), Color(0.15f, 0.15f, 0.15f), 0.90f, 0.7f,
-             four(1.05f, 1.4f, -1.4f, 0.90f)};
-    a[11] = {"UAV", Color(0.22f, 0.22f, 0.26f), Color(0.60f, 0.20f, 0.85f), 0.76f, 0.62f, four(1.25f, 1.5f, -1.5f, 0.76f)};
-    a[12] = {"Baja", Color(0.85f, 0.72f, 0.50f), Color(0.85f, 0.25f, 0.10f), 0.74f, 0.6f, four(1.1f, 1.45f, -1.35f, 0.74f)};
+    a[4] = {"Comet", Color(0.55f, 0.85f, 0.90f),    Color(0.15f, 0.15f, 0.35f), 0.78f,
+            0.62f,   four(1.1f, 1.6f, -1.5f, 0.78f)};
+    a[5] = {"Missile", Color(0.95f, 0.85f, 0.10f),    Color(0.2f, 0.2f, 0.2f), 0.78f,
+            0.6f,      four(1.1f, 1.9f, -1.5f, 0.78f)};
+    a[6] = {"Semi",
+            Color(0.95f, 0.95f, 0.92f),
+            Color(0.10f, 0.50f, 0.25f),
+            0.78f,
+            0.6f,
+            {{-1.2f, 0.78f, 2.1f},
+             {1.2f, 0.78f, 2.1f},
+             {-1.2f, 0.78f, -0.9f},
+             {1.2f, 0.78f, -0.9f},
+             {-1.2f, 0.78f, -2.5f},
+             {1.2f, 0.78f, -2.5f}}};
+    a[7] = {"Blaze", Color(0.75f, 0.05f, 0.12f),       Color(1.0f, 0.55f, 0.05f), 0.82f,
+            0.7f,    four(1.15f, 1.55f, -1.45f, 0.82f)};
+    a[8] = {"Van", Color(0.20f, 0.62f, 0.60f),     Color(0.95f, 0.95f, 0.95f), 0.78f,
+            0.6f,  four(1.15f, 1.6f, -1.6f, 0.78f)};
+    a[9] = {"Truck", Color(0.96f, 0.76f, 0.08f),     Color(0.25f, 0.25f, 0.27f), 0.85f,
+            0.72f,   four(1.25f, 1.8f, -1.6f, 0.85f)};
+    a[10] = {"RockCrawler", Color(0.25f, 0.55f, 0.15f),     Color(0.15f, 0.15f, 0.15f), 0.90f,
+             0.7f,          four(1.05f, 1.4f, -1.4f, 0.90f)};
+    a[11] = {"UAV", Color(0.22f, 0.22f, 0.26f),     Color(0.60f, 0.20f, 0.85f), 0.76f,
+             0.62f, four(1.25f, 1.5f, -1.5f, 0.76f)};
+    a[12] = {"Baja", Color(0.85f, 0.72f, 0.50f),      Color(0.85f, 0.25f, 0.10f), 0.74f,
+             0.6f,   four(1.1f, 1.45f, -1.35f, 0.74f)};
     return a;
   }();
   return s;
@@ -55,18 +72,20 @@ void chassis(MeshBuilder& b, const TruckSpec& s, float length) {
 }
 
 // A pickup body: hood, cab with windows, bed. z positions of the cab's front and back.
-void pickup(MeshBuilder& b, const TruckSpec& s, float base_y, float length, float width, float cab_front, float cab_back,
-            float cab_height, float hood_height) {
+void pickup(MeshBuilder& b, const TruckSpec& s, float base_y, float length, float width, float cab_front,
+            float cab_back, float cab_height, float hood_height) {
   const float front = length * 0.5f, back = -length * 0.5f;
   // Lower body along the whole length.
   b.box({0, base_y + hood_height * 0.5f, (front + back) * 0.5f}, Vec3(width, hood_height, length), s.paint);
   // Cab.
   const float cab_len = cab_front - cab_back;
-  b.box({0, base_y + hood_height + cab_height * 0.5f, (cab_front + cab_back) * 0.5f}, Vec3(width * 0.92f, cab_height, cab_len),
-        shade(s.paint, 0.95f));
+  b.box({0, base_y + hood_height + cab_height * 0.5f, (cab_front + cab_back) * 0.5f},
+        Vec3(width * 0.92f, cab_height, cab_len), shade(s.paint, 0.95f));
   // Windscreen, side and back windows.
-  b.box({0, base_y + hood_height + cab_height * 0.55f, cab_front + 0.01f}, Vec3(width * 0.8f, cab_height * 0.6f, 0.04f), kGlass);
-  b.box({0, base_y + hood_height + cab_height * 0.55f, cab_back - 0.01f}, Vec3(width * 0.7f, cab_height * 0.45f, 0.04f), kGlass);
+  b.box({0, base_y + hood_height + cab_height * 0.55f, cab_front + 0.01f}, Vec3(width * 0.8f, cab_height * 0.6f, 0.04f),
+        kGlass);
+  b.box({0, base_y + hood_height + cab_height * 0.55f, cab_back - 0.01f}, Vec3(width * 0.7f, cab_height * 0.45f, 0.04f),
+        kGlass);
   for (int side = -1; side <= 1; side += 2)
     b.box({side * width * 0.465f, base_y + hood_height + cab_height * 0.55f, (cab_front + cab_back) * 0.5f},
           Vec3(0.04f, cab_height * 0.5f, cab_len * 0.8f), kGlass);
@@ -89,7 +108,8 @@ MeshPtr make_truck(int index) {
       chassis(b, s, 4.0f);
       pickup(b, s, base, 4.2f, 2.1f, 0.6f, -0.6f, 0.75f, 0.6f);
       b.box({0, base + 1.05f, -1.2f}, Vec3(1.9f, 0.1f, 0.1f), s.accent);
-      for (int side = -1; side <= 1; side += 2) b.box({side * 0.9f, base + 0.85f, -1.2f}, Vec3(0.1f, 0.5f, 0.1f), s.accent);
+      for (int side = -1; side <= 1; side += 2)
+        b.box({side * 0.9f, base + 0.85f, -1.2f}, Vec3(0.1f, 0.5f, 0.1f), s.accent);
       break;
     case 1:  // Bison: wide and tall, with a bull bar and a roof light bar.
       chassis(b, s, 4.2f);
@@ -115,7 +135,8 @@ MeshPtr make_truck(int index) {
       chassis(b, s, 4.0f);
       pickup(b, s, base, 4.0f, 2.0f, 0.3f, -0.7f, 0.65f, 0.5f);
       b.wedge({0, base + 0.5f, 1.35f}, 1.95f, 1.3f, 0.3f, s.paint, Vec3(0, 180, 0));
-      for (int side = -1; side <= 1; side += 2) b.box({side * 0.7f, base + 1.0f, -1.85f}, Vec3(0.08f, 0.9f, 0.15f), s.accent);
+      for (int side = -1; side <= 1; side += 2)
+        b.box({side * 0.7f, base + 1.0f, -1.85f}, Vec3(0.08f, 0.9f, 0.15f), s.accent);
       b.box({0, base + 1.5f, -1.9f}, Vec3(2.2f, 0.08f, 0.55f), s.accent);
       break;
     case 5:  // Missile: a pointed nose cone and tail fins.
@@ -124,7 +145,8 @@ MeshPtr make_truck(int index) {
       b.wedge({0, base, 1.9f}, 1.7f, 1.6f, 0.9f, s.paint, Vec3(0, 180, 0));
       b.cylinder({0, base + 0.45f, 2.4f}, 0.22f, 1.2f, s.accent, Vec3(90, 0, 0));
       b.box({0, base + 1.0f, -0.2f}, Vec3(1.2f, 0.35f, 1.0f), kGlass);
-      for (int side = -1; side <= 1; side += 2) b.box({side * 0.95f, base + 0.9f, -1.7f}, Vec3(0.6f, 0.06f, 0.6f), s.accent);
+      for (int side = -1; side <= 1; side += 2)
+        b.box({side * 0.95f, base + 0.9f, -1.7f}, Vec3(0.6f, 0.06f, 0.6f), s.accent);
       b.box({0, base + 1.25f, -1.7f}, Vec3(0.06f, 0.7f, 0.6f), s.accent);
       break;
     case 6:  // Semi: a tall cab over the front axle, exhaust stacks, and a fifth-wheel deck.
@@ -167,7 +189,8 @@ MeshPtr make_truck(int index) {
       b.box({0, base + 0.35f, -0.8f}, Vec3(2.4f, 0.2f, 3.2f), s.accent);
       b.box({0, base + 1.0f, -0.8f}, Vec3(2.4f, 1.1f, 3.2f), shade(s.paint, 0.85f));
       b.box({0, base + 1.65f, 0.6f}, Vec3(2.4f, 0.1f, 0.7f), shade(s.paint, 0.85f));
-      for (int side = -1; side <= 1; side += 2) b.box({side * 0.8f, base + 0.4f, 2.32f}, Vec3(0.3f, 0.18f, 0.05f), kHeadlight);
+      for (int side = -1; side <= 1; side += 2)
+        b.box({side * 0.8f, base + 0.4f, 2.32f}, Vec3(0.3f, 0.18f, 0.05f), kHeadlight);
       break;
     case 10:  // RockCrawler: a narrow tub inside a tube cage, very high off the ground.
       chassis(b, s, 3.6f);
@@ -212,7 +235,9 @@ MeshPtr make_truck(int index) {
 
 }  // namespace
 
-const TruckSpec& truck_spec(int index) { return specs()[static_cast<std::size_t>(std::clamp(index, 0, kTruckCount - 1))]; }
+const TruckSpec& truck_spec(int index) {
+  return specs()[static_cast<std::size_t>(std::clamp(index, 0, kTruckCount - 1))];
+}
 
 MeshPtr truck_body(int index) { return make_truck(std::clamp(index, 0, kTruckCount - 1)); }
 
@@ -257,7 +282,8 @@ MeshPtr bus_body(Color paint, float cell) {
   b.fine_box({0, 0.3f + 1.4f, 0}, Vec3(2.5f, 2.8f, 11.0f), paint, cell);
   b.panel({0, 0.3f + 1.9f, 5.51f}, {0, 0, 1}, 2.2f, 1.1f, kGlass);
   for (int side = -1; side <= 1; side += 2) {
-    for (int i = 0; i < 6; ++i) b.panel({side * 1.26f, 0.3f + 2.0f, -4.2f + i * 1.6f}, {static_cast<float>(side), 0, 0}, 1.3f, 0.8f, kGlass);
+    for (int i = 0; i < 6; ++i)
+      b.panel({side * 1.26f, 0.3f + 2.0f, -4.2f + i * 1.6f}, {static_cast<float>(side), 0, 0}, 1.3f, 0.8f, kGlass);
     b.panel({side * 0.9f, 0.3f + 0.5f, 5.51f}, {0, 0, 1}, 0.35f, 0.2f, kHeadlight);
   }
   return b.build("Bus");
@@ -269,8 +295,8 @@ std::array<Vec3, 4> car_wheel_positions() {
 }
 
 Color car_paint(int i) {
-  static const Color kPaints[] = {Color(0.75f, 0.1f, 0.1f), Color(0.1f, 0.3f, 0.7f),  Color(0.9f, 0.9f, 0.9f),
-                                  Color(0.15f, 0.5f, 0.2f), Color(0.9f, 0.75f, 0.1f), Color(0.35f, 0.35f, 0.38f),
+  static const Color kPaints[] = {Color(0.75f, 0.1f, 0.1f),  Color(0.1f, 0.3f, 0.7f),  Color(0.9f, 0.9f, 0.9f),
+                                  Color(0.15f, 0.5f, 0.2f),  Color(0.9f, 0.75f, 0.1f), Color(0.35f, 0.35f, 0.38f),
                                   Color(0.55f, 0.2f, 0.55f), Color(0.95f, 0.5f, 0.1f)};
   return kPaints[static_cast<std::size_t>(((i % 8) + 8) % 8)];
 }

@@ -134,8 +134,7 @@ void SelectControl2Deck::take_won_slot() {
   set_shown(*explosions[static_cast<std::size_t>(slot - 1)], true);
   redraw_now(slot);
   const std::string n = std::to_string(slot);
-  start_routine("ShowEffectSlot0" + n,
-                ShowEffectSlot(slot, word("Slot" + n + "Dif"), word("Slot" + n + "Prize")));
+  start_routine("ShowEffectSlot0" + n, ShowEffectSlot(slot, word("Slot" + n + "Dif"), word("Slot" + n + "Prize")));
 }
 
 // The draw of a redraw, stored at once: a launch or the back button before the 2 s show keeps
@@ -213,10 +212,9 @@ void SelectControl2Deck::set_slot_buttons(int slot, bool shown) {
 }
 
 void SelectControl2Deck::set_slot_prize(int slot, int prize) {
-  const std::array<std::array<const Label*, 3>, 3> labels = {
-      {{&Slot01EasyPrize, &Slot01MedPrize, &Slot01HardPrize},
-       {&Slot02EasyPrize, &Slot02MedPrize, &Slot02HardPrize},
-       {&Slot03EasyPrize, &Slot03MedPrize, &Slot03HardPrize}}};
+  const std::array<std::array<const Label*, 3>, 3> labels = {{{&Slot01EasyPrize, &Slot01MedPrize, &Slot01HardPrize},
+                                                              {&Slot02EasyPrize, &Slot02MedPrize, &Slot02HardPrize},
+                                                              {&Slot03EasyPrize, &Slot03MedPrize, &Slot03HardPrize}}};
   if (!is_slot(slot)) return;
   for (const Label* l : labels[static_cast<std::size_t>(slot - 1)])
     if (auto* label = l->get()) label->set_text(dollars(prize));
@@ -283,10 +281,18 @@ void SelectControl2Deck::show_loading_picture() {
   set_shown(MenuButton, false);
   set_shown(frames, true);
   switch (mode()) {
-    case Mode::Career: set_shown(TutorialCar, true); break;
-    case Mode::Racing: set_shown(TutorialCar02, true); break;
-    case Mode::Jam: set_shown(TutorialCar03, true); break;
-    case Mode::FreeStyle: set_shown(TutorialCar04, true); break;
+    case Mode::Career:
+      set_shown(TutorialCar, true);
+      break;
+    case Mode::Racing:
+      set_shown(TutorialCar02, true);
+      break;
+    case Mode::Jam:
+      set_shown(TutorialCar03, true);
+      break;
+    case Mode::FreeStyle:
+      set_shown(TutorialCar04, true);
+      break;
   }
   set_shown(Level1, false);
   set_shown(Level2, false);
@@ -377,7 +383,8 @@ void SelectControl2Deck::ShowEventButton(std::string_view EventPrizeString, std:
 void SelectControl2Deck::RemoveEventButton() {
   set_text(EventPrize, career::text::Waiting, career::text::WaitingArabic);
   const std::string next = std::to_string(PlayerLevel + 1);
-  set_text(UnlocksLabel, std::string(career::text::UnlocksAt) + next, std::string(career::text::UnlocksAtArabic) + next);
+  set_text(UnlocksLabel, std::string(career::text::UnlocksAt) + next,
+           std::string(career::text::UnlocksAtArabic) + next);
   set_text(EventDiff, career::text::Waiting, career::text::WaitingArabic);
   set_shown(EventStartButton, false);
 }

@@ -63,8 +63,8 @@ class SelectControl2Deck : public engine::Behaviour {
   Object internetmessage;  // the pop-up panel
   float timer = 0;         // game time at which the pop-up hides itself
   Label tips;
-  int tipsmsg = 0;         // index of the next tip
-  float fireRate = 6;      // seconds between tips
+  int tipsmsg = 0;     // index of the next tip
+  float fireRate = 6;  // seconds between tips
   float nextFire = 0;
   Sprite frames;           // the loading frames, "JeepAlpha" and "JeepAlpha01".."03"
   int n = 0;               // the next frame, 0 to 3

@@ -35,8 +35,6 @@ void SelectModeControl::loadclass() { start_routine("ShowClass", ShowClass()); }
 
 engine::Routine SelectModeControl::ShowSelect2() { return engine::ui::fade_and_load(std::string(scene::Sellect)); }
 engine::Routine SelectModeControl::ShowMenu() { return engine::ui::fade_and_load(std::string(scene::Menu)); }
-engine::Routine SelectModeControl::ShowClass() {
-  return engine::ui::fade_and_load(std::string(scene::SellectClass));
-}
+engine::Routine SelectModeControl::ShowClass() { return engine::ui::fade_and_load(std::string(scene::SellectClass)); }
 
 }  // namespace game

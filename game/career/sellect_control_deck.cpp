@@ -5,9 +5,9 @@
 #include "engine/core/engine.hpp"
 #include "engine/prefs/prefs.hpp"
 #include "engine/text/arabic.hpp"
+#include "game/career/select_mode_control.hpp"
 #include "game/common/keys.hpp"
 #include "game/common/scenes.hpp"
-#include "game/career/select_mode_control.hpp"
 #include "game/common/text_choice.hpp"
 
 namespace game {
@@ -134,13 +134,9 @@ void SellectControlDeck::loadselect() {
 
 void SellectControlDeck::loadmenu() { start_routine("ShowMenu", ShowMenu()); }
 
-engine::Routine SellectControlDeck::ShowSelect2() {
-  return engine::ui::fade_and_load(std::string(scene::Sellect2));
-}
+engine::Routine SellectControlDeck::ShowSelect2() { return engine::ui::fade_and_load(std::string(scene::Sellect2)); }
 
-engine::Routine SellectControlDeck::ShowMenu() {
-  return engine::ui::fade_and_load(std::string(scene::SellectMode));
-}
+engine::Routine SellectControlDeck::ShowMenu() { return engine::ui::fade_and_load(std::string(scene::SellectMode)); }
 
 void SellectControlDeck::update() {
   if (engine::Time::time() > timer && shown(internetmessage)) set_shown(internetmessage, false);

@@ -28,9 +28,9 @@ class SellectControlDeck : public engine::Behaviour, public handoff::SellectCont
   Sprite Level1, Level2, Level3, Level4, Level5, Level6, Level7, Level8, Level9;
   Object Continue;
   Label StateGUI, DifficultyGUI, LockedGUI;
-  Label message;          // the pop-up's text
+  Label message;           // the pop-up's text
   Object internetmessage;  // the pop-up panel
-  float timer = 0;        // game time at which the pop-up hides itself
+  float timer = 0;         // game time at which the pop-up hides itself
   Object Explosion02, Explosion03;
   Sprite CitySprite01, CitySprite02, CitySprite03;
   bool IsArabic = false;

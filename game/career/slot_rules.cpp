@@ -23,7 +23,8 @@ constexpr std::array<Tip, kTipCount> kTips{{
     {" Smash all vehicle's windows for more earns", "كسر نوافذ السيارات للحصول على نقديه اكثر"},
     {" Flip or Back Flip for more earns", "اعمل دوره كامله بسيارتك للحصول على نقود اكثر"},
     {" Perform Side, Front and Back Wheelies for earns", "اعمل ترفيع امامي, خلفي او جانبي للحصول على نقود اكثر"},
-    {" Play Hard levels only if you have 3rd truck and up", "العب المستوى المتقدم اذا كنت تملك السياره الثالثه او اكثر"},
+    {" Play Hard levels only if you have 3rd truck and up",
+     "العب المستوى المتقدم اذا كنت تملك السياره الثالثه او اكثر"},
     {" If you are stuck, touch Restart button", "اذا لم تتمكن من الحركه, اضغط على زر الاعاده"},
     {" To jump higher, give the truck time to speed up", "للقفز بمستوى عالي, اعط السياره فرصه للتسارع"},
     {" Keep upgrading your truck for greater stunts", "اعمل ترقيه لسيارتك الوحش, لاتاحة الفرصه في حركات اقوى"},
@@ -50,9 +51,12 @@ int apply_hard_rule(int tier, bool allowed) { return tier == kHard && !allowed ?
 
 PrizeRange redraw_prize_range(int tier) {
   switch (tier) {
-    case kMedium: return {150, 169};
-    case kHard: return {170, 189};
-    default: return {100, 149};
+    case kMedium:
+      return {150, 169};
+    case kHard:
+      return {170, 189};
+    default:
+      return {100, 149};
   }
 }
 
@@ -94,10 +98,14 @@ std::string loading_frame_name(int frame) {
 
 std::optional<EventDiffLook> event_difficulty_look(int value) {
   switch (value) {
-    case kEasy: return EventDiffLook{"Normal", "عادي", std::nullopt};
-    case kMedium: return EventDiffLook{"Challenging", "متوسط", engine::Color::yellow()};
-    case kHard: return EventDiffLook{"Hard", "صعب", engine::Color::red()};
-    default: return std::nullopt;
+    case kEasy:
+      return EventDiffLook{"Normal", "عادي", std::nullopt};
+    case kMedium:
+      return EventDiffLook{"Challenging", "متوسط", engine::Color::yellow()};
+    case kHard:
+      return EventDiffLook{"Hard", "صعب", engine::Color::red()};
+    default:
+      return std::nullopt;
   }
 }
 

@@ -25,7 +25,7 @@ inline constexpr std::string_view kLockedMarker = "StarLocked";
 // The labels of a selected state. States 4 to 9 show state 3's letter and difficulty: the map has
 // no texts of their own for them.
 struct StateTexts {
-  std::string_view letter;  // `StateGUI`
+  std::string_view letter;                                 // `StateGUI`
   std::string_view difficulty_english, difficulty_arabic;  // `DifficultyGUI`
 };
 StateTexts state_texts(int state);

@@ -31,14 +31,14 @@ float stored(double v) { return static_cast<float>(v); }
 TruckValues block_values(int block, int i) {
   switch (block) {
     case 1:
-      return {stored(40 + 5 * i), stored(5000 + 1000 * i), stored(20000 + 2000 * i),
-              single_mul_add(i, 0.1f, 1.6f), single_mul_add(i, 0.04f, 1.56f)};
+      return {stored(40 + 5 * i), stored(5000 + 1000 * i), stored(20000 + 2000 * i), single_mul_add(i, 0.1f, 1.6f),
+              single_mul_add(i, 0.04f, 1.56f)};
     case 2:
-      return {stored(40 + 5 * i), stored(5000 + 1000 * i), stored(20000 + 2000 * i),
-              stored(i * 0.1 + 1.6), stored(i * 0.04 + 1.56)};
+      return {stored(40 + 5 * i), stored(5000 + 1000 * i), stored(20000 + 2000 * i), stored(i * 0.1 + 1.6),
+              stored(i * 0.04 + 1.56)};
     default:
-      return {single_mul_add(i, 2.9f, 40.0f), stored(9664 + 583 * (i - 8)),
-              stored(29328 + 1166 * (i - 8)), stored(i * 0.058 + 1.6), stored(i * 0.023 + 1.56)};
+      return {single_mul_add(i, 2.9f, 40.0f), stored(9664 + 583 * (i - 8)), stored(29328 + 1166 * (i - 8)),
+              stored(i * 0.058 + 1.6), stored(i * 0.023 + 1.56)};
   }
 }
 
@@ -88,11 +88,16 @@ float first_run_value(int truck, UpgradeKind kind) {
   const int block = t <= 5 ? 1 : t <= 7 ? 2 : 3;
   const TruckValues v = block_values(block, t);
   switch (kind) {
-    case UpgradeKind::Speed: return v.speed;
-    case UpgradeKind::Acceleration: return v.accel;
-    case UpgradeKind::Brake: return v.brake;
-    case UpgradeKind::Suspension: return v.suspension;
-    case UpgradeKind::WheelSize: return v.wheel_size;
+    case UpgradeKind::Speed:
+      return v.speed;
+    case UpgradeKind::Acceleration:
+      return v.accel;
+    case UpgradeKind::Brake:
+      return v.brake;
+    case UpgradeKind::Suspension:
+      return v.suspension;
+    case UpgradeKind::WheelSize:
+      return v.wheel_size;
   }
   return v.speed;
 }
@@ -102,8 +107,7 @@ void write_first_run_truck_values(engine::Prefs& prefs, int last_block) {
 }
 
 StatBars truck_stat_bars(const engine::Prefs& prefs, int truck) {
-  return {bar(prefs, keys::Speed(truck), SpeedFullScale),
-          bar(prefs, keys::CarAccel(truck), AccelFullScale),
+  return {bar(prefs, keys::Speed(truck), SpeedFullScale), bar(prefs, keys::CarAccel(truck), AccelFullScale),
           bar(prefs, keys::CarBrake(truck), BrakeFullScale),
           bar(prefs, keys::CarSuspension(truck), SuspensionFullScale),
           bar(prefs, keys::CarWheelSize(truck), WheelSizeFullScale)};

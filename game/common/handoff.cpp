@@ -4,8 +4,7 @@ namespace game {
 
 Mode current_mode() {
   using handoff::SelectModeControl;
-  return mode_from_flags(SelectModeControl::IsRacing, SelectModeControl::IsJam,
-                         SelectModeControl::IsFreeStyle);
+  return mode_from_flags(SelectModeControl::IsRacing, SelectModeControl::IsJam, SelectModeControl::IsFreeStyle);
 }
 
 void reset_handoff_values() {

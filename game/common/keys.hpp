@@ -98,8 +98,8 @@ std::string CurCustomBody(int truck, int material);
 std::string CurCustomWheels(int truck, int material);
 
 // --- Power-up shop: step keys "CashHow01".."YieldDur05", presence = owned, value = the step's ---
-std::string PowerUp(PowerUpLine line, int step);  // step 1 to 5, written with a leading 0
-std::string_view power_up_word(PowerUpLine line);   // "CashHow" and so on
+std::string PowerUp(PowerUpLine line, int step);            // step 1 to 5, written with a leading 0
+std::string_view power_up_word(PowerUpLine line);           // "CashHow" and so on
 inline constexpr std::string_view HaveMusic = "HaveMusic";  // boolean
 
 // --- Progress written by the level controllers -------------------------------------------------
@@ -117,11 +117,11 @@ std::string WonGame(Mode mode, int state);
 std::string EventPlayed(Mode mode, int state, int player_level);
 
 // --- Slot screen: mode word in front, slot n 1 to 3, state s -----------------------------------
-std::string CurrentSlot(Mode mode, int state);           // {P}CurrentSlot{s}: 1 to 3
-std::string DifLevel(Mode mode, int state);              // {P}DifLevel{s}: 1 to 3
-std::string SlotDif(Mode mode, int slot, int state);     // {P}Slot{n}Dif{s}
-std::string SlotPrize(Mode mode, int slot, int state);   // {P}Slot{n}Prize{s}: dollars
-inline constexpr std::string_view Tips = "Tips";         // index of the next tip
+std::string CurrentSlot(Mode mode, int state);          // {P}CurrentSlot{s}: 1 to 3
+std::string DifLevel(Mode mode, int state);             // {P}DifLevel{s}: 1 to 3
+std::string SlotDif(Mode mode, int slot, int state);    // {P}Slot{n}Dif{s}
+std::string SlotPrize(Mode mode, int slot, int state);  // {P}Slot{n}Prize{s}: dollars
+inline constexpr std::string_view Tips = "Tips";        // index of the next tip
 
 // --- The state's event: mode word in front, state s, player level l ----------------------------
 std::string Event(Mode mode, int state, int player_level);       // {P}Event{s}{l} = l
@@ -136,11 +136,11 @@ std::string_view EventFlag(Mode mode);  // one of the four above
 
 // --- Event cities: city c, truck class k (read by the event-city level controller) -------------
 // The same base words as the career keys, with the city and class appended.
-std::string CityDifLevel(int city, int truck_class);                // DifLevel{c}{k}
-std::string CityCurrentSlot(int city, int truck_class);             // CurrentSlot{c}{k}
-std::string CitySlotPrize(int slot, int city, int truck_class);     // Slot{n}Prize{c}{k}
-std::string CityEventPrize(int city, int player_level);             // EventPrize{c}{l}
-std::string CityWonGame(int city, int truck_class);                 // WonGame{c}{k}, boolean
+std::string CityDifLevel(int city, int truck_class);             // DifLevel{c}{k}
+std::string CityCurrentSlot(int city, int truck_class);          // CurrentSlot{c}{k}
+std::string CitySlotPrize(int slot, int city, int truck_class);  // Slot{n}Prize{c}{k}
+std::string CityEventPrize(int city, int player_level);          // EventPrize{c}{l}
+std::string CityWonGame(int city, int truck_class);              // WonGame{c}{k}, boolean
 std::string RaceDif(int state);  // race track difficulty of the level builder; nothing writes it
 
 // --- Career map and city screen: openings ------------------------------------------------------
@@ -175,13 +175,13 @@ inline constexpr std::string_view RegisteredUser = "RegisteredUser";  // presenc
 // Boolean: the one-time cash bonus of the first account created on this save has been paid.
 inline constexpr std::string_view RegistrationBonusPaid = "RegistrationBonusPaid";
 inline constexpr std::string_view ReportedAchievements = "ReportedAchievements";  // presence
-inline constexpr std::string_view AuthintecatedFB = "AuthintecatedFB";  // written 1, never read
+inline constexpr std::string_view AuthintecatedFB = "AuthintecatedFB";            // written 1, never read
 inline constexpr std::string_view AuthintecatedTW = "AuthintecatedTW";
 inline constexpr std::string_view DoneWatchingMovie = "DoneWatchingMovie";  // written 1, never read
 
 // --- Older screens and leftovers ---------------------------------------------------------------
-inline constexpr std::string_view MyTruck = "MyTruck";      // older garage record 0 to 10
-inline constexpr std::string_view MyPatrol = "MyPatrol";    // multiplayer own truck code
+inline constexpr std::string_view MyTruck = "MyTruck";          // older garage record 0 to 10
+inline constexpr std::string_view MyPatrol = "MyPatrol";        // multiplayer own truck code
 inline constexpr std::string_view GrenadeRate = "GrenadeRate";  // float, dual-stick kit
 // Dual-stick kit weapon flags "Truck02" to "Truck07": "Truck0" + number, the number as written.
 std::string Truck0(int number);

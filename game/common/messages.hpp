@@ -100,7 +100,7 @@ inline constexpr std::string_view drivervalue = "drivervalue";  // text
 inline constexpr std::string_view MyCars = "MyCars";            // text
 
 // --- Screens, garage and scene dressing ---------------------------------------------------------
-inline constexpr std::string_view FadeIn = "FadeIn";  // screen-texture fade components
+inline constexpr std::string_view FadeIn = "FadeIn";    // screen-texture fade components
 inline constexpr std::string_view GoRight = "GoRight";  // swipes to the garage panel
 inline constexpr std::string_view GoLeft = "GoLeft";
 inline constexpr std::string_view GoUp = "GoUp";  // no receiver

@@ -7,20 +7,28 @@ bool is_state(int state) { return state >= 1 && state <= 9; }
 
 std::string_view level_prefix(Mode mode) {
   switch (mode) {
-    case Mode::Career: return "Scene";
-    case Mode::Racing: return "RacingScene";
-    case Mode::Jam: return "RacingArenaScene";
-    case Mode::FreeStyle: return "FreeStyleArenaScene";
+    case Mode::Career:
+      return "Scene";
+    case Mode::Racing:
+      return "RacingScene";
+    case Mode::Jam:
+      return "RacingArenaScene";
+    case Mode::FreeStyle:
+      return "FreeStyleArenaScene";
   }
   return "Scene";
 }
 
 std::string_view event_prefix(Mode mode) {
   switch (mode) {
-    case Mode::Career: return "Event";
-    case Mode::Racing: return "RacingEvent";
-    case Mode::Jam: return "RacingJamEvent";
-    case Mode::FreeStyle: return "FreeStyleEvent";
+    case Mode::Career:
+      return "Event";
+    case Mode::Racing:
+      return "RacingEvent";
+    case Mode::Jam:
+      return "RacingJamEvent";
+    case Mode::FreeStyle:
+      return "FreeStyleEvent";
   }
   return "Event";
 }
@@ -49,11 +57,15 @@ namespace {
 
 std::vector<ListedScene> make_build_list() {
   std::vector<ListedScene> list = {
-      {std::string(StartUp), StartUpIndex},         {std::string(Menu), MenuIndex},
-      {std::string(SellectMode), SellectModeIndex}, {std::string(Sellect), SellectIndex},
-      {std::string(Sellect2), Sellect2Index},       {std::string(SellectClass), SellectClassIndex},
+      {std::string(StartUp), StartUpIndex},
+      {std::string(Menu), MenuIndex},
+      {std::string(SellectMode), SellectModeIndex},
+      {std::string(Sellect), SellectIndex},
+      {std::string(Sellect2), Sellect2Index},
+      {std::string(SellectClass), SellectClassIndex},
       {std::string(SellectEventCity), SellectEventCityIndex},
-      {std::string(SellectEvent), SellectEventIndex}, {std::string(LevelUp), LevelUpIndex},
+      {std::string(SellectEvent), SellectEventIndex},
+      {std::string(LevelUp), LevelUpIndex},
       {std::string(Scene01Tether), Scene01TetherIndex},
   };
   constexpr Mode kModes[] = {Mode::Career, Mode::Racing, Mode::Jam, Mode::FreeStyle};
@@ -67,7 +79,8 @@ std::vector<ListedScene> make_build_list() {
   for (std::string_view name : {ARace01, ARace02, ARace03, ANature01, ANature02, ANature03, RacingStreetScene01,
                                 RacingStreetScene02, RacingStreetScene03})
     list.push_back({std::string(name), index++});
-  for (std::string_view name : {OlderSplash, OlderShowroom, OlderGarage, Shop}) list.push_back({std::string(name), index++});
+  for (std::string_view name : {OlderSplash, OlderShowroom, OlderGarage, Shop})
+    list.push_back({std::string(name), index++});
   return list;
 }
 

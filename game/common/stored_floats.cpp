@@ -15,8 +15,7 @@ namespace game {
 namespace {
 
 constexpr std::array<UpgradeKind, UpgradeKindCount> Kinds = {
-    UpgradeKind::Speed, UpgradeKind::Acceleration, UpgradeKind::Brake, UpgradeKind::Suspension,
-    UpgradeKind::WheelSize};
+    UpgradeKind::Speed, UpgradeKind::Acceleration, UpgradeKind::Brake, UpgradeKind::Suspension, UpgradeKind::WheelSize};
 
 StoredFloatRange compute_range(UpgradeKind kind) {
   float lowest = first_run_value(0, kind);

@@ -11,8 +11,7 @@ std::string choose_text(bool is_arabic, std::string_view english, std::string_vi
   return std::string(is_arabic ? arabic_text : english);
 }
 
-std::string choose_text(const engine::Prefs& prefs, std::string_view english,
-                        std::string_view arabic_text) {
+std::string choose_text(const engine::Prefs& prefs, std::string_view english, std::string_view arabic_text) {
   return choose_text(arabic(prefs), english, arabic_text);
 }
 

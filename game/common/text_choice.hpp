@@ -19,7 +19,6 @@ bool arabic(const engine::Prefs& prefs);
 // The text of the chosen language, in logical order. Most screens read the flag once when they
 // start (their `IsArabic`) and pass it here.
 std::string choose_text(bool is_arabic, std::string_view english, std::string_view arabic_text);
-std::string choose_text(const engine::Prefs& prefs, std::string_view english,
-                        std::string_view arabic_text);
+std::string choose_text(const engine::Prefs& prefs, std::string_view english, std::string_view arabic_text);
 
 }  // namespace game

@@ -27,14 +27,12 @@ inline constexpr int Baja = 12;
 }  // namespace truck
 
 inline constexpr std::array<std::string_view, TruckCount> TruckNames = {
-    "Bandit", "Bison", "Hound", "Tiger", "Comet", "Missile", "Semi",
-    "Blaze",  "Van",   "Truck", "RockCrawler", "UAV", "Baja"};
+    "Bandit", "Bison", "Hound", "Tiger",       "Comet", "Missile", "Semi",
+    "Blaze",  "Van",   "Truck", "RockCrawler", "UAV",   "Baja"};
 
 // A stored truck index outside 0..12 (a damaged or foreign save) is treated as truck 0 wherever it
 // would index a per-truck table, instead of reading past the table.
-constexpr int safe_truck_index(int index) {
-  return (index >= 0 && index < TruckCount) ? index : 0;
-}
+constexpr int safe_truck_index(int index) { return (index >= 0 && index < TruckCount) ? index : 0; }
 
 constexpr std::string_view truck_name(int index) { return TruckNames[safe_truck_index(index)]; }
 

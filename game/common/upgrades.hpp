@@ -14,11 +14,16 @@ struct UpgradeRule {
 
 constexpr UpgradeRule upgrade_rule(UpgradeKind kind) {
   switch (kind) {
-    case UpgradeKind::Speed: return {0.5f, 10};
-    case UpgradeKind::Acceleration: return {100.0f, 10};
-    case UpgradeKind::Brake: return {200.0f, 10};
-    case UpgradeKind::Suspension: return {0.01f, 10};
-    case UpgradeKind::WheelSize: return {0.005f, 6};
+    case UpgradeKind::Speed:
+      return {0.5f, 10};
+    case UpgradeKind::Acceleration:
+      return {100.0f, 10};
+    case UpgradeKind::Brake:
+      return {200.0f, 10};
+    case UpgradeKind::Suspension:
+      return {0.01f, 10};
+    case UpgradeKind::WheelSize:
+      return {0.005f, 6};
   }
   return {0.0f, 1};
 }

@@ -32,7 +32,8 @@ void CarGrabTextures::awake() {
   // A short list leaves the body as it is rather than reading past its end.
   if (static_cast<std::size_t>(randmaterial) >= MyMaterial.size()) return;
   for (const auto& body : MyBody)
-    if (engine::Material* m = own_material(body)) m->set_main_texture(MyMaterial[static_cast<std::size_t>(randmaterial)]);
+    if (engine::Material* m = own_material(body))
+      m->set_main_texture(MyMaterial[static_cast<std::size_t>(randmaterial)]);
 }
 
 void BussGrabTextures::awake() {

@@ -131,8 +131,7 @@ void CarDamage2::BrakeRestOfGlass() {
 void CarDamage2::BrakeFrontTailLights() {
   if (BrokeFrontTailLights) return;
   BrokeFrontTailLights = true;
-  for (const auto& light : FrontTaileLights)
-    engine::send(light.get(), msg::DamagGlass, crush::kBreakRequestStrength);
+  for (const auto& light : FrontTaileLights) engine::send(light.get(), msg::DamagGlass, crush::kBreakRequestStrength);
 }
 
 void CarDamage2::Sink() {

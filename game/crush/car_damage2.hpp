@@ -33,10 +33,10 @@ class CarDamage2 : public engine::Behaviour {
   CarDamage2();
 
   // Fields in their declared order; all scene values unless said otherwise.
-  engine::AudioClipPtr crashbig;    // the paying hit
-  engine::AudioClipPtr crashsmall;  // later hits
-  float fireRate = 2.0f;            // seconds: least time between two crash or glass sounds
-  float nextFire = 0.0f;            // game time of the earliest next sound
+  engine::AudioClipPtr crashbig;                            // the paying hit
+  engine::AudioClipPtr crashsmall;                          // later hits
+  float fireRate = 2.0f;                                    // seconds: least time between two crash or glass sounds
+  float nextFire = 0.0f;                                    // game time of the earliest next sound
   std::vector<engine::Ref<engine::GameObject>> glassbreak;  // broken panes, parallel to GlassToBreak
   bool GivenPoints = false;                                 // the one-time reward is paid
   engine::Ref<engine::GameObject> Car;                      // the truck, found by tag at awake()
@@ -50,12 +50,12 @@ class CarDamage2 : public engine::Behaviour {
   engine::Ref<engine::GameObject> myWheelsBroken02;
   engine::TransformRef myTransform;  // own transform, taken at awake()
   engine::AudioClipPtr GlassBreak;
-  std::vector<engine::Ref<engine::Renderer>> GlassToBreak;          // intact panes
+  std::vector<engine::Ref<engine::Renderer>> GlassToBreak;           // intact panes
   std::vector<engine::Ref<engine::MeshCollider>> GlassMeshCollider;  // parallel to GlassToBreak
-  engine::Ref<engine::BoxCollider> GlassBoxCollider;  // optional: a glass object without mesh colliders
+  engine::Ref<engine::BoxCollider> GlassBoxCollider;                 // optional: a glass object without mesh colliders
   engine::AudioClipPtr TyreExplode;
-  int ExtraPoints = 0;                      // hits since the last extra payment
-  engine::Ref<engine::AudioSource> MyAudio;  // own audio source, taken at awake()
+  int ExtraPoints = 0;                        // hits since the last extra payment
+  engine::Ref<engine::AudioSource> MyAudio;   // own audio source, taken at awake()
   engine::Ref<engine::GameObject> Explosion;  // hidden until the car explodes
   bool CanExplode = false;                    // may still explode and sink; cleared by the explosion
   bool BrokeExtraGlass = false;

@@ -192,8 +192,9 @@ engine::GameObject* make_explosion(engine::Engine& engine, engine::Transform* pa
   fire->rnd_velocity = {1.0f, 1.0f, 1.0f};
   fire->size_grow = 0.6f;
   fire->do_animate_color = true;
-  fire->color_animation = {Color(1.0f, 0.9f, 0.5f, 1.0f), Color(1.0f, 0.6f, 0.15f, 0.9f), Color(0.9f, 0.3f, 0.05f, 0.6f),
-                           Color(0.5f, 0.15f, 0.05f, 0.3f), Color(0.2f, 0.1f, 0.05f, 0.0f)};
+  fire->color_animation = {Color(1.0f, 0.9f, 0.5f, 1.0f), Color(1.0f, 0.6f, 0.15f, 0.9f),
+                           Color(0.9f, 0.3f, 0.05f, 0.6f), Color(0.5f, 0.15f, 0.05f, 0.3f),
+                           Color(0.2f, 0.1f, 0.05f, 0.0f)};
   fire->material = particle_material("Particles/Additive");
 
   engine::GameObject* smoke = engine.create_object("Smoke");
@@ -211,8 +212,9 @@ engine::GameObject* make_explosion(engine::Engine& engine, engine::Transform* pa
   s->rnd_velocity = {0.6f, 0.4f, 0.6f};
   s->size_grow = 0.8f;
   s->do_animate_color = true;
-  s->color_animation = {Color(0.2f, 0.2f, 0.2f, 0.0f), Color(0.18f, 0.18f, 0.18f, 0.6f), Color(0.22f, 0.22f, 0.22f, 0.45f),
-                        Color(0.3f, 0.3f, 0.3f, 0.25f), Color(0.35f, 0.35f, 0.35f, 0.0f)};
+  s->color_animation = {Color(0.2f, 0.2f, 0.2f, 0.0f), Color(0.18f, 0.18f, 0.18f, 0.6f),
+                        Color(0.22f, 0.22f, 0.22f, 0.45f), Color(0.3f, 0.3f, 0.3f, 0.25f),
+                        Color(0.35f, 0.35f, 0.35f, 0.0f)};
   s->material = particle_material("Particles/Alpha Blended");
 
   auto* sound = boom->add_component<engine::AudioSource>();

@@ -20,16 +20,16 @@ inline constexpr float kCabinHalfWidth = 0.8f;
 inline constexpr float kCabinCenterZ = -0.2f;
 inline constexpr float kGlassHalfWidth = 0.72f;
 // The windscreen and rear window lean out over the hood and trunk, so a wheel can stand on them.
-inline constexpr float kWindscreenFoot = 1.45f;   // z of the windscreen's lower edge
-inline constexpr float kRearWindowFoot = -1.8f;   // z of the rear window's lower edge
+inline constexpr float kWindscreenFoot = 1.45f;  // z of the windscreen's lower edge
+inline constexpr float kRearWindowFoot = -1.8f;  // z of the rear window's lower edge
 
 // A sloped pane from its foot (y = kHoodTop at z = foot) up to the cabin's top edge, with the side
 // triangles that close it against the cabin; in a frame at the pane's middle, the pane in its
 // x-z plane (y up off the glass). `foot` > 0 for the windscreen, < 0 for the rear window.
 struct Slope {
-  Vec3 center;  // in the car's frame
-  float pitch;  // degrees about x that lays the local x-z plane onto the slope
-  float length; // along the slope, metres
+  Vec3 center;   // in the car's frame
+  float pitch;   // degrees about x that lays the local x-z plane onto the slope
+  float length;  // along the slope, metres
 };
 Slope windscreen_slope();
 Slope rear_window_slope();

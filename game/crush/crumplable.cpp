@@ -155,7 +155,8 @@ void Crumplable::Deform(const Vec3& point, Vec3 force) {
   ++HitCounter;
   moved_.clear();
   const bool scaled = DeformationsScale != Vec3(1);
-  const Vec3 s = scaled ? transform().inverse_transform_direction(DeformationsScale) / transform().lossy_scale() : Vec3(1);
+  const Vec3 s = scaled ? transform().inverse_transform_direction(DeformationsScale) / transform().lossy_scale()
+                        : Vec3(1);
   const float rr = r * r;
   const engine::Aabb& box = undented_->bounds;
   for (std::size_t i = 0; i < vertices_.size(); ++i) {
@@ -200,7 +201,8 @@ void Crumplable::ApplyChange(bool repair) {
   working_->mark_dynamic();
   working_->set_vertices(vertices_);
   working_->recalculate_bounds();
-  if (engine::MeshCollider* c = collider_.get(); c && DeformMeshCollider) c->set_shared_mesh(crush::collision_mesh(*working_));
+  if (engine::MeshCollider* c = collider_.get(); c && DeformMeshCollider)
+    c->set_shared_mesh(crush::collision_mesh(*working_));
   if (RecalculateNormals) {
     if (!repair) {
       working_->recalculate_normals();
@@ -210,7 +212,8 @@ void Crumplable::ApplyChange(bool repair) {
         if (u < normals_.size() && u < fresh.size()) normals_[u] = fresh[u];
         if (u < undented_->neighbours.size())
           for (int j : undented_->neighbours[u])
-            if (static_cast<std::size_t>(j) < normals_.size()) normals_[static_cast<std::size_t>(j)] = fresh[static_cast<std::size_t>(j)];
+            if (static_cast<std::size_t>(j) < normals_.size())
+              normals_[static_cast<std::size_t>(j)] = fresh[static_cast<std::size_t>(j)];
       }
     }
     working_->set_normals(normals_);

@@ -47,8 +47,8 @@ class Crumplable final : public engine::Behaviour {
   Crumplable();
 
   // Fields in their declared order.
-  bool BoxCollider = false;  // set at creation on a "Cars01" car, whose colliders are boxes
-  float Hardness = 1;        // force divisor; raised to 0.01 when used
+  bool BoxCollider = false;        // set at creation on a "Cars01" car, whose colliders are boxes
+  float Hardness = 1;              // force divisor; raised to 0.01 when used
   float MaxDeformationRadius = 0;  // 0: none
   float MaxVertexMov = 0;          // 0: none
   float RandomFactorDeformation = 0;

@@ -78,7 +78,8 @@ engine::GameObject* child(engine::Engine& e, const char* name, engine::Transform
 }
 
 // A small part draws nothing beyond the far distance, where the body's far mesh stands for it.
-engine::MeshRenderer* draw(engine::GameObject* g, engine::MeshPtr mesh, engine::MaterialPtr material, bool small = true) {
+engine::MeshRenderer* draw(engine::GameObject* g, engine::MeshPtr mesh, engine::MaterialPtr material,
+                           bool small = true) {
   g->add_component<engine::MeshFilter>(std::move(mesh));
   auto* r = g->add_component<engine::MeshRenderer>();
   r->set_shared_material(std::move(material));
@@ -100,7 +101,8 @@ CarDamage2* damage_part(engine::GameObject* g, engine::ui::WorldText* label) {
   return d;
 }
 
-engine::GameObject* shards_of(engine::Engine& e, engine::GameObject* pane, engine::MeshPtr mesh, engine::GameObject* body) {
+engine::GameObject* shards_of(engine::Engine& e, engine::GameObject* pane, engine::MeshPtr mesh,
+                              engine::GameObject* body) {
   engine::GameObject* s = hidden(child(e, "Broken Glass", &pane->transform()));
   draw(s, std::move(mesh), cp::shard_material());
   s->add_component<CountLifeTime>()->car = body;
@@ -151,7 +153,8 @@ GlassParts make_side_glass(engine::Engine& e, CrushableCar& car) {
     engine::MeshRenderer* r = draw(pane, panes[i], cp::glass_material());
     auto* mc = pane->add_component<engine::MeshCollider>();
     mc->set_shared_mesh(crush::collision_mesh(*panes[i]));
-    engine::GameObject* broken = shards_of(e, pane, cp::shards(1.9f, 0.42f, true, 5u + static_cast<std::uint32_t>(i)), car.body);
+    engine::GameObject* broken = shards_of(e, pane, cp::shards(1.9f, 0.42f, true, 5u + static_cast<std::uint32_t>(i)),
+                                           car.body);
     broken->transform().set_local_position({(i == 0 ? -1.0f : 1.0f) * cp::kCabinHalfWidth, 0, 0});
     d->GlassToBreak.push_back(r);
     d->GlassMeshCollider.push_back(mc);
@@ -168,7 +171,8 @@ void make_lamps(engine::Engine& e, CrushableCar& car) {
     bool front;
   };
   const float y = 0.68f;
-  const Lamp lamps[4] = {{{-0.6f, y, 2.1f}, true}, {{0.6f, y, 2.1f}, true}, {{-0.65f, y, -2.1f}, false}, {{0.65f, y, -2.1f}, false}};
+  const Lamp lamps[4] = {
+      {{-0.6f, y, 2.1f}, true}, {{0.6f, y, 2.1f}, true}, {{-0.65f, y, -2.1f}, false}, {{0.65f, y, -2.1f}, false}};
   static const engine::MeshPtr lens[2][2] = {{cp::lens(0.3f, 0.15f, false, false), cp::lens(0.3f, 0.15f, false, true)},
                                              {cp::lens(0.35f, 0.15f, true, false), cp::lens(0.35f, 0.15f, true, true)}};
   for (const Lamp& l : lamps) {
@@ -192,7 +196,8 @@ void make_wheels(engine::Engine& e, CrushableCar& car) {
   const engine::MaterialPtr material = assets::lit_material();
   for (int pair = 0; pair < 2; ++pair) {
     engine::GameObject* intact = child(e, pair == 0 ? "Wheels01" : "Wheels02", &car.body->transform());
-    engine::GameObject* torn = hidden(child(e, pair == 0 ? "WheelsBroken01" : "WheelsBroken02", &car.body->transform()));
+    engine::GameObject* torn = hidden(
+        child(e, pair == 0 ? "WheelsBroken01" : "WheelsBroken02", &car.body->transform()));
     for (int side = 0; side < 2; ++side) {
       const Vec3 p = at[static_cast<std::size_t>(pair * 2 + side)];
       draw(child(e, "Wheel", &intact->transform(), p), assets::shared_car_wheel(), material);
@@ -223,9 +228,9 @@ void add_body_colliders(engine::GameObject* body, bool boxes, const BodyMeshes& 
 }  // namespace
 
 CrushableCar make_crushable_car(engine::Engine& e, const CrushableCarOptions& o) {
-  const bool high_quality =
-      o.high_quality ? *o.high_quality
-                     : high_quality_device(engine::QualitySettings::get_quality_level(), engine::prefs().get_bool(keys::ForceHiQuality));
+  const bool high_quality = o.high_quality ? *o.high_quality
+                                           : high_quality_device(engine::QualitySettings::get_quality_level(),
+                                                                 engine::prefs().get_bool(keys::ForceHiQuality));
   const bool cars01 = o.tag == tag::Cars01;
   CrushableCar car;
   e.build([&] {
@@ -274,7 +279,8 @@ CrushableCar make_crushable_car(engine::Engine& e, const CrushableCarOptions& o)
     d->IsNewCar = o.IsNewCar;
 
     // The body's lists name the glass objects, so a soft body's count can break them all.
-    for (const GlassParts& g : {make_sloped_glass(e, car, true), make_side_glass(e, car), make_sloped_glass(e, car, false)}) {
+    for (const GlassParts& g :
+         {make_sloped_glass(e, car, true), make_side_glass(e, car), make_sloped_glass(e, car, false)}) {
       d->GlassToBreak.emplace_back(g.renderer);
       d->GlassMeshCollider.emplace_back(g.collider);
       d->glassbreak.emplace_back(g.broken);

@@ -53,13 +53,13 @@ struct CrushableCarOptions {
 };
 
 struct CrushableCar {
-  engine::GameObject* root = nullptr;       // the container, or the body
+  engine::GameObject* root = nullptr;  // the container, or the body
   engine::GameObject* body = nullptr;
   CarDamage2* damage = nullptr;
-  MolloBody* soft = nullptr;                // high quality only
-  Crumplable* crumple = nullptr;            // other devices only
-  std::vector<engine::GameObject*> glass;   // windscreen, side windows, rear window
-  std::vector<engine::GameObject*> lamps;   // head left, head right, tail left, tail right
+  MolloBody* soft = nullptr;               // high quality only
+  Crumplable* crumple = nullptr;           // other devices only
+  std::vector<engine::GameObject*> glass;  // windscreen, side windows, rear window
+  std::vector<engine::GameObject*> lamps;  // head left, head right, tail left, tail right
   engine::GameObject* wheels[2] = {};
   engine::GameObject* broken_wheels[2] = {};
   engine::GameObject* dust = nullptr;

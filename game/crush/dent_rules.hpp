@@ -31,11 +31,11 @@ inline float race_damage(float velocity_magnitude, float speed) { return velocit
 inline constexpr float kRadiusDivisor = 40.0f;
 inline constexpr float kForceDivisor = 12.5f;
 inline constexpr float kMaxCrushRadius = 2.0f;
-inline constexpr int kCappedDentCount = 5;      // added to the hit count by a capped dent
+inline constexpr int kCappedDentCount = 5;  // added to the hit count by a capped dent
 inline constexpr float kLeastCrushRadius = 0.1f;
-inline constexpr int kBreakGlassCount = 51;     // at or above: the remaining glass breaks
-inline constexpr int kBreakLightsCount = 76;    // at or above: the lights break
-inline constexpr int kExplodeAboveCount = 100;  // above: the next crush dent explodes the car
+inline constexpr int kBreakGlassCount = 51;      // at or above: the remaining glass breaks
+inline constexpr int kBreakLightsCount = 76;     // at or above: the lights break
+inline constexpr int kExplodeAboveCount = 100;   // above: the next crush dent explodes the car
 inline constexpr float kDentFloorHeight = 0.1f;  // metres of world height a crush dent stops at
 inline constexpr int kColliderRefreshEvery = 10;
 inline constexpr float kSmoothingAngle = 60.0f;  // degrees
@@ -57,7 +57,9 @@ inline float dent_factor(float cust_force_mult, float force_multiplier) {
 inline bool glass_due(int counter) { return counter >= kBreakGlassCount; }
 inline bool lights_due(int counter) { return counter >= kBreakLightsCount; }
 inline bool explosion_due(int counter) { return counter > kExplodeAboveCount; }
-inline bool collider_refresh_due(int counter, bool fix_mesh) { return counter % kColliderRefreshEvery == 0 || fix_mesh; }
+inline bool collider_refresh_due(int counter, bool fix_mesh) {
+  return counter % kColliderRefreshEvery == 0 || fix_mesh;
+}
 // A collision dent: radius s x (impactScale / 40) x v, capped at s + 0.25.
 float collision_dent_radius(float relative_speed, float size, float impact_scale);
 // The collision sound's volume: speed / 10, clamped to 0..1.
@@ -92,10 +94,10 @@ std::vector<Vec3> smoothing_angle_normals(const std::vector<Vec3>& vertices, con
 // dent moves vertices at one place alike, so a dented mesh keeps its groups and the normals of
 // every later dent need no search.
 struct NormalGroups {
-  std::vector<std::size_t> first;        // group g: members[first[g] .. first[g + 1])
-  std::vector<std::size_t> members;      // vertex indices
-  std::vector<std::size_t> around_first; // group g: around[around_first[g] .. around_first[g + 1])
-  std::vector<std::size_t> around;       // face indices, each once per group
+  std::vector<std::size_t> first;         // group g: members[first[g] .. first[g + 1])
+  std::vector<std::size_t> members;       // vertex indices
+  std::vector<std::size_t> around_first;  // group g: around[around_first[g] .. around_first[g + 1])
+  std::vector<std::size_t> around;        // face indices, each once per group
 };
 NormalGroups normal_groups(const std::vector<Vec3>& vertices, const std::vector<int>& triangles);
 // The same normals from groups found earlier for this mesh's topology.

@@ -10,9 +10,9 @@ namespace game {
 // The per-car settings of the blend-shape destruction kit; it has no behaviour of its own.
 class CarDestructionMenu final : public engine::Behaviour {
  public:
-  float bodySensitivity = 1;       // pressure to blend-shape weight
-  bool destroyableTire = false;    // the tyres can burst
-  float brokenGlassLifeTime = 5;   // seconds broken glass stays
+  float bodySensitivity = 1;      // pressure to blend-shape weight
+  bool destroyableTire = false;   // the tyres can burst
+  float brokenGlassLifeTime = 5;  // seconds broken glass stays
 };
 
 // Destroys its object in the first frame in which more than `glassLifeTime` seconds have passed

@@ -26,9 +26,9 @@ class CarDamage2;
 class MolloBody final : public engine::Behaviour {
  public:
   // Fields in their declared order.
-  float minSoftVelocity = 4;   // m/s: least relative speed of a collision that dents
-  float impactScale = 1;       // collision dent radius per unit of speed, / 40
-  float forceMultiplier = 1;   // how far vertices move, / 12.5
+  float minSoftVelocity = 4;  // m/s: least relative speed of a collision that dents
+  float impactScale = 1;      // collision dent radius per unit of speed, / 40
+  float forceMultiplier = 1;  // how far vertices move, / 12.5
   bool recalculateNormals = true;
   bool betterRecalculateNormals = true;  // smoothing-angle normals (60 degrees)
   bool deformOnCollision = true;
@@ -78,8 +78,8 @@ class MolloBody final : public engine::Behaviour {
 
   bool inert_ = false;  // a skinned mesh: the component does nothing
   bool collider_stale_ = false;
-  crush::NormalGroups groups_;       // of the working mesh, found once
-  std::vector<int> triangles_;       // of the working mesh, read once
+  crush::NormalGroups groups_;  // of the working mesh, found once
+  std::vector<int> triangles_;  // of the working mesh, read once
 };
 
 }  // namespace game

@@ -13,10 +13,10 @@ namespace game {
 
 class FlagWave : public engine::Behaviour {
  public:
-  float speed = 1;          // radians a second of game time
-  int windDirection = 0;    // yaw the flag turns to, degrees
-  int globalScale = 20;     // spatial frequency of the wave
-  bool randomize = false;   // vary globalScale and speed per flag at start
+  float speed = 1;         // radians a second of game time
+  int windDirection = 0;   // yaw the flag turns to, degrees
+  int globalScale = 20;    // spatial frequency of the wave
+  bool randomize = false;  // vary globalScale and speed per flag at start
   float scaleX = 0.01f, scaleY = 0.01f, scaleZ = 0.02f;
   bool waveX = true, waveY = true, waveZ = true;
   engine::Mesh* mesh = nullptr;  // the object's own copy, taken at start
@@ -34,7 +34,7 @@ class FlagWave : public engine::Behaviour {
 class Flare : public engine::Behaviour {
  public:
   float startRange = 10, endRange = 50;
-  int speed = 20;  // fall a second (flash), or radians a second (pulse)
+  int speed = 20;          // fall a second (flash), or radians a second (pulse)
   bool startFirst = true;  // flash; false pulses
 
   void start() override;

@@ -96,8 +96,8 @@ void HeightDepthOfField::on_render_image(engine::RenderTexture& source, engine::
   cameraAspect = cam->aspect();
 
   const engine::Transform& ct = cam->transform();
-  const FrustumCorners corners =
-      frustum_corners(cameraNear, cameraFar, cameraFov, cameraAspect, ct.right(), ct.up(), ct.forward());
+  const FrustumCorners corners = frustum_corners(cameraNear, cameraFar, cameraFov, cameraAspect, ct.right(), ct.up(),
+                                                 ct.forward());
   engine::Material& dof = *dofMaterial;
   engine::Material& blur = *dofBlurMaterial;
   dof.set_matrix("_FrustumCornersWS", corners.rows);
@@ -108,8 +108,7 @@ void HeightDepthOfField::on_render_image(engine::RenderTexture& source, engine::
   float r = 0.55f;  // also for a focus object without a collider
   if (focus)
     if (auto* c = focus->game_object().get_component<engine::Collider>()) r = 0.75f * c->bounds().extents.y;
-  dof.set_vector("_ObjectFocusParameter",
-                 {t.position().y - 0.25f, t.local_scale().y / smoothness, 1, r});
+  dof.set_vector("_ObjectFocusParameter", {t.position().y - 0.25f, t.local_scale().y / smoothness, 1, r});
   dof.set_float("_ForegroundBlurExtrude", foregroundBlurExtrude);
   dof.set_vector("_InvRenderTargetSize",
                  {1.0f / static_cast<float>(source.width()), 1.0f / static_cast<float>(source.height()), 0, 0});
@@ -119,14 +118,15 @@ void HeightDepthOfField::on_render_image(engine::RenderTexture& source, engine::
   engine::RenderTexture* F = engine::RenderTexture::get_temporary(w, h, 0);
   engine::RenderTexture* M1 = engine::RenderTexture::get_temporary(std::max(1, w / d), std::max(1, h / d), 0);
   engine::RenderTexture* M2 = engine::RenderTexture::get_temporary(std::max(1, w / d), std::max(1, h / d), 0);
-  engine::RenderTexture* L = engine::RenderTexture::get_temporary(std::max(1, w / (2 * d)), std::max(1, h / (2 * d)), 0);
+  engine::RenderTexture* L = engine::RenderTexture::get_temporary(std::max(1, w / (2 * d)), std::max(1, h / (2 * d)),
+                                                                  0);
   F->name = "dof F";
   M1->name = "dof M1";
   M2->name = "dof M2";
   L->name = "dof L";
-  for (engine::Texture* x : {static_cast<engine::Texture*>(&source), static_cast<engine::Texture*>(F),
-                             static_cast<engine::Texture*>(M1), static_cast<engine::Texture*>(M2),
-                             static_cast<engine::Texture*>(L)})
+  for (engine::Texture* x :
+       {static_cast<engine::Texture*>(&source), static_cast<engine::Texture*>(F), static_cast<engine::Texture*>(M1),
+        static_cast<engine::Texture*>(M2), static_cast<engine::Texture*>(L)})
     x->filter_mode = engine::FilterMode::Bilinear;
 
   CustomGraphicsBlit(nullptr, &source, dof, 3);

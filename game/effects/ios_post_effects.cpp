@@ -34,8 +34,10 @@ void IOSPostEffects::awake() {
     cameraBufferHeight = engine::Screen::height();
   }
   const bool cheap = cheapPostEffects;
-  cameraRenderTexture = buffer("cameraRenderTexture", cameraBufferWidth, cameraBufferHeight, 16, useCustomCamerabufferSize);
-  customGrabRenderTextureD = buffer("customGrabRenderTextureD", CaptureBufferWidth / 2, CaptureBufferHeight / 2, 0, true);
+  cameraRenderTexture = buffer("cameraRenderTexture", cameraBufferWidth, cameraBufferHeight, 16,
+                               useCustomCamerabufferSize);
+  customGrabRenderTextureD = buffer("customGrabRenderTextureD", CaptureBufferWidth / 2, CaptureBufferHeight / 2, 0,
+                                    true);
   if (!cheap && !useCustomCamerabufferSize)
     customGrabRenderTextureA = buffer("customGrabRenderTextureA", CaptureBufferWidth, CaptureBufferHeight, 0, true);
   const int lw = CaptureBufferWidth;

@@ -28,8 +28,8 @@ class IOSPostEffects : public engine::Behaviour {
   engine::TransformRef focusTransform;
   engine::MaterialPtr cameraBlitMat;
   std::shared_ptr<engine::RenderTexture> cameraRenderTexture;
-  std::shared_ptr<engine::RenderTexture> customGrabRenderTextureA, customGrabRenderTextureB,
-      customGrabRenderTextureC, customGrabRenderTextureD;
+  std::shared_ptr<engine::RenderTexture> customGrabRenderTextureA, customGrabRenderTextureB, customGrabRenderTextureC,
+      customGrabRenderTextureD;
 
   void awake() override;
   void start() override;

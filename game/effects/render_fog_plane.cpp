@@ -50,8 +50,8 @@ void RenderFogPlane::late_update() {
   CAMERA_FOV = cam->field_of_view;
   CAMERA_ASPECT_RATIO = cam->aspect();
   const engine::Transform& ct = cam->transform();
-  const FrustumCorners c =
-      frustum_corners(CAMERA_NEAR, CAMERA_FAR, CAMERA_FOV, CAMERA_ASPECT_RATIO, ct.right(), ct.up(), ct.forward());
+  const FrustumCorners c = frustum_corners(CAMERA_NEAR, CAMERA_FAR, CAMERA_FOV, CAMERA_ASPECT_RATIO, ct.right(),
+                                           ct.up(), ct.forward());
   engine::Transform& t = transform();
   engine::Vec3 p = t.local_position();
   p.z = CAMERA_NEAR + 0.0001f;

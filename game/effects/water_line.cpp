@@ -75,8 +75,8 @@ void WaterLine::UpdateMeshVertices(int i) {
     const engine::Vec3 a = g->transform().local_position(), b = next->transform().local_position();
     d = {b.x - a.x, b.y - a.y};
   }
-  const std::vector<engine::Vec3> v = {{0, 0, 0}, {d.x, d.y, 0}, {0, 0, 1}, {d.x, d.y, 1}, {0, -Height, 0},
-                                       {d.x, d.y - Height, 0}};
+  const std::vector<engine::Vec3> v = {{0, 0, 0},     {d.x, d.y, 0},   {0, 0, 1},
+                                       {d.x, d.y, 1}, {0, -Height, 0}, {d.x, d.y - Height, 0}};
   p.mesh->set_vertices(v);
   p.mesh->recalculate_bounds();
   const engine::Vec3 w = g->transform().position();

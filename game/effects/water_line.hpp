@@ -17,7 +17,7 @@ struct WaterLinePart {
   float height = 0;  // the height the segment is driven to
   float velocity = 0;
   engine::Ref<engine::GameObject> segmentObject;
-  engine::MeshPtr mesh;  // none for the last segment
+  engine::MeshPtr mesh;       // none for the last segment
   engine::Vec2 boundsMin{0};  // world x, y of the top-left corner
   engine::Vec2 boundsMax{0};  // world x, y of the bottom-right corner
 };

@@ -111,12 +111,16 @@ void CustomiseControlDeck::ChangeTruck() {
 void CustomiseControlDeck::show_price_and_action(bool set_buttons) {
   const garage::RosterEntry& r = garage::roster(randmaterial);
   if (engine::ui::Sprite* s = CoinSprite.get()) s->set_sprite_name(r.sprite);
-  if (randmaterial == 0) garage::set_text(curpricegui, IsArabic, garage::kFreeEnglish, garage::kFreeArabic);
-  else garage::set_plain(curpricegui, r.price_label);
+  if (randmaterial == 0)
+    garage::set_text(curpricegui, IsArabic, garage::kFreeEnglish, garage::kFreeArabic);
+  else
+    garage::set_plain(curpricegui, r.price_label);
   const bool is_owned = truckowned[static_cast<std::size_t>(safe_truck_index(randmaterial))];
   garage::set_shown(owned, is_owned);
-  if (is_owned) SetIsNotBuy();
-  else SetIsBuy();
+  if (is_owned)
+    SetIsNotBuy();
+  else
+    SetIsBuy();
   if (set_buttons)
     for (const Object& o : {CustomiseBodyButton, CustomiseWheelsButton, UpgradeButton}) garage::set_shown(o, is_owned);
 }
@@ -128,7 +132,8 @@ void CustomiseControlDeck::SetStartUpTruck() {
   engine::log::debug("CurCar = " + std::to_string(CurCar));
   if (CurCar == 0) return;
   if (!Trucks.empty()) garage::set_shown(Trucks[0], false);
-  if (static_cast<std::size_t>(CurCar) < Trucks.size()) garage::set_shown(Trucks[static_cast<std::size_t>(CurCar)], true);
+  if (static_cast<std::size_t>(CurCar) < Trucks.size())
+    garage::set_shown(Trucks[static_cast<std::size_t>(CurCar)], true);
   const int steps = CurCar < kLastGrowthTruck ? CurCar : kLastGrowthTruck;
   grow(steps, CurCar);
   place_wheel_sets();

@@ -76,7 +76,8 @@ void CustomiseControl::step_truck(int by) {
   ChangeTruck();
   const float d = kWheelStep * static_cast<float>(by);
   for (Object* w : wheels())
-    if (engine::GameObject* g = w->get()) g->transform().set_local_scale(g->transform().local_scale() + engine::Vec3(d));
+    if (engine::GameObject* g = w->get())
+      g->transform().set_local_scale(g->transform().local_scale() + engine::Vec3(d));
   if (engine::BoxCollider* c = truckcollider.get()) {
     engine::Vec3 size = c->size();
     size.y += kColliderStep * static_cast<float>(by);
@@ -87,7 +88,8 @@ void CustomiseControl::step_truck(int by) {
 
 void CustomiseControl::ChangeTruck() {
   engine::send(truck.get(), msg::ResetRotation);
-  if (engine::GameObject* t = truck.get()) t->transform().set_rotation(engine::math::normalize(engine::math::quat(0, 130, 0, 0)));  // a half turn about y
+  if (engine::GameObject* t = truck.get())
+    t->transform().set_rotation(engine::math::normalize(engine::math::quat(0, 130, 0, 0)));  // a half turn about y
   const int i = randmaterial;
   // A list shorter than ten wraps at its length; an empty one changes nothing.
   if (!MyMaterial.empty()) {

@@ -29,7 +29,7 @@ class CustomiseControl : public engine::Behaviour {
   using Tex = engine::Ref<engine::ui::ScreenTexture>;
   using Text = engine::Ref<engine::ui::ScreenText>;
 
-  int randmaterial = 0;  // the position shown, 0..9
+  int randmaterial = 0;                                      // the position shown, 0..9
   std::vector<std::shared_ptr<engine::Texture>> MyMaterial;  // each truck's texture
   engine::Ref<engine::Renderer> MyBody, MyWheel1, MyWheel2, MyWheel3, MyWheel4;
   std::vector<std::shared_ptr<engine::Texture>> Stats;  // each truck's stats picture
@@ -44,7 +44,7 @@ class CustomiseControl : public engine::Behaviour {
   Tex owned;
   Text curpricegui, mycashgui;
   int mycash = 0;
-  int mycars = 0;  // the record `MyTruck`, 0..10
+  int mycars = 0;                                        // the record `MyTruck`, 0..10
   std::array<bool, older_garage::kTrucks> truckowned{};  // truckowned01 .. truckowned010
 
   void awake() override;

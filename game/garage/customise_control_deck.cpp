@@ -157,8 +157,10 @@ void CustomiseControlDeck::refuse() { play_once(wrongclick); }
 // ---- buying and choosing
 
 void CustomiseControlDeck::Buytruck() {
-  if (IsBuy) BuyNow();
-  else SetNow();
+  if (IsBuy)
+    BuyNow();
+  else
+    SetNow();
 }
 
 void CustomiseControlDeck::BuyNow() {
@@ -181,13 +183,16 @@ void CustomiseControlDeck::BuyNow() {
       show_message("Not Enough Geez!", "ليس لديك ما يكفي للشراء");
       refuse();
       return;
-    case garage::BuyOutcome::Bought: break;
+    case garage::BuyOutcome::Bought:
+      break;
   }
   const bool cash_truck = garage::roster(n).currency == garage::Currency::Cash;
   cash = r.cash;
   Geez = r.geez;
-  if (cash_truck) prefs.set_int(keys::MyCash, cash);
-  else prefs.set_int(keys::Geez, Geez);
+  if (cash_truck)
+    prefs.set_int(keys::MyCash, cash);
+  else
+    prefs.set_int(keys::Geez, Geez);
   prefs.set_int(keys::CurCar, n);
   prefs.set_int(keys::Car0(n), 1);
   SetIsNotBuy();
@@ -195,8 +200,10 @@ void CustomiseControlDeck::BuyNow() {
   truckowned[static_cast<std::size_t>(n)] = true;
   garage::set_shown(owned, true);
   // The cash label loses its "$" here, as it always has after a cash purchase.
-  if (cash_truck) garage::set_number(mycash, cash);
-  else garage::set_number(GeezLabel, Geez);
+  if (cash_truck)
+    garage::set_number(mycash, cash);
+  else
+    garage::set_number(GeezLabel, Geez);
   show_message("Got yourself a new Truck!", "تمتلك الان سياره وحش جديده");
   for (const Object& o : {CustomiseBodyButton, CustomiseWheelsButton, UpgradeButton}) garage::set_shown(o, true);
   if (MenuDeckLink* menu = CarColorsControl.get()) menu->SetCarsCurMatOnFly(CurCar);

@@ -27,9 +27,9 @@
 #include "engine/ui/label.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/sprite.hpp"
+#include "game/career/ticket_rule.hpp"
 #include "game/common/keys.hpp"
 #include "game/common/menu_garage.hpp"
-#include "game/career/ticket_rule.hpp"
 #include "game/common/part_ref.hpp"
 #include "game/garage/garage_rules.hpp"
 
@@ -46,9 +46,9 @@ class CustomiseControlDeck : public engine::Behaviour, public GaragePanelLink {
 
   // ---- roster, ownership and currencies
   parts::PartRef<MenuDeckLink> CarColorsControl;  // the main menu, set by the Menu builder
-  int randmaterial = 0;  // the truck shown, 0..12
-  int CurCar = 0;        // the truck the panel works on (while browsing: the shown one)
-  std::array<bool, 13> truckowned{};  // truckowned01 .. truckowned013 by truck index
+  int randmaterial = 0;                           // the truck shown, 0..12
+  int CurCar = 0;                                 // the truck the panel works on (while browsing: the shown one)
+  std::array<bool, 13> truckowned{};              // truckowned01 .. truckowned013 by truck index
   bool IsBuy = false;
   int cash = 0;
   int Geez = 0;
@@ -70,7 +70,7 @@ class CustomiseControlDeck : public engine::Behaviour, public GaragePanelLink {
   // ---- browsing and the display truck
   std::vector<Object> Trucks;  // the 13 bodies in truck order
   Object WheelSet01, WheelSet02;
-  std::vector<Object> AllWheelSize;                          // the wheel objects
+  std::vector<Object> AllWheelSize;                           // the wheel objects
   std::vector<engine::Ref<engine::WheelCollider>> AllWheels;  // paired with AllWheelSize
   std::vector<Object> Axis, AxisExt;
   engine::Ref<engine::BoxCollider> truckcollider;
@@ -81,8 +81,7 @@ class CustomiseControlDeck : public engine::Behaviour, public GaragePanelLink {
 
   // ---- upgrades
   int CurUpgrade = 1;
-  int CurSpeedUpgrade = 1, CurAccelUpgrade = 1, CurBrakeUpgrade = 1, CurSuspensionUpgrade = 1,
-      CurWheelSizeUpgrade = 1;
+  int CurSpeedUpgrade = 1, CurAccelUpgrade = 1, CurBrakeUpgrade = 1, CurSuspensionUpgrade = 1, CurWheelSizeUpgrade = 1;
   float CurSpeedValue = 0, CurAccelValue = 0, CurBrakeValue = 0, CurSuspensionValue = 0, CurWheelSizeValue = 0;
   Object UpgradeContainer;
   Object SpeedSelectSprite, AccelSelectSprite, BrakeSelectSprite, SuspensionSelectSprite, WheelSizeSelectSprite;

@@ -142,7 +142,8 @@ void CustomiseControlDeck::CheckDeliveryProgress() {
   const garage::DeliveryStamp stamp{LastTodayMinute, LastTodayHour, LastTodayDay, LastTodayMonth, LastTodayYear};
   bool due = garage::finished_by_hour_and_date(stamp, now) || due_by_skip(n, k);
   if (!due) {
-    const garage::Countdown c = garage::countdown(d, now.minute, now.second, prefs.get_int(keys::RecordedStartingSeconds(n, k)));
+    const garage::Countdown c = garage::countdown(d, now.minute, now.second,
+                                                  prefs.get_int(keys::RecordedStartingSeconds(n, k)));
     due = c.due;
     if (!due) {
       LastTodaySecond = c.seconds;
@@ -229,7 +230,8 @@ void CustomiseControlDeck::TapToDeliverMe() {
   if (engine::GameObject* crate = DeliveryCrate.get()) {
     if (BrokenCrate) {
       engine::Transform* parent = UiCameraParent.get();
-      game_object().engine().instantiate(BrokenCrate, crate->transform().position(), crate->transform().rotation(), parent);
+      game_object().engine().instantiate(BrokenCrate, crate->transform().position(), crate->transform().rotation(),
+                                         parent);
     }
     crate->set_active(false);
   }

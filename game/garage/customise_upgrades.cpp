@@ -21,21 +21,31 @@ int highest(int k) { return upgrade_rule(kind_of(k)).highest_level; }
 
 int& CustomiseControlDeck::level_field(int kind) {
   switch (kind) {
-    case 2: return CurAccelUpgrade;
-    case 3: return CurBrakeUpgrade;
-    case 4: return CurSuspensionUpgrade;
-    case 5: return CurWheelSizeUpgrade;
-    default: return CurSpeedUpgrade;
+    case 2:
+      return CurAccelUpgrade;
+    case 3:
+      return CurBrakeUpgrade;
+    case 4:
+      return CurSuspensionUpgrade;
+    case 5:
+      return CurWheelSizeUpgrade;
+    default:
+      return CurSpeedUpgrade;
   }
 }
 
 float& CustomiseControlDeck::value_field(int kind) {
   switch (kind) {
-    case 2: return CurAccelValue;
-    case 3: return CurBrakeValue;
-    case 4: return CurSuspensionValue;
-    case 5: return CurWheelSizeValue;
-    default: return CurSpeedValue;
+    case 2:
+      return CurAccelValue;
+    case 3:
+      return CurBrakeValue;
+    case 4:
+      return CurSuspensionValue;
+    case 5:
+      return CurWheelSizeValue;
+    default:
+      return CurSpeedValue;
   }
 }
 
@@ -164,7 +174,8 @@ void CustomiseControlDeck::PurchaseCurUpgrade() {
     case garage::UpgradePayment::NotEnough:
       show_upgrade_message("Not Enough Cash or Geez", "ليس لديك ما يكفي للشراء");
       if (k == 1) engine::log::debug("(600 * CurSpeedUpgrade) " + std::to_string(garage::upgrade_cash_price(level)));
-      if (k == 5) engine::log::debug("(600 * CurWheelSizeUpgrade) " + std::to_string(garage::upgrade_cash_price(level)));
+      if (k == 5)
+        engine::log::debug("(600 * CurWheelSizeUpgrade) " + std::to_string(garage::upgrade_cash_price(level)));
       GetTruckValues();
       return;
   }

@@ -44,8 +44,10 @@ void SpinWithMouseMine::OnDrag(engine::Vec3 delta) {
 void SpinWithMouseMine::update() {
   if (engine::GameObject* t = target.get()) {
     turn(t->transform(), -CurYValue);
-    if (CurYValue > 0) CurYValue = CurYValue - kSpinSlowing <= kSpinSlowing ? 0 : CurYValue - kSpinSlowing;
-    else if (CurYValue < 0) CurYValue = CurYValue + kSpinSlowing >= -kSpinSlowing ? 0 : CurYValue + kSpinSlowing;
+    if (CurYValue > 0)
+      CurYValue = CurYValue - kSpinSlowing <= kSpinSlowing ? 0 : CurYValue - kSpinSlowing;
+    else if (CurYValue < 0)
+      CurYValue = CurYValue + kSpinSlowing >= -kSpinSlowing ? 0 : CurYValue + kSpinSlowing;
   } else {
     turn(transform(), -0.5f * CurYValue * speed);
   }
@@ -73,8 +75,10 @@ void PanWithMouseMine::update() {
   engine::Vec3 p = t->transform().local_position();
   p.y = std::clamp(p.y + CurYValue, kLowest, kHighest);
   t->transform().set_local_position(p);
-  if (CurYValue > 0) CurYValue = CurYValue - kPanSlowing <= kPanStop ? 0 : CurYValue - kPanSlowing;
-  else if (CurYValue < 0) CurYValue = CurYValue + kPanSlowing >= -kPanStop ? 0 : CurYValue + kPanSlowing;
+  if (CurYValue > 0)
+    CurYValue = CurYValue - kPanSlowing <= kPanStop ? 0 : CurYValue - kPanSlowing;
+  else if (CurYValue < 0)
+    CurYValue = CurYValue + kPanSlowing >= -kPanStop ? 0 : CurYValue + kPanSlowing;
   if (engine::GameObject* look = CarToLookAt.get()) t->transform().look_at(look->transform());
 }
 
@@ -111,14 +115,24 @@ void OneFingerSwipeMenu::unsubscribe() {
 
 void OneFingerSwipeMenu::on_swipe(const engine::ui::SwipeEvent& e) {
   if (engine::ui::GestureStatusDisplay* d = Display.get())
-    d->set_status("Swiped " + std::string(engine::ui::to_string(e.direction)) + " with finger " + std::to_string(e.finger));
+    d->set_status("Swiped " + std::string(engine::ui::to_string(e.direction)) + " with finger " +
+                  std::to_string(e.finger));
   const char* message = nullptr;
   switch (e.direction) {
-    case engine::ui::SwipeDirection::Right: message = "GoRight"; break;
-    case engine::ui::SwipeDirection::Left: message = "GoLeft"; break;
-    case engine::ui::SwipeDirection::Up: message = "GoUp"; break;
-    case engine::ui::SwipeDirection::Down: message = "GoDown"; break;
-    case engine::ui::SwipeDirection::None: break;
+    case engine::ui::SwipeDirection::Right:
+      message = "GoRight";
+      break;
+    case engine::ui::SwipeDirection::Left:
+      message = "GoLeft";
+      break;
+    case engine::ui::SwipeDirection::Up:
+      message = "GoUp";
+      break;
+    case engine::ui::SwipeDirection::Down:
+      message = "GoDown";
+      break;
+    case engine::ui::SwipeDirection::None:
+      break;
   }
   if (message) engine::send(Menu.get(), message);  // no receiver: ignored
 }

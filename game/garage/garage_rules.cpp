@@ -55,9 +55,7 @@ const UpgradeKindText& upgrade_text(UpgradeKind kind) {
   return texts[static_cast<std::size_t>(i)];
 }
 
-int safe_upgrade_level(UpgradeKind kind, int stored) {
-  return std::clamp(stored, 1, upgrade_rule(kind).highest_level);
-}
+int safe_upgrade_level(UpgradeKind kind, int stored) { return std::clamp(stored, 1, upgrade_rule(kind).highest_level); }
 
 int upgrade_cash_price(int level) { return 600 * level; }
 int upgrade_geez_price(int level) { return 6 * level; }

@@ -19,7 +19,7 @@ namespace game::garage {
 enum class Currency { None, Cash, Geez };
 
 struct RosterEntry {
-  int price;                    // 0 for truck 0, which is never bought
+  int price;  // 0 for truck 0, which is never bought
   Currency currency;
   std::string_view price_label;  // fixed text, the same in both languages (truck 0 aside)
   std::string_view sprite;       // atlas sprite beside the price: "Coin" or "Geez"
@@ -57,7 +57,7 @@ bool level_gift_due(int player_level, bool already_paid);
 // ---- Upgrades ------------------------------------------------------------------------------------
 struct UpgradeKindText {
   std::string_view english, arabic;  // the name on the view
-  std::string_view confirmation;      // English; the Arabic is kUpgradedArabic for every kind
+  std::string_view confirmation;     // English; the Arabic is kUpgradedArabic for every kind
 };
 const UpgradeKindText& upgrade_text(UpgradeKind kind);
 inline constexpr std::string_view kUpgradedArabic = "تمت الترقيه";

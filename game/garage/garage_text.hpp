@@ -31,8 +31,10 @@ inline void set_text(const engine::Ref<engine::ui::Label>& label, bool arabic, s
                      std::string_view arabic_text) {
   if (engine::ui::Label* l = label.get()) {
     l->set_text(arabic ? arabic_text : english);
-    if (arabic) l->arabic_form = engine::text::ArabicForm::Default;
-    else l->arabic_form.reset();
+    if (arabic)
+      l->arabic_form = engine::text::ArabicForm::Default;
+    else
+      l->arabic_form.reset();
   }
 }
 

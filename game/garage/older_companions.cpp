@@ -10,7 +10,7 @@ namespace game {
 
 namespace {
 
-constexpr float kSinkBelow = 1.1f;     // the bob's middle, below the height at creation
+constexpr float kSinkBelow = 1.1f;  // the bob's middle, below the height at creation
 constexpr float kBobHalf = 0.1f;
 constexpr float kSettleSeconds = 1.5f;
 constexpr float kTurnPerSecond = 15;  // degrees
@@ -109,7 +109,8 @@ void CycleCarsAlternative::update() {
     carNumber = carNumber + 1 >= static_cast<int>(cars.size()) ? 0 : carNumber + 1;
     changeCars(carNumber);
   }
-  if (engine::Input::key_down(KeyCode::P) && carNumber >= 0 && static_cast<std::size_t>(carNumber) < carsPolice.size()) {
+  if (engine::Input::key_down(KeyCode::P) && carNumber >= 0 &&
+      static_cast<std::size_t>(carNumber) < carsPolice.size()) {
     engine::GameObject* model = cars[carNumber].get();
     const bool model_shown = model && model->active_self();
     show(cars[carNumber], !model_shown);

@@ -25,7 +25,7 @@ class MenuCarControl : public engine::Behaviour {
  public:
   bool forward = true;  // moving down
   float speed2 = 0.5f;
-  float originalpos = 0;  // world height - 1.1
+  float originalpos = 0;                   // world height - 1.1
   float start_height = 0, end_height = 0;  // the bob's upper (`start`) and lower (`end`) bound
   bool havestartpos = false;
 

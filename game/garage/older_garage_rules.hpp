@@ -14,7 +14,7 @@ namespace game::older_garage {
 
 inline constexpr int kTrucks = 10;
 
-int price(int position);  // 100000 .. 1200000; 0 off 0..9
+int price(int position);                // 100000 .. 1200000; 0 off 0..9
 std::string price_label(int position);  // "$100000"
 // The stored `MyTruck` as the screen reads it: 0 to 10 (a damaged value is clamped, not rewritten).
 int read_my_truck(int stored);

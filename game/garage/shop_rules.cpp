@@ -46,10 +46,14 @@ Purchase purchase(const std::array<bool, kSteps>& owned, int step, int cash) {
 
 std::string_view message(Purchase p) {
   switch (p) {
-    case Purchase::MissingPrevious: return "you must purchase previous upgrade/s";
-    case Purchase::AlreadyOwned: return "you already have this upgrade!";
-    case Purchase::NotEnoughCash: return "Not Enough Cash!";
-    case Purchase::Bought: return "Upgrade is done!";
+    case Purchase::MissingPrevious:
+      return "you must purchase previous upgrade/s";
+    case Purchase::AlreadyOwned:
+      return "you already have this upgrade!";
+    case Purchase::NotEnoughCash:
+      return "Not Enough Cash!";
+    case Purchase::Bought:
+      return "Upgrade is done!";
   }
   return "";
 }

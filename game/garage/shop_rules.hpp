@@ -24,12 +24,12 @@ inline constexpr std::array<PowerUpLine, kLines> kCheckOrder = {PowerUpLine::Cas
 // The sprite an owned step shows; on screen, a step counts as owned exactly when it shows it.
 inline constexpr std::string_view kOwnedSprite = "StoreUpgradeYesHiRes";
 
-int price(int step);                        // 1000, 3000, 7000, 11000, 16000; 0 off 1..5
+int price(int step);                         // 1000, 3000, 7000, 11000, 16000; 0 off 1..5
 int step_value(PowerUpLine line, int step);  // what the step's key stores
 // The cost label: with nothing stored, at screen start with `step` the highest stored step, and
 // right after buying `step`.
 inline constexpr std::string_view kFirstCost = "Cost: $1000";
-std::string start_cost_text(int step);  // "Cost: $3000" .. "Cost: $16000", "Full!"
+std::string start_cost_text(int step);   // "Cost: $3000" .. "Cost: $16000", "Full!"
 std::string bought_cost_text(int step);  // "$3000" .. "$16000", "Full"
 std::string cash_text(int cash);         // "My Cash: $" + cash
 

@@ -64,12 +64,18 @@ bool StoreControlDeck::owned_on_screen(PowerUpLine line, int step) const {
 
 StoreControlDeck::Label& StoreControlDeck::cost_label(PowerUpLine line) {
   switch (line) {
-    case PowerUpLine::CashHow: return CostCoinsHow;
-    case PowerUpLine::CashVal: return CostCoinsVal;
-    case PowerUpLine::InvisibleHow: return CostInvisibleHow;
-    case PowerUpLine::InvisibleDur: return CostInvisibleDur;
-    case PowerUpLine::YieldHow: return CostYieldHow;
-    case PowerUpLine::YieldDur: break;
+    case PowerUpLine::CashHow:
+      return CostCoinsHow;
+    case PowerUpLine::CashVal:
+      return CostCoinsVal;
+    case PowerUpLine::InvisibleHow:
+      return CostInvisibleHow;
+    case PowerUpLine::InvisibleDur:
+      return CostInvisibleDur;
+    case PowerUpLine::YieldHow:
+      return CostYieldHow;
+    case PowerUpLine::YieldDur:
+      break;
   }
   return CostYieldDur;
 }

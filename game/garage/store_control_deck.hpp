@@ -23,8 +23,8 @@ class StoreControlDeck : public engine::Behaviour {
   // ("CashHow01" .. "YieldDur05").
   std::array<std::array<SpriteRef, shop::kSteps>, shop::kLines> steps;
   Label CostCoinsHow, CostCoinsVal, CostInvisibleHow, CostInvisibleDur, CostYieldHow, CostYieldDur;
-  Label messagelabel;   // the pop-up's text
-  float timer = 0;      // game time after which the pop-up hides itself
+  Label messagelabel;  // the pop-up's text
+  float timer = 0;     // game time after which the pop-up hides itself
   int cash = 0;
   Label mycash;
   engine::Ref<engine::GameObject> internetmessage;  // the pop-up

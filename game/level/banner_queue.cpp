@@ -26,9 +26,9 @@ const BannerConfig& car_deck_banners() {
           {BannerKind::GoodShift, "Good Shift", ""},
       },
       {BannerKind::FrontWheelie, BannerKind::BackWheelie, BannerKind::SideWheelie, BannerKind::WheelTearing,
-       BannerKind::Airborne, BannerKind::Flip, BannerKind::BackFlip, BannerKind::TotalDamage,
-       BannerKind::PerfectStart, BannerKind::BadStart, BannerKind::PerfectTakeOff, BannerKind::PerfectLanding,
-       BannerKind::BadTakeOff, BannerKind::BadLanding, BannerKind::Donuts, BannerKind::AirSpin},
+       BannerKind::Airborne, BannerKind::Flip, BannerKind::BackFlip, BannerKind::TotalDamage, BannerKind::PerfectStart,
+       BannerKind::BadStart, BannerKind::PerfectTakeOff, BannerKind::PerfectLanding, BannerKind::BadTakeOff,
+       BannerKind::BadLanding, BannerKind::Donuts, BannerKind::AirSpin},
       {"Air", "قفزه", "Big Air", "قفزه كبيره", 10, 13},
   };
   return config;

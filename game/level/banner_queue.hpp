@@ -72,8 +72,7 @@ class BannerQueue {
   // A banner event: with the banner up the kind's flag is set (for Airborne also `AirValue`) and
   // nothing is shown, or dropped when the kind cannot be queued; otherwise the text to show now,
   // with `WheelyHeaderTimer` = now + 2.5 s. `air_value` is the jump height of Airborne.
-  std::optional<std::string> show_or_queue(BannerKind kind, bool banner_up, float now, bool arabic,
-                                           int air_value = 0);
+  std::optional<std::string> show_or_queue(BannerKind kind, bool banner_up, float now, bool arabic, int air_value = 0);
 
   // Each frame while the level runs: hide the banner once the game time is past its timer; then, if
   // it is down, serve the first pending kind in order (one per frame).

@@ -6,11 +6,11 @@
 #include "engine/services/services.hpp"
 #include "engine/text/arabic.hpp"
 #include "engine/ui/gestures.hpp"
+#include "game/common/device_class.hpp"
 #include "game/common/first_run.hpp"
 #include "game/common/handoff.hpp"
 #include "game/common/keys.hpp"
 #include "game/common/messages.hpp"
-#include "game/common/device_class.hpp"
 #include "game/common/tags.hpp"
 #include "game/level/level_setup.hpp"
 #include "game/truck/truck_setup.hpp"
@@ -192,8 +192,7 @@ void CarDeck::start() {
 }
 
 void CarDeck::GetSlotPrize() {
-  const level::Stake stake =
-      level::slot_prize(engine::prefs(), current_mode(), CurrentState, CurPrize, WhichSlot);
+  const level::Stake stake = level::slot_prize(engine::prefs(), current_mode(), CurrentState, CurPrize, WhichSlot);
   CurPrize = stake.CurPrize;
   WhichSlot = stake.WhichSlot;
   engine::log::debug(stake.log_line);
@@ -204,14 +203,12 @@ void CarDeck::GetSlotPrize() {
   set_label(MenuOfferAmount, losing);
 }
 
-
 void CarDeck::on_enable() {
   engine::ui::GestureKit* kit = engine::ui::GestureKit::find();
   if (!kit) return;
   gesture_kit_ = kit;
-  finger_subscription_ = kit->recognizer().subscribe_finger_down([this](const engine::ui::FingerDownEvent&) {
-    FingerDown();
-  });
+  finger_subscription_ = kit->recognizer().subscribe_finger_down(
+      [this](const engine::ui::FingerDownEvent&) { FingerDown(); });
 }
 
 void CarDeck::on_disable() { unsubscribe_finger(); }
@@ -232,6 +229,5 @@ void CarDeck::FingerDown() {
   CountDownStarted = true;
   StartRaceCounting();
 }
-
 
 }  // namespace game

@@ -14,16 +14,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/animator.hpp"
 #include "engine/audio/source.hpp"
 #include "engine/core/engine.hpp"
-#include "engine/anim/animator.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/light.hpp"
 #include "engine/ui/label.hpp"
 #include "engine/ui/screen_fader.hpp"
 #include "engine/ui/sprite.hpp"
-#include "game/level/banner_queue.hpp"
 #include "game/common/part_ref.hpp"
+#include "game/level/banner_queue.hpp"
 #include "game/level/race_rules.hpp"
 #include "game/level/stunt_tally.hpp"
 #include "game/truck/cameras/tork_camera.hpp"
@@ -68,8 +68,8 @@ class CarDeck : public engine::Behaviour, public RaceFinishReceiver {
   Label GameOverTotal;
   Object Stars;
   Sprite StarsSprite;
-  Label Cash;     // arenas: free-style points, or the race-arena position
-  Object Player;  // the truck object, target of the messages to the truck
+  Label Cash;            // arenas: free-style points, or the race-arena position
+  Object Player;         // the truck object, target of the messages to the truck
   bool Smashed = false;  // the level has ended
   int myvalueconverted = 0;
   Audio MyAudio;  // on this object: level music, countdown and effect sounds
@@ -134,7 +134,7 @@ class CarDeck : public engine::Behaviour, public RaceFinishReceiver {
   bool RaceStarted = false, CountDownStarted = false;
   Label RaceStartCounter;
   Clip RaceCountSound, RaceCountSound2;
-  Object MyWheelCam;  // the camera object switched on at the first touch (set in the scene)
+  Object MyWheelCam;      // the camera object switched on at the first touch (set in the scene)
   bool IsRacing = false;  // from the scene name
   engine::Ref<engine::ImageEffect> CurBlurEffect;  // the motion blur, on at a race's start
   int CurTutorial = 0;
@@ -220,9 +220,9 @@ class CarDeck : public engine::Behaviour, public RaceFinishReceiver {
   void WonTheRace();
   void LostTheRace();
   void LostPrize();
-  void GameLost();   // bound in a scene; no code calls it
-  void GameDraw();   // bound in a scene; no code calls it
-  void SetWinning(); // bound in a scene; no code calls it
+  void GameLost();    // bound in a scene; no code calls it
+  void GameDraw();    // bound in a scene; no code calls it
+  void SetWinning();  // bound in a scene; no code calls it
   engine::Routine StartGameWonSequence();
   engine::Routine HideShowTotal();
   engine::Routine ChangeOfferText();  // the offer panel's text routine; filled with the offers
@@ -234,7 +234,7 @@ class CarDeck : public engine::Behaviour, public RaceFinishReceiver {
   void StartRaceCounting();  // the race countdown
   engine::Routine CountDown();
   void StartRace();
-  void AIFinished() override;  // the opponent crossed "Finish"
+  void AIFinished() override;                 // the opponent crossed "Finish"
   engine::Routine ChangeCameraToCenimatic();  // the race camera's opening views
   engine::Routine ChangeCameraToFPS();
 
@@ -250,7 +250,7 @@ class CarDeck : public engine::Behaviour, public RaceFinishReceiver {
   void hold_engines_for_race();  // truck_links.cpp
   void clock_frame();            // car_deck_race.cpp
   void rubber_band();
-  void throw_stuff_to_fly();     // truck_links.cpp
+  void throw_stuff_to_fly();  // truck_links.cpp
   void unsubscribe_finger();
   void count_the_win();
   void lost_prize_texts(std::string_view result, std::string_view result_arabic);

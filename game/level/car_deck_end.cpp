@@ -175,10 +175,10 @@ engine::Routine CarDeck::StartGameWonSequence() {
   play(MyAudio, starssnd);
   show(Stars, true);
 
-  const Label* row_labels[11] = {&GameOverCarsDestroyed, &GameOverCoinsCollected, &GameOverAirborne,
-                                 &GameOverFrontWheely,   &GameOverBackWheely,     &GameOverSideWheely,
-                                 &GameOverWheelTearing,  &FlipsLabel,             &BackFlipsLabel,
-                                 &PrizeLabel,            &GameOverBonus};
+  const Label* row_labels[11] = {
+      &GameOverCarsDestroyed, &GameOverCoinsCollected, &GameOverAirborne, &GameOverFrontWheely, &GameOverBackWheely,
+      &GameOverSideWheely,    &GameOverWheelTearing,   &FlipsLabel,       &BackFlipsLabel,      &PrizeLabel,
+      &GameOverBonus};
   for (std::size_t i = 0; i < p.rows.size(); ++i) {
     co_await engine::wait_seconds(kRowStep);
     const level::PayoutRow& row = p.rows[i];

@@ -36,8 +36,10 @@ void CarDeck::SetCars() {
   for (std::size_t i = 0; i < AICars.size(); ++i) {
     engine::GameObject* body = AICars[i].get();
     if (!body) continue;
-    if (static_cast<int>(i) == AiCurCar) body->set_active(true);
-    else engine().destroy(body);
+    if (static_cast<int>(i) == AiCurCar)
+      body->set_active(true);
+    else
+      engine().destroy(body);
   }
   if (ai) {
     if (const auto t = race::tuned(choice)) {
@@ -156,8 +158,9 @@ void CarDeck::clock_frame() {
   secondsconverted = clock.secondsconverted;
   minutes = clock.minutes;
   hours = clock.hours;
-  const race::ClockKind kind = IsRacing ? race::ClockKind::Race
-                               : free_style_arena() ? race::ClockKind::FreeStyle : race::ClockKind::Career;
+  const race::ClockKind kind = IsRacing             ? race::ClockKind::Race
+                               : free_style_arena() ? race::ClockKind::FreeStyle
+                                                    : race::ClockKind::Career;
   const race::ClockView v = race::clock_view(kind, clock);
   set_label(CurTime, v.text);
   if (v.red) {
@@ -177,8 +180,10 @@ void CarDeck::update() {
   if (IsArena) {
     const std::string gates = std::to_string(GatesNumber);
     // The label keeps the logical text and shapes it when drawn (`GatesInArabic` is that shape).
-    if (IsArabic) set_label(CarsLeftLabel, std::string(race::kGatesArabic) + "/" + gates, true);
-    else set_label(CarsLeftLabel, "Gates Remaining/" + gates);
+    if (IsArabic)
+      set_label(CarsLeftLabel, std::string(race::kGatesArabic) + "/" + gates, true);
+    else
+      set_label(CarsLeftLabel, "Gates Remaining/" + gates);
   }
   if (Smashed) return;
   banner_frame();

@@ -282,8 +282,9 @@ CareerTruck build_truck(engine::Engine& e, const PlayerTruckOptions& options,
     rules->camera1 = out.rig.camera;
     rules->CarDeck = truck;
     if (CarDeck* deck = out.rig.deck) {
-      for (engine::WheelCollider* w : {out.drive->FrontLeftWheelCollider.get(), out.drive->FrontRightWheelCollider.get(),
-                                       out.drive->RearLeftWheelCollider.get(), out.drive->RearRightWheelCollider.get()})
+      for (engine::WheelCollider* w :
+           {out.drive->FrontLeftWheelCollider.get(), out.drive->FrontRightWheelCollider.get(),
+            out.drive->RearLeftWheelCollider.get(), out.drive->RearRightWheelCollider.get()})
         deck->WheelCollidersToDisable.push_back(w);
     }
     if (out.rig.widgets) {

@@ -139,9 +139,7 @@ Payout payout(const PayoutInput& in) {
   const StuntTally& t = in.tally;
   const bool free_style = in.IsArena && !in.IsRacing;
   Payout p;
-  auto counted = [](int counter, int earns) {
-    return "X " + std::to_string(counter) + " - $" + std::to_string(earns);
-  };
+  auto counted = [](int counter, int earns) { return "X " + std::to_string(counter) + " - $" + std::to_string(earns); };
   auto dollars = [](int v) { return "$" + std::to_string(v); };
   // Rows 8 and 9 are the donuts and air spins in an arena, the flips elsewhere.
   const int row8 = in.IsArena ? t.DonutsEarns : t.FlipEarns;
@@ -160,9 +158,8 @@ Payout payout(const PayoutInput& in) {
   p.rows[9] = {std::nullopt, p.prize, true, true};
 
   int counters = 0;
-  for (int c : {t.CarsSmashedCounter, t.AirborneCounter, t.FrontWheelyCounter, t.BackWheelyCounter,
-                t.SideWheelyCounter, t.WheelTearsCounter, t.FlipCounter, t.BackFlipCounter, t.DonutsCounter,
-                t.AirSpinCounter})
+  for (int c : {t.CarsSmashedCounter, t.AirborneCounter, t.FrontWheelyCounter, t.BackWheelyCounter, t.SideWheelyCounter,
+                t.WheelTearsCounter, t.FlipCounter, t.BackFlipCounter, t.DonutsCounter, t.AirSpinCounter})
     counters = add_saturating(counters, c);
   p.bonus = add_saturating(counters, counters);
   if (free_style && in.Points > in.RequiredPoints) {
@@ -185,8 +182,8 @@ std::vector<std::string> payout_achievements(const StuntTally& t, bool racing_mo
     above(t.BackWheelyCounter, {{0, "DBXFirstPerfectLanding"}, {4, "DBX5PerfectLanding"}, {9, "DBX10PerfectLanding"}});
     return out;
   }
-  above(t.CarsSmashedCounter, {{9, "DBXFirst10Smash"}, {49, "DBX50Smash"}, {99, "DBX100Smash"}, {199, "DBX200Smash"},
-                               {299, "DBX300Smash"}});
+  above(t.CarsSmashedCounter,
+        {{9, "DBXFirst10Smash"}, {49, "DBX50Smash"}, {99, "DBX100Smash"}, {199, "DBX200Smash"}, {299, "DBX300Smash"}});
   above(t.AirborneCounter, {{9, "DBXFirst10Air"}, {19, "DBX20Air"}, {29, "DBX30Air"}});
   above(t.FrontWheelyCounter, {{0, "DBXFirstFrontWheelie"}, {4, "DBX5FrontWheelie"}, {9, "DBX10FrontWheelie"}});
   above(t.BackWheelyCounter, {{0, "DBXFirstBackWheelie"}, {4, "DBX5BackWheelie"}, {9, "DBX10BackWheelie"}});

@@ -43,11 +43,11 @@ struct GameWonResult {
   int PlayerPos = 0;
   std::optional<bool> Won;  // set or cleared; empty leaves it as it was
   RaceResultKind result = RaceResultKind::Unchanged;
-  bool count_win = false;          // a race won: `WonTheRace` counts it
-  bool show_prize = false;         // `PrizeLabel` = "$" + prize (won events, free-style events)
-  bool double_prize_offer = false; // "Double Prize?" (a won race, any career level)
-  std::vector<KeyWrite> writes;    // stored ints, in order (booleans as 1 or 0)
-  std::vector<std::string> log;    // the debug lines
+  bool count_win = false;           // a race won: `WonTheRace` counts it
+  bool show_prize = false;          // `PrizeLabel` = "$" + prize (won events, free-style events)
+  bool double_prize_offer = false;  // "Double Prize?" (a won race, any career level)
+  std::vector<KeyWrite> writes;     // stored ints, in order (booleans as 1 or 0)
+  std::vector<std::string> log;     // the debug lines
 };
 
 GameWonResult game_won(const GameWonInput& in);

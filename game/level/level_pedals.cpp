@@ -62,7 +62,8 @@ LevelPedals add_level_pedals(engine::Engine& e, engine::Transform& ui_parent, en
   LevelPedals out;
   // Made before the pedals, so its update holds them before they ramp in the same frame.
   out.keys = e.create_object("PedalKeys")->add_component<PedalKeys>();
-  engine::Transform& left = engine::ui::add_anchor_group(ui_parent, "LeftPedals", engine::ui::Anchor::BottomLeft)->transform();
+  engine::Transform& left =
+      engine::ui::add_anchor_group(ui_parent, "LeftPedals", engine::ui::Anchor::BottomLeft)->transform();
   engine::Transform& right =
       engine::ui::add_anchor_group(ui_parent, "RightPedals", engine::ui::Anchor::BottomRight)->transform();
   out.buttons = e.create_object("TorkMobileButtons")->add_component<TorkMobileButtons>();
@@ -77,15 +78,45 @@ LevelPedals add_level_pedals(engine::Engine& e, engine::Transform& ui_parent, en
     std::vector<KeyCode> keys;
   };
   const Layout layout[] = {
-      {"Gas", "GAS", &right, {570, -290}, {140, 140}, Color(0.12f, 0.65f, 0.18f, 1), &holder.gasButton,
+      {"Gas",
+       "GAS",
+       &right,
+       {570, -290},
+       {140, 140},
+       Color(0.12f, 0.65f, 0.18f, 1),
+       &holder.gasButton,
        {KeyCode::UpArrow, KeyCode::W}},
-      {"Brake", "BRAKE", &left, {-291, -320}, {120, 80}, Color(0.8f, 0.16f, 0.1f, 1), &holder.brakeButton,
+      {"Brake",
+       "BRAKE",
+       &left,
+       {-291, -320},
+       {120, 80},
+       Color(0.8f, 0.16f, 0.1f, 1),
+       &holder.brakeButton,
        {KeyCode::DownArrow, KeyCode::S}},
-      {"Left", "<", &left, {-580, -300}, {120, 120}, Color(0.25f, 0.27f, 0.33f, 1), &holder.leftButton,
+      {"Left",
+       "<",
+       &left,
+       {-580, -300},
+       {120, 120},
+       Color(0.25f, 0.27f, 0.33f, 1),
+       &holder.leftButton,
        {KeyCode::LeftArrow, KeyCode::A}},
-      {"Right", ">", &left, {-440, -300}, {120, 120}, Color(0.25f, 0.27f, 0.33f, 1), &holder.rightButton,
+      {"Right",
+       ">",
+       &left,
+       {-440, -300},
+       {120, 120},
+       Color(0.25f, 0.27f, 0.33f, 1),
+       &holder.rightButton,
        {KeyCode::RightArrow, KeyCode::D}},
-      {"Handbrake", "HAND", &right, {420, -320}, {120, 80}, Color(0.7f, 0.55f, 0.1f, 1), &holder.handbrakeButton,
+      {"Handbrake",
+       "HAND",
+       &right,
+       {420, -320},
+       {120, 80},
+       Color(0.7f, 0.55f, 0.1f, 1),
+       &holder.handbrakeButton,
        {KeyCode::Space}},
   };
   for (const Layout& l : layout) {

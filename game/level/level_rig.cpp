@@ -16,8 +16,8 @@
 #include "game/level/detail/truck_links.hpp"
 #include "game/level/level_pedals.hpp"
 #include "game/truck/cameras/spring_follow_camera.hpp"
-#include "game/truck/truck_effects.hpp"
 #include "game/truck/tork_car_controller_v2.hpp"
+#include "game/truck/truck_effects.hpp"
 
 namespace game {
 
@@ -80,8 +80,9 @@ engine::ui::Label* hud_label(engine::Transform& parent, const char* name, Anchor
   l->effect_color = kOutline;
   l->effect_size = 2;
   const engine::Vec2 f = engine::ui::anchor_fraction(anchor);
-  l->alignment = f.x == 0 ? engine::ui::TextAlign::Left : f.x == 1 ? engine::ui::TextAlign::Right
-                                                                    : engine::ui::TextAlign::Center;
+  l->alignment = f.x == 0   ? engine::ui::TextAlign::Left
+                 : f.x == 1 ? engine::ui::TextAlign::Right
+                            : engine::ui::TextAlign::Center;
   l->game_object().set_active(shown);
   return l;
 }
@@ -121,8 +122,7 @@ LevelRig add_level_rig(engine::Engine& engine, engine::GameObject* truck) {
   engine.build([&] {
     if (!engine.find_object_of_type<engine::ui::GestureKit>(true))
       engine.create_object("Gestures")->add_component<engine::ui::GestureKit>();
-    if (!engine.find_object_of_type<engine::ui::ScreenFader>(true))
-      engine::ui::make_screen_fader(engine);
+    if (!engine.find_object_of_type<engine::ui::ScreenFader>(true)) engine::ui::make_screen_fader(engine);
 
     rig.camera = make_camera(engine, truck, rig.follow);
 

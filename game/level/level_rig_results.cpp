@@ -30,9 +30,9 @@ constexpr Color kOutline{0, 0, 0, 0.85f};
 constexpr Vec2 kPanelSize{720, 600};
 // Past every edge of the widest and the tallest phone at the canvas's smallest scale.
 constexpr Vec2 kBackdropSize{4000, 2000};
-constexpr float kRowTop = 150;   // the first row's centre above the panel's
+constexpr float kRowTop = 150;  // the first row's centre above the panel's
 constexpr float kRowStep = 34;
-constexpr float kColumn = 330;   // captions and amounts this far out from the middle
+constexpr float kColumn = 330;  // captions and amounts this far out from the middle
 
 // One star of five points in a square of `size` pixels, tested on a 4x4 grid per pixel.
 void draw_star(engine::Image& img, int left, int size, Color fill) {
@@ -78,7 +78,8 @@ std::shared_ptr<ui::SpriteAtlas> star_atlas() {
     img.width = 3 * kStar + 2 * kGap;
     img.height = kStar;
     img.rgba.assign(static_cast<std::size_t>(img.width * img.height * 4), 0);
-    for (int i = 0; i < 3; ++i) draw_star(img, i * (kStar + kGap), kStar, i < n ? kGold : Color(0.2f, 0.2f, 0.25f, 0.9f));
+    for (int i = 0; i < 3; ++i)
+      draw_star(img, i * (kStar + kGap), kStar, i < n ? kGold : Color(0.2f, 0.2f, 0.25f, 0.9f));
     pictures.emplace_back(n == 1 ? "1Star" : std::to_string(n) + "Stars", std::move(img));
   }
   return ui::SpriteAtlas::pack(pictures);
@@ -173,14 +174,18 @@ void add_results_panel(engine::Engine& engine, engine::Transform& widgets, CarDe
       {"Prize", "الجائزه"},
       {"Bonus", "المكافأه"},
   }};
-  CarDeck::Label* amounts[11] = {&deck.GameOverCarsDestroyed, &deck.GameOverCoinsCollected, &deck.GameOverAirborne,
-                                 &deck.GameOverFrontWheely,   &deck.GameOverBackWheely,     &deck.GameOverSideWheely,
-                                 &deck.GameOverWheelTearing,  &deck.FlipsLabel,             &deck.BackFlipsLabel,
-                                 nullptr,                     &deck.GameOverBonus};
-  const char* names[11] = {"GameOverCarsDestroyed", "GameOverCoinsCollected", "GameOverAirborne",
-                           "GameOverFrontWheely",   "GameOverBackWheely",     "GameOverSideWheely",
-                           "GameOverWheelTearing",  "FlipsLabel",             "BackFlipsLabel",
-                           "PrizeRow",              "GameOverBonus"};
+  CarDeck::Label* amounts[11] = {&deck.GameOverCarsDestroyed, &deck.GameOverCoinsCollected,
+                                 &deck.GameOverAirborne,      &deck.GameOverFrontWheely,
+                                 &deck.GameOverBackWheely,    &deck.GameOverSideWheely,
+                                 &deck.GameOverWheelTearing,  &deck.FlipsLabel,
+                                 &deck.BackFlipsLabel,        nullptr,
+                                 &deck.GameOverBonus};
+  const char* names[11] = {"GameOverCarsDestroyed", "GameOverCoinsCollected",
+                           "GameOverAirborne",      "GameOverFrontWheely",
+                           "GameOverBackWheely",    "GameOverSideWheely",
+                           "GameOverWheelTearing",  "FlipsLabel",
+                           "BackFlipsLabel",        "PrizeRow",
+                           "GameOverBonus"};
   for (std::size_t i = 0; i < captions.size(); ++i) {
     const float y = kRowTop - kRowStep * static_cast<float>(i);
     text(p, names[i] + std::string(" Caption"), {-side * kColumn, y}, {360, 32}, 24, caption_align, say(captions[i]),
@@ -203,8 +208,8 @@ void add_results_panel(engine::Engine& engine, engine::Transform& widgets, CarDe
   }
 
   const float total_y = kRowTop - kRowStep * 11 - 26;
-  text(p, "GameOverTotal Caption", {-side * kColumn, total_y}, {360, 50}, 36, caption_align,
-       say({"Total", "المجموع"}), is_arabic)
+  text(p, "GameOverTotal Caption", {-side * kColumn, total_y}, {360, 50}, 36, caption_align, say({"Total", "المجموع"}),
+       is_arabic)
       ->pivot = {is_arabic ? 1.0f : 0.0f, 0.5f};
   ui::Label* total = text(p, "GameOverTotal", {side * kColumn, total_y}, {300, 50}, 40, amount_align, "$0", false);
   total->pivot = {is_arabic ? 0.0f : 1.0f, 0.5f};
@@ -227,8 +232,8 @@ void add_results_panel(engine::Engine& engine, engine::Transform& widgets, CarDe
   offer->color = {0.1f, 0.25f, 0.12f, 0.85f};
   offer->depth = 5;
   deck.OfferLabel = text(offer->transform(), "OfferLabel", {0, 40}, {210, 100}, 30, ui::TextAlign::Center, "", false);
-  deck.OfferRewardLabel =
-      text(offer->transform(), "OfferRewardLabel", {0, -55}, {210, 50}, 34, ui::TextAlign::Center, "", false);
+  deck.OfferRewardLabel = text(offer->transform(), "OfferRewardLabel", {0, -55}, {210, 50}, 34, ui::TextAlign::Center,
+                               "", false);
   deck.OfferRewardLabel->color = kGold;
   deck.OfferPanel = &offer->game_object();
   offer->game_object().set_active(false);

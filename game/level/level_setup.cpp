@@ -52,8 +52,9 @@ Stake slot_prize(const engine::Prefs& prefs, Mode mode, int state, int CurPrize,
   if (mode == Mode::Racing) lead = "Racing, WhichSlot: ";
   if (mode == Mode::Jam) lead = "IsJam, WhichSlot: ";
   if (mode == Mode::FreeStyle) lead = "IsFreeStyleEvent, WhichSlot: ";
-  stake.log_line = std::string(lead) + std::to_string(stake.WhichSlot) + "  CurPrize: " +
-                   std::to_string(stake.CurPrize) + "  IsEvent: " + (stake.is_event ? "True" : "False");
+  stake.log_line = std::string(lead) + std::to_string(stake.WhichSlot) +
+                   "  CurPrize: " + std::to_string(stake.CurPrize) +
+                   "  IsEvent: " + (stake.is_event ? "True" : "False");
   return stake;
 }
 

@@ -34,30 +34,44 @@ Band band(int dif, int pl) {
 
 std::optional<Tune> base_tune(int truck) {
   switch (truck) {
-    case 0: return Tune{3000, 1000, 5000, 20000, 40};
-    case 1: return Tune{4000, 1500, 6000, 22000, 45};
-    case 2: return Tune{5000, 2500, 7000, 24000, 50};
-    case 3: case 8: return Tune{6000, 3500, 8000, 26000, 55};
-    case 4: case 9: return Tune{7000, 4500, 9000, 28000, 60};
-    case 5: case 10: return Tune{7000, 4500, 10000, 30000, 65};
-    case 6: case 11: return Tune{9000, 6000, 12000, 32000, 70};
-    case 7: case 12: return Tune{12000, 10000, 14000, 34000, 75};
-    default: return std::nullopt;
+    case 0:
+      return Tune{3000, 1000, 5000, 20000, 40};
+    case 1:
+      return Tune{4000, 1500, 6000, 22000, 45};
+    case 2:
+      return Tune{5000, 2500, 7000, 24000, 50};
+    case 3:
+    case 8:
+      return Tune{6000, 3500, 8000, 26000, 55};
+    case 4:
+    case 9:
+      return Tune{7000, 4500, 9000, 28000, 60};
+    case 5:
+    case 10:
+      return Tune{7000, 4500, 10000, 30000, 65};
+    case 6:
+    case 11:
+      return Tune{9000, 6000, 12000, 32000, 70};
+    case 7:
+    case 12:
+      return Tune{12000, 10000, 14000, 34000, 75};
+    default:
+      return std::nullopt;
   }
 }
 
 namespace {
 struct Row {
-  int max_c;                  // the row holds c up to this
-  Band first, second;         // truck bands (second used from s >= 5 when it differs)
+  int max_c;           // the row holds c up to this
+  Band first, second;  // truck bands (second used from s >= 5 when it differs)
   Band otr, m;
   int L;
 };
 const Row kRows[] = {
-    {3, {0, 2}, {0, 2}, {1, 3}, {1, 3}, 3},     {6, {0, 3}, {0, 3}, {1, 4}, {1, 4}, 4},
-    {9, {1, 3}, {1, 3}, {1, 5}, {1, 5}, 5},     {15, {1, 4}, {8, 10}, {1, 5}, {1, 5}, 5},
-    {19, {2, 4}, {9, 10}, {1, 6}, {1, 6}, 6},   {24, {2, 5}, {8, 11}, {2, 7}, {1, 7}, 7},
-    {29, {3, 6}, {9, 11}, {3, 7}, {1, 7}, 7},   {1 << 30, {4, 7}, {10, 12}, {4, 7}, {1, 7}, 7},
+    {3, {0, 2}, {0, 2}, {1, 3}, {1, 3}, 3},   {6, {0, 3}, {0, 3}, {1, 4}, {1, 4}, 4},
+    {9, {1, 3}, {1, 3}, {1, 5}, {1, 5}, 5},   {15, {1, 4}, {8, 10}, {1, 5}, {1, 5}, 5},
+    {19, {2, 4}, {9, 10}, {1, 6}, {1, 6}, 6}, {24, {2, 5}, {8, 11}, {2, 7}, {1, 7}, 7},
+    {29, {3, 6}, {9, 11}, {3, 7}, {1, 7}, 7}, {1 << 30, {4, 7}, {10, 12}, {4, 7}, {1, 7}, 7},
 };
 }  // namespace
 
@@ -114,10 +128,17 @@ std::optional<std::string> arena_position(int state, int w, int g) {
   const float wf = static_cast<float>(w), gf = static_cast<float>(g);
   bool ahead;
   switch (state) {
-    case 1: ahead = wf / 1.9f > gf; break;
-    case 2: ahead = w > g; break;
-    case 3: ahead = wf / 0.9f > gf; break;
-    default: return std::nullopt;
+    case 1:
+      ahead = wf / 1.9f > gf;
+      break;
+    case 2:
+      ahead = w > g;
+      break;
+    case 3:
+      ahead = wf / 0.9f > gf;
+      break;
+    default:
+      return std::nullopt;
   }
   return std::string(ahead ? "2/2" : "1/2");
 }

@@ -31,8 +31,8 @@ struct Tune {
 std::optional<Tune> base_tune(int truck);
 
 struct Choice {
-  int c = 0;      // the roll
-  int truck = 0;  // the opponent's truck index
+  int c = 0;                              // the roll
+  int truck = 0;                          // the opponent's truck index
   int o = 0, t = 0, r = 0, m = 0, n = 0;  // the random parts (all 0 in the tutorial)
 };
 // Draws in the order c, s, truck, o, t, r, m, n; the tutorial draws nothing and races truck 7.

@@ -22,9 +22,7 @@ void count(int& counter, int& earns, int earned) {
 
 void StuntTally::FrontWheely(float Val) { count(FrontWheelyCounter, FrontWheelyEarns, capped_earning(5, Val, 20)); }
 void StuntTally::BackWheely(float Val) { count(BackWheelyCounter, BackWheelyEarns, capped_earning(7, Val, 30)); }
-void StuntTally::LeftSideWheely(float Val) {
-  count(SideWheelyCounter, SideWheelyEarns, capped_earning(10, Val, 40));
-}
+void StuntTally::LeftSideWheely(float Val) { count(SideWheelyCounter, SideWheelyEarns, capped_earning(10, Val, 40)); }
 void StuntTally::WheelTearing(float Val) { count(WheelTearsCounter, WheelTearsEarns, round_half_even(Val)); }
 void StuntTally::WheelTearing(int Val) { count(WheelTearsCounter, WheelTearsEarns, Val); }
 void StuntTally::Airborne(int Val) { count(AirborneCounter, AirborneEarns, std::min(Val, 20)); }

@@ -95,8 +95,10 @@ void DeckControl::show_message(std::string_view english, std::string_view arabic
   if (engine::ui::Label* l = messagelabel.get()) {
     l->set_text(choose_text(IsArabic, english, arabic_text));
     // The label draws Arabic in its display form (marks dropped, Arabic-Indic digits).
-    if (IsArabic) l->arabic_form = engine::text::ArabicForm::Default;
-    else l->arabic_form.reset();
+    if (IsArabic)
+      l->arabic_form = engine::text::ArabicForm::Default;
+    else
+      l->arabic_form.reset();
   }
   set_shown(internetmessage, true);
 }
@@ -186,8 +188,10 @@ void DeckControl::ActionConnectionResultReceived(const engine::services::Connect
 void DeckControl::playerAuthenticated() { show_message("Logged in to GameCenter"); }
 
 void DeckControl::HandleActionAppInvitesSent(bool sent) {
-  if (sent) show_message("Invitation Sent!");
-  else show_message("Invitation Failed!");
+  if (sent)
+    show_message("Invitation Sent!");
+  else
+    show_message("Invitation Failed!");
   // One subscription of this handler ends with each result.
   if (!invitation_subs_.empty()) {
     if (engine::services::Services* s = engine::services::installed(); s && s->serial == subscribed_set_)

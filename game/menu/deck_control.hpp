@@ -47,9 +47,9 @@ class DeckControl : public engine::Behaviour, public MenuDeckLink {
   DeckControl();
 
   // ---- pop-up and wait
-  Object internetmessage;  // the pop-up
-  Label messagelabel;      // its text
-  float timer = 0;         // game time after which the pop-up hides itself
+  Object internetmessage;   // the pop-up
+  Label messagelabel;       // its text
+  float timer = 0;          // game time after which the pop-up hides itself
   bool processing = false;  // a video wait is pending; the pop-up stays up
   float timeout = 0;        // game time at which the video wait ends
   bool IsOnline = false;    // the network was reachable when the scene was created
@@ -70,7 +70,7 @@ class DeckControl : public engine::Behaviour, public MenuDeckLink {
   // ---- scene look (the settings use the same fields)
   bool IsHighQuality = false;
   Object HiCheckMark, LowCheckMark;
-  Object QualityLevels;  // the six level buttons
+  Object QualityLevels;                                                     // the six level buttons
   Object Quality01, Quality02, Quality03, Quality04, Quality05, Quality06;  // their check marks
   bool autoChoseQualityOnStart = false;
   Object Ground, Ground01;  // high- and low-quality floor

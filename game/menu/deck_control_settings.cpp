@@ -4,8 +4,8 @@
 #include "engine/prefs/prefs.hpp"
 #include "engine/render/render_settings.hpp"
 #include "engine/ui/text_table.hpp"
-#include "game/common/keys.hpp"
 #include "game/common/device_class.hpp"
+#include "game/common/keys.hpp"
 #include "game/menu/deck_control.hpp"
 #include "game/menu/quality_rules.hpp"
 

@@ -23,7 +23,7 @@ class IntroductionControlBrio : public engine::Behaviour {
   // ---- scene values
   float WaitTime = 2;  // seconds before the menu load starts
   engine::Ref<engine::ui::ScreenFader> ScreenFader;
-  int ShowCounter = 0;  // this launch's number, 1 on the first
+  int ShowCounter = 0;                 // this launch's number, 1 on the first
   Label LabelsToFix01, LabelsToFix02;  // fixed Arabic texts, drawn with their diacritics
   engine::Ref<engine::GameObject> LanguagePanel;
   Label LableError01;  // loading progress

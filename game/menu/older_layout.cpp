@@ -20,11 +20,16 @@ engine::ui::Rect fit_inset(int width, int height) {
 
 std::optional<DialRow> dial_row(int width) {
   switch (width) {
-    case 2048: return DialRow{0.43f, false, 2, 2};
-    case 1024: return DialRow{0.42f, false, 1, 1};
-    case 1136: return DialRow{0.41f, true, 1.18f, 1};
-    case 960: return DialRow{0.41f, true, 1, 1};
-    default: return std::nullopt;
+    case 2048:
+      return DialRow{0.43f, false, 2, 2};
+    case 1024:
+      return DialRow{0.42f, false, 1, 1};
+    case 1136:
+      return DialRow{0.41f, true, 1.18f, 1};
+    case 960:
+      return DialRow{0.41f, true, 1, 1};
+    default:
+      return std::nullopt;
   }
 }
 

@@ -55,7 +55,7 @@ class iPadDetectCorrect : public engine::Behaviour {
   engine::Ref<engine::ui::ScreenTexture> HeatometerGUI;
   engine::TransformRef heatometer, speedometer;
   float heatometerposx = 0, heatometerposy = 0, speedometerposx = 0, speedometerposy = 0;  // 1024, 2048
-  float HiResheatometerposx = 0, HiResheatometerposy = 0;  // 960, 1136
+  float HiResheatometerposx = 0, HiResheatometerposy = 0;                                  // 960, 1136
   float HiResspeedometerposx = 0, HiResspeedometerposy = 0;
   void awake() override;
 };

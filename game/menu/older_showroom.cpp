@@ -29,7 +29,8 @@ const std::vector<StarAchievement>& star_achievements() {
     std::vector<StarAchievement> t;
     int n = 1;
     for (const char* state : {"Florida", "California", "Texas", "Colorado"})
-      for (int slot = 1; slot <= 3; ++slot) t.push_back({keys::LevelStars(state, slot), "QTVLevel" + std::to_string(n++)});
+      for (int slot = 1; slot <= 3; ++slot)
+        t.push_back({keys::LevelStars(state, slot), "QTVLevel" + std::to_string(n++)});
     return t;
   }();
   return table;
@@ -71,9 +72,9 @@ void MenuControl::awake() {
 void MenuControl::start() {
   engine::Prefs& prefs = engine::prefs();
   auto& services = engine::services::current();
-  const older::ReportChoice choice =
-      older::report_choice(prefs.has_key(keys::ReportedAchievements), services.reachability->reachable(),
-                           [&prefs](std::string_view key) { return prefs.has_key(key); });
+  const older::ReportChoice choice = older::report_choice(
+      prefs.has_key(keys::ReportedAchievements), services.reachability->reachable(),
+      [&prefs](std::string_view key) { return prefs.has_key(key); });
   if (choice.already_reported) {
     engine::log::debug("already reported");
     return;

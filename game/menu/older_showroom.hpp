@@ -41,8 +41,8 @@ const std::vector<StarAchievement>& star_achievements();
 
 // What the one-time report does on one visit.
 struct ReportChoice {
-  bool already_reported = false;       // the marker is there: log "already reported"
-  std::optional<std::string> report;   // the achievement to report; the marker is stored with it
+  bool already_reported = false;      // the marker is there: log "already reported"
+  std::optional<std::string> report;  // the achievement to report; the marker is stored with it
 };
 // `has_key` tells whether a stored key exists. Offline, or online without any star key, nothing
 // happens and nothing is stored, so a later visit tries again.

@@ -17,8 +17,6 @@ std::optional<int> check_mark_of_quality_level(int stored) {
 
 std::optional<int> check_mark_of_engine_level(int level) { return check_mark_of_quality_level(level + 1); }
 
-std::string player_level_text(int level) {
-  return level < 10 ? "0" + std::to_string(level) : std::to_string(level);
-}
+std::string player_level_text(int level) { return level < 10 ? "0" + std::to_string(level) : std::to_string(level); }
 
 }  // namespace game::menu

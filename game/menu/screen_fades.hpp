@@ -51,8 +51,8 @@ class GUIControl : public ScreenTextureFade {
   void awake() override;
   void update() override;
 
-  void FadeIn();               // message "FadeIn": fades in and holds at 0.5
-  engine::Routine FadeOut();   // fades out; 1 s after the call the component is disabled
+  void FadeIn();              // message "FadeIn": fades in and holds at 0.5
+  engine::Routine FadeOut();  // fades out; 1 s after the call the component is disabled
 };
 
 class GUIControlInOut : public ScreenTextureFade {

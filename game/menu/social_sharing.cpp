@@ -91,9 +91,11 @@ engine::Routine MyFaceBookTwitterControl::post_with_image(Post which) {
   std::optional<engine::services::EncodedImage> image = engine::services::load_image_url("file://" + path.string());
   if (!image) co_return;  // the loader has said why
   std::string why;
-  std::shared_ptr<engine::Texture2D> texture = engine::Texture2D::from_png_bytes(image->png.data(), image->png.size(), &why);
+  std::shared_ptr<engine::Texture2D> texture = engine::Texture2D::from_png_bytes(image->png.data(), image->png.size(),
+                                                                                 &why);
   if (!texture) {
-    engine::log::error("The screenshot " + quoted(path) + " cannot be read (" + engine::escape_control(why) + "); nothing posted");
+    engine::log::error("The screenshot " + quoted(path) + " cannot be read (" + engine::escape_control(why) +
+                       "); nothing posted");
     co_return;
   }
   co_await engine::next_frame();
@@ -250,7 +252,9 @@ void MyFaceBookTwitterControl::tweetSheetCompletedEvent(bool did_succeed) {
 }
 void MyFaceBookTwitterControl::sessionOpenedEvent() { engine::log::debug("Successfully logged in to Facebook"); }
 void MyFaceBookTwitterControl::facebokDialogCompleted() { engine::log::debug("facebokDialogCompleted"); }
-void MyFaceBookTwitterControl::graphRequestCompletedEvent(const void*) { engine::log::debug("graphRequestCompletedEvent"); }
+void MyFaceBookTwitterControl::graphRequestCompletedEvent(const void*) {
+  engine::log::debug("graphRequestCompletedEvent");
+}
 void MyFaceBookTwitterControl::facebookComposerCompletedEvent(bool did_succeed) {
   engine::log::debug(std::string("facebookComposerCompletedEvent did succeed: ") + truth(did_succeed));
 }

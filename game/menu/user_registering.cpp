@@ -28,7 +28,8 @@ void wipe(std::string& s) {
 
 }  // namespace
 
-void AccountsClient::create_account(const engine::services::UserRecord& user, engine::services::AccountHandler on_done) {
+void AccountsClient::create_account(const engine::services::UserRecord& user,
+                                    engine::services::AccountHandler on_done) {
   engine::services::current().accounts->create_account(user, std::move(on_done));
 }
 
@@ -68,7 +69,8 @@ game::AccountsClient* UserDatabaseRegistering::client() const {
 }
 
 void UserDatabaseRegistering::UserRegister() {
-  engine::services::UserRecord user{field_text(registerUsername), field_text(registerPassword), field_text(registerEmail)};
+  engine::services::UserRecord user{field_text(registerUsername), field_text(registerPassword),
+                                    field_text(registerEmail)};
   if (user.user_name.empty() || user.password.empty() || user.email.empty()) {
     set_status("Enter your credentials");
     wipe(user.password);

@@ -20,9 +20,9 @@ struct ArenaCourse {
 
 struct ArenaCourseOptions {
   int state = 1;
-  bool race = true;         // waypoints and brake zones
+  bool race = true;  // waypoints and brake zones
   bool obstacles = true;
-  bool bake = true;         // the walkable mesh (only races need it)
+  bool bake = true;  // the walkable mesh (only races need it)
 };
 
 ArenaCourse build_arena_course(engine::Engine& engine, const ArenaCourseOptions& options);

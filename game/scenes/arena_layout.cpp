@@ -36,7 +36,7 @@ Vec3 point_from_corner(float u, Vec3* dir) {
         return starts[k] + dirs[k] * u;
       }
       // The arc turns from dirs[k] to dirs[k + 1]; its radius points from the centre outward.
-      const float a = u / kCornerRadius;  // radians turned
+      const float a = u / kCornerRadius;                 // radians turned
       const Vec3 out0 = Vec3(dirs[k].z, 0, -dirs[k].x);  // outward at the arc's start
       const Vec3 out = out0 * std::cos(a) + dirs[k] * std::sin(a);
       if (dir) *dir = dirs[k] * std::cos(a) - out0 * std::sin(a);
@@ -115,19 +115,27 @@ std::vector<Box> brake_zones() {
 
 int waypoint_count(int state) {
   switch (state) {
-    case 1: return 19;
-    case 2: return 12;
-    case 3: return 9;
-    default: return 12;
+    case 1:
+      return 19;
+    case 2:
+      return 12;
+    case 3:
+      return 9;
+    default:
+      return 12;
   }
 }
 
 int gate_count(int state) {
   switch (state) {
-    case 1: return 10;
-    case 2: return 12;
-    case 3: return 10;
-    default: return 12;
+    case 1:
+      return 10;
+    case 2:
+      return 12;
+    case 3:
+      return 10;
+    default:
+      return 12;
   }
 }
 

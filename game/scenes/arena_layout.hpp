@@ -10,13 +10,13 @@
 
 namespace game::scenes::arena {
 
-inline constexpr float kHalfX = 150, kHalfZ = 100;   // the floor inside the walls
+inline constexpr float kHalfX = 150, kHalfZ = 100;  // the floor inside the walls
 inline constexpr float kWallHeight = 5, kWallThickness = 2;
 inline constexpr float kInfieldHalfX = 100, kInfieldHalfZ = 50, kInfieldHeight = 4;
 inline constexpr float kLoopHalfX = 130, kLoopHalfZ = 78;  // the loop's centreline
 inline constexpr float kCornerRadius = 25;
-inline constexpr float kLaneWidth = 50;  // infield to wall
-inline constexpr float kStartS = 0;      // the start's place along the loop
+inline constexpr float kLaneWidth = 50;       // infield to wall
+inline constexpr float kStartS = 0;           // the start's place along the loop
 inline constexpr float kBrakeZoneSpeed = 70;  // km/h round the corners
 
 struct Box {

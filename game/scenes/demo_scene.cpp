@@ -57,9 +57,9 @@ struct ScriptedPath {
 // path without one. Either way the wheel models turn with the distance covered.
 class DemoDriver final : public engine::Behaviour {
  public:
-  std::vector<engine::Transform*> wheel_models;  // children of the truck
+  std::vector<engine::Transform*> wheel_models;                     // children of the truck
   std::vector<engine::Ref<engine::WheelCollider>> wheel_colliders;  // physics only, same order
-  std::vector<Vec3> wheel_rest;                  // local rest centres of the models
+  std::vector<Vec3> wheel_rest;                                     // local rest centres of the models
   float wheel_radius = 0.8f;
   engine::Ref<engine::Rigidbody> body;
   engine::Ref<engine::ParticleEmitter> dust;
@@ -72,10 +72,13 @@ class DemoDriver final : public engine::Behaviour {
 
   void update() override {
     const float dt = engine::Time::delta_time();
-    if (body) drive_physics();
-    else drive_scripted(dt);
+    if (body)
+      drive_physics();
+    else
+      drive_scripted(dt);
     if (engine::ParticleEmitter* d = dust.get()) d->emit = speed() > 2 && grounded_;
-    if (engine::AudioSource* a = engine_sound.get()) a->set_pitch(0.7f + 0.9f * math::clamp01(speed() / demo::kCruiseSpeed));
+    if (engine::AudioSource* a = engine_sound.get())
+      a->set_pitch(0.7f + 0.9f * math::clamp01(speed() / demo::kCruiseSpeed));
   }
 
  private:
@@ -278,7 +281,8 @@ void build_demo(engine::Engine& engine) {
                               Color(0.8f, 0.72f, 0.6f, 0.0f)};
   static const auto dot = assets::soft_dot();
   emitter->material = engine::Material::create("Particles/Alpha Blended");
-  if (!emitter->material) emitter->material = std::make_shared<engine::Material>(engine::Shader::find("Hidden/Internal-Particle"));
+  if (!emitter->material)
+    emitter->material = std::make_shared<engine::Material>(engine::Shader::find("Hidden/Internal-Particle"));
   emitter->material->set_main_texture(dot);
   driver->dust = emitter;
 

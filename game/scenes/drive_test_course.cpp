@@ -27,9 +27,7 @@ engine::GameObject* drawn(engine::Engine& e, const char* name, Vec3 at, const en
 class Spin final : public engine::Behaviour {
  public:
   float degrees_per_second = 120;
-  void update() override {
-    transform().rotate(Vec3(0, degrees_per_second * engine::Time::delta_time(), 0));
-  }
+  void update() override { transform().rotate(Vec3(0, degrees_per_second * engine::Time::delta_time(), 0)); }
 };
 
 }  // namespace
@@ -48,8 +46,8 @@ void add_drive_test_course(engine::Engine& e) {
       .cylinder({0, 0, 0}, 0.4f, 0.16f, Color(1, 0.88f, 0.3f), {0, 0, 90}, 24);
   const engine::MeshPtr coin = coin_mesh.build("Coin");
   for (int i = 0; i < dt::kCoins; ++i) {
-    engine::GameObject* c =
-        drawn(e, "Coin", {0, dt::kCoinY, dt::kFirstCoinZ + dt::kCoinStep * static_cast<float>(i)}, coin);
+    engine::GameObject* c = drawn(e, "Coin", {0, dt::kCoinY, dt::kFirstCoinZ + dt::kCoinStep * static_cast<float>(i)},
+                                  coin);
     c->tag = std::string(tag::Coin);
     auto* trigger = c->add_component<engine::SphereCollider>();
     trigger->set_radius(0.8f);
@@ -69,12 +67,14 @@ void add_drive_test_course(engine::Engine& e) {
 
   // The finish: two posts and a chequered bar across the track, the trigger a wall between them.
   assets::MeshBuilder arch;
-  for (float x : {-dt::kFinishHalfWidth, dt::kFinishHalfWidth}) arch.box({x, 3.5f, 0}, {0.35f, 7, 0.35f}, Color(0.9f, 0.9f, 0.9f));
+  for (float x : {-dt::kFinishHalfWidth, dt::kFinishHalfWidth})
+    arch.box({x, 3.5f, 0}, {0.35f, 7, 0.35f}, Color(0.9f, 0.9f, 0.9f));
   const int squares = static_cast<int>(2 * dt::kFinishHalfWidth / 0.5f);
   for (int i = 0; i < squares; ++i)
     for (int row = 0; row < 2; ++row)
-      arch.box({-dt::kFinishHalfWidth + 0.25f + 0.5f * static_cast<float>(i), 6.75f - 0.5f * static_cast<float>(row), 0},
-               {0.5f, 0.5f, 0.3f}, (i + row) % 2 ? Color(0.05f, 0.05f, 0.05f) : Color(0.95f, 0.95f, 0.95f));
+      arch.box(
+          {-dt::kFinishHalfWidth + 0.25f + 0.5f * static_cast<float>(i), 6.75f - 0.5f * static_cast<float>(row), 0},
+          {0.5f, 0.5f, 0.3f}, (i + row) % 2 ? Color(0.05f, 0.05f, 0.05f) : Color(0.95f, 0.95f, 0.95f));
   engine::GameObject* finish = drawn(e, "Finish", {0, 0, dt::kFinishZ}, arch.build("Finish"));
   finish->tag = std::string(tag::Finish);
   auto* line = finish->add_component<engine::BoxCollider>();

@@ -12,7 +12,7 @@ namespace drive_test {
 inline constexpr int kCoins = 5;
 inline constexpr float kFirstCoinZ = 20;  // metres, then one every kCoinStep
 inline constexpr float kCoinStep = 6;
-inline constexpr float kCoinY = 2.2f;     // where the truck's body passes
+inline constexpr float kCoinY = 2.2f;  // where the truck's body passes
 inline constexpr float kBoostZ = 122;
 // Past the sand, a little before the wall that stops the rolling truck in view of the camera,
 // which stays at the line.

@@ -13,9 +13,9 @@ void build_drive_test(engine::Engine& engine);
 
 // Where the drive scene puts things, for its tests (metres, world space).
 namespace drive_test {
-inline constexpr float kRampZ = 70;        // centre of the ramp
+inline constexpr float kRampZ = 70;  // centre of the ramp
 inline constexpr float kRampLength = 16;
-inline constexpr float kRampAngle = 15;    // degrees up along +z
+inline constexpr float kRampAngle = 15;      // degrees up along +z
 inline constexpr float kGroundStart = -100;  // the ground runs from here along +z
 inline constexpr float kGroundLength = 1200;
 inline constexpr float kGroundTile = 100;

@@ -60,8 +60,8 @@ class DisplayTruckStand : public engine::Behaviour {
     float lowest = 1e9f;
     for (const auto& w : wheels)
       if (const engine::GameObject* g = w.get(); g && g->active_in_hierarchy())
-        lowest = std::min(lowest, g->transform().position().y -
-                                      kWheelRadius * g->transform().lossy_scale().y * kSetUnitsPerMetre);
+        lowest = std::min(
+            lowest, g->transform().position().y - kWheelRadius * g->transform().lossy_scale().y * kSetUnitsPerMetre);
     if (lowest > 1e8f) return;
     Vec3 p = transform().position();
     p.y -= lowest;

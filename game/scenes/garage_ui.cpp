@@ -75,15 +75,18 @@ ui::Panel* truck_view(engine::Transform& view, CustomiseControlDeck& g, DeckCont
 
   // Bottom row beside the menu's Back: the arrows around the action button.
   ui::Panel* row = add_panel(t, "ActionRow", {});
-  ui::Button* left = add_button(row->transform(), "LeftArrow", {{-230, 48}, {110, 96}, Anchor::Bottom}, "", atlas, "Blue");
+  ui::Button* left = add_button(row->transform(), "LeftArrow", {{-230, 48}, {110, 96}, Anchor::Bottom}, "", atlas,
+                                "Blue");
   add_label(left->transform(), "Caption", {{0, 0}, {110, 96}}, 56, "<");
   left->bind(&g, &CustomiseControlDeck::GoLeft);
   g.LeftArrow = object_of(left);
-  ui::Button* right = add_button(row->transform(), "RightArrow", {{230, 48}, {110, 96}, Anchor::Bottom}, "", atlas, "Blue");
+  ui::Button* right = add_button(row->transform(), "RightArrow", {{230, 48}, {110, 96}, Anchor::Bottom}, "", atlas,
+                                 "Blue");
   add_label(right->transform(), "Caption", {{0, 0}, {110, 96}}, 56, ">");
   right->bind(&g, &CustomiseControlDeck::GoRight);
   g.RightArrow = object_of(right);
-  ui::Button* action = add_button(row->transform(), "Buytruck", {{0, 48}, {280, 96}, Anchor::Bottom}, "", atlas, "Green");
+  ui::Button* action = add_button(row->transform(), "Buytruck", {{0, 48}, {280, 96}, Anchor::Bottom}, "", atlas,
+                                  "Green");
   action->bind(&g, &CustomiseControlDeck::Buytruck);
   g.buy = add_label(action->transform(), "buy", {{0, 0}, {270, 90}}, 40, "Set");
   for (ui::Button* b : {left, right, action}) deck.GarageButtons.push_back(object_of(b));
@@ -107,17 +110,20 @@ ui::Panel* truck_view(engine::Transform& view, CustomiseControlDeck& g, DeckCont
     engine::Ref<engine::GameObject> CustomiseControlDeck::*field;
   };
   const Row rows[] = {
-      {"CustomiseBodyButton", "Paint", 110, &CustomiseControlDeck::ShowCustomiseBodyContainer, &CustomiseControlDeck::CustomiseBodyButton},
+      {"CustomiseBodyButton", "Paint", 110, &CustomiseControlDeck::ShowCustomiseBodyContainer,
+       &CustomiseControlDeck::CustomiseBodyButton},
       {"CustomiseWheelsButton", "Wheels", 20, &CustomiseControlDeck::ShowCustomiseWheelsContainer,
        &CustomiseControlDeck::CustomiseWheelsButton},
-      {"UpgradeButton", "Upgrade", -70, &CustomiseControlDeck::ShowUpgradeContainer, &CustomiseControlDeck::UpgradeButton},
+      {"UpgradeButton", "Upgrade", -70, &CustomiseControlDeck::ShowUpgradeContainer,
+       &CustomiseControlDeck::UpgradeButton},
   };
   for (const Row& r : rows) {
     ui::Button* b = add_button(column->transform(), r.name, {{-510, r.y}, {230, 76}}, r.key, atlas, "Orange", 32);
     b->bind(&g, r.method);
     g.*r.field = object_of(b);
   }
-  ui::Sprite* badge = sprite(g.UpgradeButton->transform(), "CurCarPendingUpgrades", {105, 30}, {44, 44}, atlas, "Badge");
+  ui::Sprite* badge = sprite(g.UpgradeButton->transform(), "CurCarPendingUpgrades", {105, 30}, {44, 44}, atlas,
+                             "Badge");
   g.CurCarPendingLabel = add_label(badge->transform(), "CurCarPendingLabel", {{0, 0}, {44, 44}}, 26, "0");
   g.CurCarPendingUpgrades = object_of(badge);
   badge->game_object().set_active(false);
@@ -148,12 +154,12 @@ void upgrade_view(engine::Transform& view, CustomiseControlDeck& g, const Atlas&
     void (CustomiseControlDeck::*method)();
     engine::Ref<engine::GameObject> CustomiseControlDeck::*marker;
   };
-  const Tab tabs[] = {{"Speed", &CustomiseControlDeck::SelectSpeedUpgrade, &CustomiseControlDeck::SpeedSelectSprite},
-                      {"Acceleration", &CustomiseControlDeck::SelectAccelUpgrade, &CustomiseControlDeck::AccelSelectSprite},
-                      {"Brake", &CustomiseControlDeck::SelectBrakeUpgrade, &CustomiseControlDeck::BrakeSelectSprite},
-                      {"Suspension", &CustomiseControlDeck::SelectSuspensionUpgrade,
-                       &CustomiseControlDeck::SuspensionSelectSprite},
-                      {"WheelSize", &CustomiseControlDeck::SelectWheelSizeUpgrade, &CustomiseControlDeck::WheelSizeSelectSprite}};
+  const Tab tabs[] = {
+      {"Speed", &CustomiseControlDeck::SelectSpeedUpgrade, &CustomiseControlDeck::SpeedSelectSprite},
+      {"Acceleration", &CustomiseControlDeck::SelectAccelUpgrade, &CustomiseControlDeck::AccelSelectSprite},
+      {"Brake", &CustomiseControlDeck::SelectBrakeUpgrade, &CustomiseControlDeck::BrakeSelectSprite},
+      {"Suspension", &CustomiseControlDeck::SelectSuspensionUpgrade, &CustomiseControlDeck::SuspensionSelectSprite},
+      {"WheelSize", &CustomiseControlDeck::SelectWheelSizeUpgrade, &CustomiseControlDeck::WheelSizeSelectSprite}};
   float y = 165;
   for (const Tab& tab : tabs) {
     ui::Button* b = add_button(u, std::string(tab.key) + "Tab", {{-170, y}, {230, 60}}, tab.key, atlas, "Blue", 24);
@@ -172,13 +178,15 @@ void upgrade_view(engine::Transform& view, CustomiseControlDeck& g, const Atlas&
   ui::Panel* progress = add_panel(u, "DeliveryInProgressLabel", {{120, 45}, {330, 100}});
   g.DeliveryInProgressLabel = &progress->game_object();
   add_keyed_label(progress->transform(), "Caption", {{0, 28}, {330, 40}}, 24, "InProgress");
-  g.DeliveryProgressTime = add_label(progress->transform(), "DeliveryProgressTime", {{0, -18}, {330, 50}}, 40, "", kMenuYellow);
+  g.DeliveryProgressTime = add_label(progress->transform(), "DeliveryProgressTime", {{0, -18}, {330, 50}}, 40, "",
+                                     kMenuYellow);
   progress->game_object().set_active(false);
 
   ui::Button* video = add_button(u, "ShowAdsButton", {{120, -45}, {300, 60}}, "WatchToDeliver", atlas, "Green", 26);
   video->bind(&g, &CustomiseControlDeck::ShowAd);
   g.ShowAdsButton = object_of(video);
-  ui::Button* geez = add_button(u, "DeliverNowGeezButton", {{120, -115}, {300, 60}}, "GeezToDeliver", atlas, "Orange", 26);
+  ui::Button* geez = add_button(u, "DeliverNowGeezButton", {{120, -115}, {300, 60}}, "GeezToDeliver", atlas, "Orange",
+                                26);
   geez->bind(&g, &CustomiseControlDeck::DeliverNowGeez);
   g.DeliverNowGeezButton = object_of(geez);
   for (ui::Button* b : {video, geez}) b->game_object().set_active(false);
@@ -197,7 +205,8 @@ void upgrade_view(engine::Transform& view, CustomiseControlDeck& g, const Atlas&
   ui::Button* back = add_button(u, "BackFromUpgrade", {{-170, -175}, {230, 60}}, "Back", atlas, "Grey", 30);
   back->bind(&g, &CustomiseControlDeck::BackFromUpgrade);
 
-  ui::Label* done = add_keyed_label(u, "WorkIsDone", {{120, -60}, {320, 50}}, 32, "WorkIsDone", Color(0.4f, 1, 0.4f, 1));
+  ui::Label* done = add_keyed_label(u, "WorkIsDone", {{120, -60}, {320, 50}}, 32, "WorkIsDone",
+                                    Color(0.4f, 1, 0.4f, 1));
   done->game_object().add_component<ShowForSeconds>();
   done->game_object().set_active(false);
   g.WorkIsDone = object_of(done);
@@ -246,11 +255,11 @@ void popups(engine::Transform& top, engine::Transform& view, CustomiseControlDec
     void (CustomiseControlDeck::*close)();
     engine::Ref<engine::GameObject> CustomiseControlDeck::*field;
   };
-  for (const Gift& gift : {Gift{"FirstTimeFreeGeez", "FreeGeezTitle", &CustomiseControlDeck::CloseFreeGeezPanel,
-                                &CustomiseControlDeck::FirstTimeFreeGeez},
-                           Gift{"FreeGeezPlayerLevelPanel", "LevelGeezTitle",
-                                &CustomiseControlDeck::CloseFreeGeezPlayerLevelPanel,
-                                &CustomiseControlDeck::FreeGeezPlayerLevelPanel}}) {
+  for (const Gift& gift :
+       {Gift{"FirstTimeFreeGeez", "FreeGeezTitle", &CustomiseControlDeck::CloseFreeGeezPanel,
+             &CustomiseControlDeck::FirstTimeFreeGeez},
+        Gift{"FreeGeezPlayerLevelPanel", "LevelGeezTitle", &CustomiseControlDeck::CloseFreeGeezPlayerLevelPanel,
+             &CustomiseControlDeck::FreeGeezPlayerLevelPanel}}) {
     ui::Panel* p = add_panel(top, gift.name, {{0, 0}, {640, 280}}, {0.06f, 0.05f, 0.08f, 0.95f});
     p->depth = 25;
     sprite(p->transform(), "GeezMark", {0, 70}, {80, 80}, atlas, "Geez");
@@ -284,8 +293,8 @@ class CratePieces : public engine::Behaviour {
 
 }  // namespace
 
-void build_garage_ui(engine::Transform& top, engine::Transform& trucks_view, CustomiseControlDeck& g,
-                     DeckControl& deck, const Atlas& atlas, BannerClearance& clearance) {
+void build_garage_ui(engine::Transform& top, engine::Transform& trucks_view, CustomiseControlDeck& g, DeckControl& deck,
+                     const Atlas& atlas, BannerClearance& clearance) {
   garage_texts();
   clearance.lifted.push_back(truck_view(trucks_view, g, deck, atlas));
   wallet(trucks_view, g, atlas);
@@ -302,8 +311,8 @@ void build_garage_ui(engine::Transform& top, engine::Transform& trucks_view, Cus
   g.BrokenCrate = [atlas](engine::Engine& engine) {
     engine::GameObject* root = engine.create_object("BrokenCrate");
     for (int i = 0; i < 4; ++i) {
-      ui::Sprite* plank = ui::add_widget<ui::Sprite>(root->transform(), "Plank",
-                                                     {static_cast<float>(i % 2) * 40 - 20, static_cast<float>(i / 2) * 40 - 20});
+      ui::Sprite* plank = ui::add_widget<ui::Sprite>(
+          root->transform(), "Plank", {static_cast<float>(i % 2) * 40 - 20, static_cast<float>(i / 2) * 40 - 20});
       plank->size = {60, 60};
       plank->atlas = atlas;
       plank->set_sprite_name("Crate");

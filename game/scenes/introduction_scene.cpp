@@ -31,8 +31,8 @@ void build_introduction(engine::Engine& engine) {
   add_label(top, "Subtitle", {{0, 130}, {1000, 50}}, 30, "Monster trucks. Sand. Crushed cars.");
   // Fixed Arabic texts drawn with their marks (the controller sets the form at creation).
   ui::Label* fix01 = add_label(top, "LabelsToFix01", {{0, 45}, {1100, 100}}, 46, "أَهْلًا بِكَ فِي دُونْبْرَاوْل");
-  ui::Label* fix02 = add_label(top, "LabelsToFix02", {{0, -30}, {1100, 76}}, 34,
-                               "حَطِّمِ السَّيَّارَاتِ وَاقْفِزْ فَوْقَ الْكُثْبَانِ", {1, 0.85f, 0.6f, 1});
+  ui::Label* fix02 = add_label(top, "LabelsToFix02", {{0, -30}, {1100, 76}}, 34, "حَطِّمِ السَّيَّارَاتِ وَاقْفِزْ فَوْقَ الْكُثْبَانِ",
+                               {1, 0.85f, 0.6f, 1});
 
   ui::Panel* bottom = add_panel(top, "BottomRow", {});
   engine.create_object("BannerClearance")->add_component<BannerClearance>()->lifted.push_back(bottom);
@@ -42,10 +42,10 @@ void build_introduction(engine::Engine& engine) {
 
   ui::Panel* panel = add_panel(top, "LanguagePanel", {{0, -200}, {700, 176}}, {0, 0, 0, 0.55f});
   add_keyed_label(panel->transform(), "Prompt", {{0, 50}, {660, 62}}, 28, "ChooseLanguage");
-  ui::Button* english = add_button(panel->transform(), "EnglishButton", {{-160, -22}, {280, 84}}, "English",
-                                   atlas, "Blue", 36);
-  ui::Button* arabic = add_button(panel->transform(), "ArabicButton", {{160, -22}, {280, 84}}, "Arabic", atlas,
-                                  "Green", 40);
+  ui::Button* english = add_button(panel->transform(), "EnglishButton", {{-160, -22}, {280, 84}}, "English", atlas,
+                                   "Blue", 36);
+  ui::Button* arabic = add_button(panel->transform(), "ArabicButton", {{160, -22}, {280, 84}}, "Arabic", atlas, "Green",
+                                  40);
 
   engine::GameObject* detector = engine.create_object("QualityDetector");
   detector->add_component<AutoQuality>()->startDelay = 0.5f;

@@ -31,7 +31,8 @@ engine::GameObject* mesh_object(engine::Engine& engine, const char* name, engine
   return g;
 }
 
-engine::Light* light(engine::Engine& engine, const char* name, engine::LightType type, Vec3 at, Color c, float intensity) {
+engine::Light* light(engine::Engine& engine, const char* name, engine::LightType type, Vec3 at, Color c,
+                     float intensity) {
   engine::GameObject* g = engine.create_object(name);
   g->transform().set_position(at);
   auto* l = g->add_component<engine::Light>();
@@ -87,7 +88,8 @@ void build_room(engine::Engine& engine, DeckControl& deck) {
   const Color warm{1, 0.78f, 0.5f, 1};
   deck.Light01 = &light(engine, "Light01", engine::LightType::Point, {-4, 3.5f, -2}, warm, 1.6f)->game_object();
   deck.Light02 = &light(engine, "Light02", engine::LightType::Point, {4, 3.5f, -2}, warm, 1.6f)->game_object();
-  engine::Light* sun = light(engine, "MyDirectionalLight", engine::LightType::Directional, {0, 10, 0}, {1, 0.93f, 0.82f, 1}, 1.5f);
+  engine::Light* sun = light(engine, "MyDirectionalLight", engine::LightType::Directional, {0, 10, 0},
+                             {1, 0.93f, 0.82f, 1}, 1.5f);
   sun->transform().set_euler_angles({45, 30, 0});
   sun->game_object().set_active(false);  // the high look lights the room by the spot and lamps
   deck.MyDirectionalLight = sun;
@@ -104,7 +106,6 @@ void build_room(engine::Engine& engine, DeckControl& deck) {
     glow->brightness = 0.35f;
     deck.LightFlares.push_back(flare);
   }
-
 }
 
 }  // namespace

@@ -68,10 +68,12 @@ void main_buttons(engine::Transform& top, DeckControl& deck, const std::shared_p
   ui::Panel* bottom = add_panel(g, "BottomRow", {});
   clearance.lifted.push_back(bottom);
 
-  ui::Button* play = add_button(bottom->transform(), "Play", {{-160, 60}, {320, 120}, Anchor::BottomRight}, "Play", atlas, "Green", 52);
+  ui::Button* play = add_button(bottom->transform(), "Play", {{-160, 60}, {320, 120}, Anchor::BottomRight}, "Play",
+                                atlas, "Green", 52);
   play->bind(&deck, &DeckControl::loadselect);
   deck.play = object_of(play);
-  ui::Button* garage = add_button(bottom->transform(), "Garage", {{160, 60}, {320, 120}, Anchor::BottomLeft}, "Garage", atlas, "Orange", 48);
+  ui::Button* garage = add_button(bottom->transform(), "Garage", {{160, 60}, {320, 120}, Anchor::BottomLeft}, "Garage",
+                                  atlas, "Orange", 48);
   garage->bind(&deck, &DeckControl::loadcustomise);
   deck.customise = object_of(garage);
   ui::Sprite* badge = ui::add_widget<ui::Sprite>(garage->transform(), "DeliveryReadyIndecator", {140, 48});
@@ -82,7 +84,8 @@ void main_buttons(engine::Transform& top, DeckControl& deck, const std::shared_p
   deck.DeliveryAmountLabel = add_label(badge->transform(), "DeliveryAmountLabel", {{0, 0}, {54, 54}}, 30, "0");
   badge->game_object().set_active(false);
 
-  ui::Button* settings = add_button(g, "SettingsButton", {{-110, -36}, {220, 72}, Anchor::TopRight}, "Settings", atlas, "Grey", 30);
+  ui::Button* settings = add_button(g, "SettingsButton", {{-110, -36}, {220, 72}, Anchor::TopRight}, "Settings", atlas,
+                                    "Grey", 30);
   settings->bind(&deck, &DeckControl::ShowSettings);
 
   struct Service {
@@ -107,11 +110,13 @@ void main_buttons(engine::Transform& top, DeckControl& deck, const std::shared_p
   movie->bind(&deck, &DeckControl::FreeCoins);
   deck.WatchMovieButton = object_of(movie);
   deck.WatchMovieButtonText = add_keyed_label(movie->transform(), "Caption", {{0, 0}, {250, 70}}, 30, "FreeCoins");
-  ui::Button* ticket = add_button(g, "FreeTickets", {{-130, 5}, {260, 76}, Anchor::Right}, "FreeTicket", atlas, "Green", 30);
+  ui::Button* ticket = add_button(g, "FreeTickets", {{-130, 5}, {260, 76}, Anchor::Right}, "FreeTicket", atlas, "Green",
+                                  30);
   ticket->bind(&deck, &DeckControl::FreeTicketWatchAd);
   deck.FreeTickets = object_of(ticket);
   ticket->game_object().set_active(false);
-  ui::Button* buy = add_button(g, "OneTicketTwoGeez", {{-130, -85}, {260, 76}, Anchor::Right}, "TicketForGeez", atlas, "Orange", 26);
+  ui::Button* buy = add_button(g, "OneTicketTwoGeez", {{-130, -85}, {260, 76}, Anchor::Right}, "TicketForGeez", atlas,
+                               "Orange", 26);
   buy->bind(&deck, &DeckControl::BuyOneTicket);
   deck.OneTicketTwoGeez = object_of(buy);
   buy->game_object().set_active(false);
@@ -129,7 +134,8 @@ void garage_view(engine::Transform& top, DeckControl& deck, CustomiseControlDeck
   deck.GarageButtons.push_back(object_of(back));
   // The browsing arrows, the action button and the rest of the truck view are the garage panel's
   // (garage_ui.cpp).
-  deck.GarageLable = add_label(trucks->transform(), "GarageLable", {{0, -120}, {800, 66}, Anchor::Top}, 30, "", kMenuYellow);
+  deck.GarageLable = add_label(trucks->transform(), "GarageLable", {{0, -120}, {800, 66}, Anchor::Top}, 30, "",
+                               kMenuYellow);
   trucks->game_object().set_active(false);
 
   ui::Panel* bars = add_panel(top, "Sliders", {{-215, 10}, {430, 360}, Anchor::Right}, kBacking);
@@ -200,7 +206,8 @@ void settings_panel(engine::Transform& top, DeckControl& deck, const std::shared
   lang->depth = 20;
   deck.LanaguageSelectionPanel = &lang->game_object();
   add_keyed_label(lang->transform(), "Title", {{0, 70}, {600, 84}}, 38, "Language", kMenuYellow);
-  ui::Button* en = add_button(lang->transform(), "EnglishButton", {{-150, -35}, {260, 90}}, "English", atlas, "Blue", 36);
+  ui::Button* en = add_button(lang->transform(), "EnglishButton", {{-150, -35}, {260, 90}}, "English", atlas, "Blue",
+                              36);
   en->bind(&deck, &DeckControl::SetLanguageEnglish);
   ui::Button* ar = add_button(lang->transform(), "ArabicButton", {{150, -35}, {260, 90}}, "Arabic", atlas, "Green", 40);
   ar->bind(&deck, &DeckControl::SetLanguageArabic);

@@ -100,7 +100,8 @@ void registration(engine::Engine& engine, engine::Transform& row, const Atlas& a
     y -= 72;
   }
   reg->registerError = add_label(form->transform(), "registerError", {{0, -100}, {660, 48}}, 24, "", kMenuYellow);
-  ui::Button* submit = add_button(form->transform(), "RegisterButton", {{-140, -180}, {240, 76}}, "Submit", atlas, "Green", 30);
+  ui::Button* submit = add_button(form->transform(), "RegisterButton", {{-140, -180}, {240, 76}}, "Submit", atlas,
+                                  "Green", 30);
   submit->bind(reg, &UserDatabaseRegistering::UserRegister);
   reg->RegisterButton = &submit->game_object();
   close_button(*form, {140, -180}, atlas);
@@ -118,7 +119,8 @@ void score_popup(engine::Transform& top, engine::Transform& row, const Atlas& at
   on_button<OpenURL>(page)->URLAddress = std::string(links::kPageAddress);
   close_button(*pop, {140, -95}, atlas);
   pop->game_object().set_active(false);
-  ui::Button* open = add_button(row, "PopScoreButton", {opener_at, {112, 72}, Anchor::Bottom}, "Scores", atlas, "Blue", 22);
+  ui::Button* open = add_button(row, "PopScoreButton", {opener_at, {112, 72}, Anchor::Bottom}, "Scores", atlas, "Blue",
+                                22);
   on_button<DeckOnClickOpenPopScorePanel>(open)->PopScorePanel = &pop->game_object();
 }
 
@@ -171,10 +173,13 @@ void sharing(engine::Engine& engine, engine::Transform& top, engine::Transform& 
   control->TwitterDialough = &tw->game_object();
   publish_switch(*tw, atlas, control->TwitterCanPublishToggle, control->TwitterCanPublishbackColor)
       ->bind(control, &MyFaceBookTwitterControl::ToggleTwitterPublish);
-  share_popup<FaceBookTwitterOnClickStatus, FaceBookTwitterOnClickTweet>(*tw, *control, *status, atlas, "Status", "Tweet");
+  share_popup<FaceBookTwitterOnClickStatus, FaceBookTwitterOnClickTweet>(*tw, *control, *status, atlas, "Status",
+                                                                         "Tweet");
 
-  for (const auto& [key, at, is_facebook] : {std::tuple{"Facebook", facebook_at, true}, std::tuple{"Twitter", twitter_at, false}}) {
-    ui::Button* b = add_button(row, std::string(key) + "Share", {at, {112, 72}, Anchor::Bottom}, key, atlas, "Blue", 22);
+  for (const auto& [key, at, is_facebook] :
+       {std::tuple{"Facebook", facebook_at, true}, std::tuple{"Twitter", twitter_at, false}}) {
+    ui::Button* b = add_button(row, std::string(key) + "Share", {at, {112, 72}, Anchor::Bottom}, key, atlas, "Blue",
+                               22);
     auto* click = on_button<FaceBookTwitterOnClick>(b);
     click->IsFaceBook = is_facebook;
     click->FaceBookPopup = &fb->game_object();
@@ -198,7 +203,8 @@ void build_menu_social(engine::Engine& engine, DeckControl& deck) {
   engine::Transform& r = row->transform();
   registration(engine, r, atlas, {-236, 36});
   score_popup(*top, r, atlas, {-118, 36});
-  ui::Button* contact = add_button(r, "ContactButton", {{0, 36}, {112, 72}, Anchor::Bottom}, "Contact", atlas, "Orange", 22);
+  ui::Button* contact = add_button(r, "ContactButton", {{0, 36}, {112, 72}, Anchor::Bottom}, "Contact", atlas, "Orange",
+                                   22);
   on_button<OpenEmailComposer>(contact)->EmailAddress = std::string(links::kFeedbackAddress);
   if (engine::GameObject* reg = engine.find("UserDatabaseRegistering"))
     reg->get_component<UserDatabaseRegistering>()->ContactButton = &contact->game_object();

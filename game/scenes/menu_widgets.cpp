@@ -141,8 +141,8 @@ ui::Panel* add_panel(engine::Transform& parent, std::string name, Place place, C
   return p;
 }
 
-ui::Label* add_label(engine::Transform& parent, std::string name, Place place, float font_size,
-                     std::string_view text, Color color) {
+ui::Label* add_label(engine::Transform& parent, std::string name, Place place, float font_size, std::string_view text,
+                     Color color) {
   ui::Label* l = ui::add_widget<ui::Label>(parent, std::move(name), place.at);
   l->size = place.size;
   l->anchor = place.anchor;

@@ -92,8 +92,7 @@ void dunes(Image& img, float horizon) {
     const Color sand = Color::lerp({0.78f, 0.52f, 0.28f, 1}, {0.50f, 0.30f, 0.15f, 1}, layer / 2.0f);
     for (int x = 0; x < w; ++x) {
       const float fx = static_cast<float>(x) / static_cast<float>(w);
-      const float top = h * (horizon + 0.08f * layer) +
-                        h * 0.05f * std::sin(fx * (5.0f + layer * 2.3f) + layer * 1.7f);
+      const float top = h * (horizon + 0.08f * layer) + h * 0.05f * std::sin(fx * (5.0f + layer * 2.3f) + layer * 1.7f);
       rect(img, static_cast<float>(x), top, static_cast<float>(x + 1), static_cast<float>(h), sand);
     }
   }
@@ -129,7 +128,8 @@ std::vector<TexturePtr> jeep_frames() {
 
 TexturePtr backdrop(Color top, Color bottom) {
   Image img = blank(8, 128);
-  for (int y = 0; y < 128; ++y) rect(img, 0, static_cast<float>(y), 8, static_cast<float>(y + 1), Color::lerp(top, bottom, y / 127.0f));
+  for (int y = 0; y < 128; ++y)
+    rect(img, 0, static_cast<float>(y), 8, static_cast<float>(y + 1), Color::lerp(top, bottom, y / 127.0f));
   return texture(img);
 }
 

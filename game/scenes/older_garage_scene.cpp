@@ -24,7 +24,8 @@ using engine::Color;
 // `CorrectButtonResolution` rescales them to the real screen when the scene wakes.
 constexpr float kRefW = 480, kRefH = 320;
 
-ui::ScreenTexture* element(engine::Engine& engine, const char* name, ui::Rect inset, std::shared_ptr<engine::Texture> t) {
+ui::ScreenTexture* element(engine::Engine& engine, const char* name, ui::Rect inset,
+                           std::shared_ptr<engine::Texture> t) {
   engine::GameObject* g = engine.create_object(name);
   auto* s = g->add_component<ui::ScreenTexture>();
   s->pixel_inset = inset;
@@ -89,8 +90,10 @@ void build_older_garage(engine::Engine& engine) {
   control->wrongclick = sounds::wrong_click();
 
   // The reference layout.
-  element(engine, "TopBar", {0, 286, 480, 34}, older_art::backdrop({0.05f, 0.05f, 0.07f, 0.9f}, {0.1f, 0.1f, 0.12f, 0.7f}));
-  element(engine, "BottomBar", {0, 0, 480, 58}, older_art::backdrop({0.1f, 0.1f, 0.12f, 0.6f}, {0.05f, 0.05f, 0.07f, 0.9f}));
+  element(engine, "TopBar", {0, 286, 480, 34},
+          older_art::backdrop({0.05f, 0.05f, 0.07f, 0.9f}, {0.1f, 0.1f, 0.12f, 0.7f}));
+  element(engine, "BottomBar", {0, 0, 480, 58},
+          older_art::backdrop({0.1f, 0.1f, 0.12f, 0.6f}, {0.05f, 0.05f, 0.07f, 0.9f}));
   control->StatesGUI = element(engine, "StatesGUI", {10, 196, 120, 72}, stats.front());
   control->LeftArrow = element(engine, "LeftArrow", {12, 128, 52, 52}, older_art::arrow(false));
   control->RightArrow = element(engine, "RightArrow", {416, 128, 52, 52}, older_art::arrow(true));

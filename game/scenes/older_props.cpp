@@ -20,9 +20,9 @@ engine::MeshPtr skin_body() {
   static const engine::MeshPtr mesh = [] {
     assets::MeshBuilder b;
     const Color w = Color::white();
-    b.box({0, 1.0f, 0}, {2.0f, 0.55f, 4.2f}, w);           // the lower body
-    b.box({0, 1.6f, -0.2f}, {1.8f, 0.7f, 1.7f}, w);        // the cab
-    b.box({0, 1.35f, 1.75f}, {2.0f, 0.2f, 0.6f}, w);        // the hood scoop
+    b.box({0, 1.0f, 0}, {2.0f, 0.55f, 4.2f}, w);                            // the lower body
+    b.box({0, 1.6f, -0.2f}, {1.8f, 0.7f, 1.7f}, w);                         // the cab
+    b.box({0, 1.35f, 1.75f}, {2.0f, 0.2f, 0.6f}, w);                        // the hood scoop
     b.box({0, 0.62f, 0}, {1.2f, 0.25f, 3.6f}, Color(0.25f, 0.25f, 0.28f));  // the chassis
     return b.build("SkinTruck");
   }();
@@ -47,7 +47,8 @@ SkinTruck make_skin_truck(engine::Engine& engine, float wheel_drop) {
   const Vec3 places[] = {{-1.15f, r, 1.35f}, {1.15f, r, 1.35f}, {-1.15f, r, -1.35f}, {1.15f, r, -1.35f}};
   int n = 1;
   for (const Vec3& p : places) {
-    engine::GameObject* w = mesh_object(engine, ("WheelSize0" + std::to_string(n++)).c_str(), assets::wheel(r, 0.55f, Color::white()));
+    engine::GameObject* w = mesh_object(engine, ("WheelSize0" + std::to_string(n++)).c_str(),
+                                        assets::wheel(r, 0.55f, Color::white()));
     w->transform().set_parent(&t.root->transform(), false);
     w->transform().set_local_position({p.x, p.y - wheel_drop, p.z});
     t.wheels.push_back(w);

@@ -73,8 +73,8 @@ void add_dial_hud(engine::Engine& engine, float u) {
   const engine::Vec2 screen = ui::InputFeed::screen_size();
   // At the bottom middle, a little above the edge; the dials either side of the middle.
   const float y = (8 * u + 45 * u) / std::max(1.0f, screen.y), dx = 42 * u / std::max(1.0f, screen.x);
-  ui::ScreenTexture* frame =
-      screen_texture(engine, "HeatometerGUI", {0.5f, y}, centred(180 * h, 90 * h), older_art::dial_frame(false));
+  ui::ScreenTexture* frame = screen_texture(engine, "HeatometerGUI", {0.5f, y}, centred(180 * h, 90 * h),
+                                            older_art::dial_frame(false));
   ui::ScreenTexture* heat = screen_texture(engine, "Heatometer", {0.5f - dx, y}, centred(78 * h, 78 * h),
                                            older_art::dial({1, 0.35f, 0.1f, 1}, false));
   ui::ScreenTexture* speed = screen_texture(engine, "Speedometer", {0.5f + dx, y}, centred(78 * h, 78 * h),
@@ -115,7 +115,8 @@ void build_older_showroom(engine::Engine& engine) {
   add_dial_hud(engine, u);
 
   // A pulsing highlight behind the title.
-  ui::ScreenTexture* glow = screen_texture(engine, "TitleGlow", {0.5f, 0.86f}, centred(220 * u, 64 * u), older_art::glow_ring());
+  ui::ScreenTexture* glow = screen_texture(engine, "TitleGlow", {0.5f, 0.86f}, centred(220 * u, 64 * u),
+                                           older_art::glow_ring());
   glow->color.a = 0;
   glow->game_object().add_component<GUIControlInOut>();
   engine::GameObject* title = engine.create_object("Title");

@@ -85,12 +85,15 @@ StartLights add_start_lights(engine::Engine& e, const Vec3& position, float head
     const char* name;
     float y;
     Color lit;
-  } lamps[3] = {{"Red", 8.3f, Color(1, 0.1f, 0.05f)}, {"Yellow", 7, Color(1, 0.8f, 0.05f)}, {"Green", 5.7f, Color(0.1f, 1, 0.2f)}};
+  } lamps[3] = {{"Red", 8.3f, Color(1, 0.1f, 0.05f)},
+                {"Yellow", 7, Color(1, 0.8f, 0.05f)},
+                {"Green", 5.7f, Color(0.1f, 1, 0.2f)}};
   StartLights out;
   engine::GameObject** caps[3] = {&out.red_cap, &out.yellow_cap, &out.green_cap};
   for (int i = 0; i < 3; ++i) {
     // The lamp, and in front of it a dark cap: the lamp shows lit once its cap is off.
-    drawn(e, lamps[i].name, t, {0, lamps[i].y, -0.3f}, assets::cylinder(0.5f, 0.1f, Color::white()), glowing(lamps[i].lit))
+    drawn(e, lamps[i].name, t, {0, lamps[i].y, -0.3f}, assets::cylinder(0.5f, 0.1f, Color::white()),
+          glowing(lamps[i].lit))
         ->transform()
         .set_local_euler_angles({90, 0, 0});
     engine::GameObject* cap = drawn(e, (std::string(lamps[i].name) + "Cap").c_str(), t, {0, lamps[i].y, -0.4f},

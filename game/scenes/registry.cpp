@@ -6,12 +6,12 @@
 #include "game/scenes/detail/career_scenes.hpp"
 #include "game/scenes/detail/core_test_scene.hpp"
 #include "game/scenes/detail/demo_scene.hpp"
-#include "game/scenes/detail/ui_test_scene.hpp"
-#include "game/scenes/drive_test_scene.hpp"
 #include "game/scenes/detail/introduction_scene.hpp"
 #include "game/scenes/detail/menu_scene.hpp"
 #include "game/scenes/detail/older_scenes.hpp"
 #include "game/scenes/detail/slot_scene.hpp"
+#include "game/scenes/detail/ui_test_scene.hpp"
+#include "game/scenes/drive_test_scene.hpp"
 
 namespace game {
 

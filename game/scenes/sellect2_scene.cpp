@@ -148,8 +148,8 @@ void slot_card(engine::Transform& top, Deck& deck, int n, Vec2 at, const Atlas& 
     if (t == 2) b->color = kHardTint;
     b->pressed_scale = 0.94f;
     add_keyed_label(b->transform(), "Caption", {{0, 36}, {180, 75}}, 34, tier.key, Color::white());
-    *prizes[static_cast<std::size_t>(n - 1)][t] =
-        add_label(b->transform(), "Slot0" + s + tier.prize_name, {{0, -22}, {180, 87}}, 40, "$0", kMenuYellow);
+    *prizes[static_cast<std::size_t>(n - 1)][t] = add_label(b->transform(), "Slot0" + s + tier.prize_name,
+                                                            {{0, -22}, {180, 87}}, 40, "$0", kMenuYellow);
     b->bind(&deck, tier.press);
     // The scene shows a slot's Easy button until the slot's first redraw.
     if (t != 0) b->game_object().set_active(false);
@@ -286,7 +286,8 @@ void build_sellect2(engine::Engine& engine) {
   clearance->lifted.push_back(bottom);
   engine::Transform& row = bottom->transform();
   deck->tips = add_label(row, "tips", {{0, 44}, {740, 53}, Anchor::Bottom}, 24, "", Color::white());
-  ui::Button* back = add_button(row, "MenuButton", {{110, 45}, {220, 90}, Anchor::BottomLeft}, "Back", faces, "Grey", 36);
+  ui::Button* back = add_button(row, "MenuButton", {{110, 45}, {220, 90}, Anchor::BottomLeft}, "Back", faces, "Grey",
+                                36);
   back->bind(deck, &Deck::loadmenu);
   deck->MenuButton = &back->game_object();
 

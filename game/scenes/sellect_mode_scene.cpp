@@ -1,14 +1,14 @@
 #include <string>
 
-#include "engine/render/camera.hpp"
 #include "engine/prefs/prefs.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/ui/builder.hpp"
 #include "engine/ui/text_table.hpp"
 #include "game/career/select_mode_control.hpp"
+#include "game/common/text_choice.hpp"
 #include "game/scenes/detail/career_art.hpp"
 #include "game/scenes/detail/career_scenes.hpp"
 #include "game/scenes/detail/menu_widgets.hpp"
-#include "game/common/text_choice.hpp"
 
 namespace game::scenes {
 namespace {
@@ -70,8 +70,7 @@ void build_sellect_mode(engine::Engine& engine) {
     b->pressed_scale = 0.94f;
     b->bind(control, t.press);
     add_keyed_label(b->transform(), "Caption", {{0, 80}, {230, 90}}, 40, t.name);
-    ui::Label* line =
-        add_keyed_label(b->transform(), "Line", {{0, -60}, {220, 120}}, 24, std::string(t.name) + "Line");
+    ui::Label* line = add_keyed_label(b->transform(), "Line", {{0, -60}, {220, 120}}, 24, std::string(t.name) + "Line");
     line->wrap = true;
     x += 280;
   }

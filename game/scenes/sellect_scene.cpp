@@ -1,16 +1,16 @@
 #include <array>
 #include <string>
 
-#include "engine/render/camera.hpp"
 #include "engine/prefs/prefs.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/ui/builder.hpp"
 #include "engine/ui/text_table.hpp"
 #include "game/career/sellect_control_deck.hpp"
+#include "game/common/text_choice.hpp"
 #include "game/scenes/detail/career_art.hpp"
 #include "game/scenes/detail/career_scenes.hpp"
 #include "game/scenes/detail/first_opening_burst.hpp"
 #include "game/scenes/detail/menu_widgets.hpp"
-#include "game/common/text_choice.hpp"
 
 namespace game::scenes {
 namespace {
@@ -25,15 +25,8 @@ constexpr Color kMarkerNumber{0.22f, 0.12f, 0.03f, 1};
 
 // The markers' places on the map (its centre is the origin), a road winding from state 1 at the
 // bottom left to state 9 at the bottom right.
-constexpr std::array<Vec2, 9> kMarkers = {{{-340, -120},
-                                           {-200, -20},
-                                           {-330, 110},
-                                           {-60, 140},
-                                           {20, 20},
-                                           {80, -140},
-                                           {220, -40},
-                                           {290, 130},
-                                           {370, -140}}};
+constexpr std::array<Vec2, 9> kMarkers = {
+    {{-340, -120}, {-200, -20}, {-330, 110}, {-60, 140}, {20, 20}, {80, -140}, {220, -40}, {290, 130}, {370, -140}}};
 // The three pictures beside states 1, 2 and 3.
 constexpr std::array<Vec2, 3> kCities = {{{-230, -150}, {-70, -100}, {-210, 150}}};
 
@@ -48,11 +41,10 @@ void map_texts() {
 }
 
 using Pick = void (SellectControlDeck::*)();
-constexpr std::array<Pick, 9> kPicks = {&SellectControlDeck::Level1Fun, &SellectControlDeck::Level2Fun,
-                                        &SellectControlDeck::Level3Fun, &SellectControlDeck::Level4Fun,
-                                        &SellectControlDeck::Level5Fun, &SellectControlDeck::Level6Fun,
-                                        &SellectControlDeck::Level7Fun, &SellectControlDeck::Level8Fun,
-                                        &SellectControlDeck::Level9Fun};
+constexpr std::array<Pick, 9> kPicks = {
+    &SellectControlDeck::Level1Fun, &SellectControlDeck::Level2Fun, &SellectControlDeck::Level3Fun,
+    &SellectControlDeck::Level4Fun, &SellectControlDeck::Level5Fun, &SellectControlDeck::Level6Fun,
+    &SellectControlDeck::Level7Fun, &SellectControlDeck::Level8Fun, &SellectControlDeck::Level9Fun};
 
 void map_panel(engine::Transform& top, SellectControlDeck& deck, const std::shared_ptr<ui::SpriteAtlas>& art) {
   ui::Panel* map = add_panel(top, "Map", {{-160, -5}, {880, 440}});
@@ -63,7 +55,7 @@ void map_panel(engine::Transform& top, SellectControlDeck& deck, const std::shar
   ground->set_sprite_name("Map");
 
   const std::array<SellectControlDeck::Sprite*, 3> cities = {&deck.CitySprite01, &deck.CitySprite02,
-                                                            &deck.CitySprite03};
+                                                             &deck.CitySprite03};
   for (std::size_t i = 0; i < cities.size(); ++i) {
     ui::Sprite* city = ui::add_widget<ui::Sprite>(m, "CitySprite0" + std::to_string(i + 1), kCities[i]);
     city->size = {130, 90};
@@ -74,8 +66,8 @@ void map_panel(engine::Transform& top, SellectControlDeck& deck, const std::shar
   }
 
   const std::array<SellectControlDeck::Sprite*, 9> markers = {&deck.Level1, &deck.Level2, &deck.Level3,
-                                                             &deck.Level4, &deck.Level5, &deck.Level6,
-                                                             &deck.Level7, &deck.Level8, &deck.Level9};
+                                                              &deck.Level4, &deck.Level5, &deck.Level6,
+                                                              &deck.Level7, &deck.Level8, &deck.Level9};
   for (std::size_t i = 0; i < markers.size(); ++i) {
     const std::string n = std::to_string(i + 1);
     // The tap area is a little larger than the star and draws nothing itself.

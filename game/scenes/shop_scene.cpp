@@ -27,22 +27,28 @@ struct Line {
 };
 
 const Line kLines[] = {
-    {PowerUpLine::CashHow, "Coins: how often",
+    {PowerUpLine::CashHow,
+     "Coins: how often",
      {&StoreControlDeck::CoinsHowFun01, &StoreControlDeck::CoinsHowFun02, &StoreControlDeck::CoinsHowFun03,
       &StoreControlDeck::CoinsHowFun04, &StoreControlDeck::CoinsHowFun05}},
-    {PowerUpLine::CashVal, "Coins: value",
+    {PowerUpLine::CashVal,
+     "Coins: value",
      {&StoreControlDeck::CashValFun01, &StoreControlDeck::CashValFun02, &StoreControlDeck::CashValFun03,
       &StoreControlDeck::CashValFun04, &StoreControlDeck::CashValFun05}},
-    {PowerUpLine::InvisibleHow, "Invisible: how often",
+    {PowerUpLine::InvisibleHow,
+     "Invisible: how often",
      {&StoreControlDeck::InvisibleHowFun01, &StoreControlDeck::InvisibleHowFun02, &StoreControlDeck::InvisibleHowFun03,
       &StoreControlDeck::InvisibleHowFun04, &StoreControlDeck::InvisibleHowFun05}},
-    {PowerUpLine::InvisibleDur, "Invisible: how long",
+    {PowerUpLine::InvisibleDur,
+     "Invisible: how long",
      {&StoreControlDeck::InvisibleDurFun01, &StoreControlDeck::InvisibleDurFun02, &StoreControlDeck::InvisibleDurFun03,
       &StoreControlDeck::InvisibleDurFun04, &StoreControlDeck::InvisibleDurFun05}},
-    {PowerUpLine::YieldHow, "Yield: how often",
+    {PowerUpLine::YieldHow,
+     "Yield: how often",
      {&StoreControlDeck::YieldHowFun01, &StoreControlDeck::YieldHowFun02, &StoreControlDeck::YieldHowFun03,
       &StoreControlDeck::YieldHowFun04, &StoreControlDeck::YieldHowFun05}},
-    {PowerUpLine::YieldDur, "Yield: how long",
+    {PowerUpLine::YieldDur,
+     "Yield: how long",
      {&StoreControlDeck::YieldDurFun01, &StoreControlDeck::YieldDurFun02, &StoreControlDeck::YieldDurFun03,
       &StoreControlDeck::YieldDurFun04, &StoreControlDeck::YieldDurFun05}},
 };
@@ -78,7 +84,8 @@ void build_shop(engine::Engine& engine) {
   float y = 200;
   for (const Line& l : kLines) {
     add_label(board->transform(), std::string("Title") + std::string(keys::power_up_word(l.line)),
-              {{-420, y}, {320, 60}}, 26, l.title)->alignment = ui::TextAlign::Left;
+              {{-420, y}, {320, 60}}, 26, l.title)
+        ->alignment = ui::TextAlign::Left;
     for (int k = 1; k <= 5; ++k) {
       const std::string key = keys::PowerUp(l.line, k);
       ui::Button* b = ui::add_widget<ui::Button>(board->transform(), key + "Button", {-175 + (k - 1) * 100.0f, y});
@@ -91,7 +98,8 @@ void build_shop(engine::Engine& engine) {
       s->atlas = faces;
       s->set_sprite_name("StoreUpgradeNo");
       shop->steps[static_cast<std::size_t>(l.line)][k - 1] = s;
-      add_label(s->transform(), "Step", {{-21, 19}, {26, 28}}, 18, std::to_string(k));  // in the corner, clear of the tick
+      add_label(s->transform(), "Step", {{-21, 19}, {26, 28}}, 18,
+                std::to_string(k));  // in the corner, clear of the tick
     }
     ui::Label* cost = add_label(board->transform(), std::string("Cost") + std::string(keys::power_up_word(l.line)),
                                 {{420, y}, {300, 60}}, 28, "", kMenuYellow);

@@ -71,8 +71,11 @@ Image card() {
   const int w = 200, h = 280;
   Image img = blank(w, h);
   fill(img, {0.16f, 0.09f, 0.04f, 0.95f}, [](float x, float y) { return box(x, y, 2, 2, 198, 278, 22); });
-  fill(img, {}, [](float x, float y) { return box(x, y, 8, 8, 192, 272, 17); },
-       [](float, float y) { return lerp({0.98f, 0.8f, 0.46f, 1}, {0.72f, 0.42f, 0.18f, 1}, y / 280); });
+  fill(
+      img, {}, [](float x, float y) { return box(x, y, 8, 8, 192, 272, 17); },
+      [](float, float y) {
+        return lerp({0.98f, 0.8f, 0.46f, 1}, {0.72f, 0.42f, 0.18f, 1}, y / 280);
+      });
   fill(img, {1, 1, 1, 0.18f}, [](float x, float y) { return box(x, y, 14, 14, 186, 70, 12); });
   return img;
 }
@@ -81,10 +84,13 @@ Image card() {
 Image venue(Color sky_top, Color sky_low, Color roof, bool dome) {
   const int w = 300, h = 170;
   Image img = blank(w, h);
-  fill(img, {}, [](float x, float y) { return box(x, y, 0, 0, 300, 170, 14); },
-       [=](float, float y) { return lerp(sky_top, sky_low, y / 120); });
+  fill(
+      img, {}, [](float x, float y) { return box(x, y, 0, 0, 300, 170, 14); },
+      [=](float, float y) { return lerp(sky_top, sky_low, y / 120); });
   fill(img, {0.82f, 0.64f, 0.38f, 1}, [](float x, float y) { return box(x, y, 0, 130, 300, 170, 14); });
-  const Distance shell = dome ? Distance([](float x, float y) { return std::max(circle(x, y, 150, 138, 110) * 1.0f, y - 132); })
+  const Distance shell = dome ? Distance([](float x, float y) {
+    return std::max(circle(x, y, 150, 138, 110) * 1.0f, y - 132);
+  })
                               : Distance([](float x, float y) { return box(x, y, 40, 78, 260, 132, 10); });
   fill(img, roof, shell);
   fill(img, darker(roof, 0.6f), [](float x, float y) { return box(x, y, 40, 112, 260, 134, 4); });
@@ -106,10 +112,13 @@ Image jeep(int frame) {
   Image img = blank(w, h);
   const float bounce = frame == 1 ? -3.0f : frame == 3 ? 2.0f : 0.0f;
   const Color body{1, 235 / 255.0f, 4 / 255.0f, 1};
-  fill(img, darker(body, 0.55f), [bounce](float x, float y) { return box(x, y, 18, 44 + bounce, 184, 82 + bounce, 10); });
+  fill(img, darker(body, 0.55f),
+       [bounce](float x, float y) { return box(x, y, 18, 44 + bounce, 184, 82 + bounce, 10); });
   fill(img, body, [bounce](float x, float y) { return box(x, y, 22, 48 + bounce, 180, 78 + bounce, 8); });
-  fill(img, darker(body, 0.55f), [bounce](float x, float y) { return box(x, y, 60, 18 + bounce, 138, 50 + bounce, 8); });
-  fill(img, {0.55f, 0.8f, 0.95f, 1}, [bounce](float x, float y) { return box(x, y, 68, 24 + bounce, 130, 46 + bounce, 5); });
+  fill(img, darker(body, 0.55f),
+       [bounce](float x, float y) { return box(x, y, 60, 18 + bounce, 138, 50 + bounce, 8); });
+  fill(img, {0.55f, 0.8f, 0.95f, 1},
+       [bounce](float x, float y) { return box(x, y, 68, 24 + bounce, 130, 46 + bounce, 5); });
   const float turn = frame * kPi / 8;
   for (float cx : {52.0f, 150.0f}) {
     fill(img, {0.1f, 0.1f, 0.12f, 1}, [cx](float x, float y) { return circle(x, y, cx, 88, 26); });
@@ -148,7 +157,8 @@ Image ticket() {
   fill(img, {0.55f, 0.2f, 0.02f, 1}, outline);
   fill(img, {1, 0.62f, 0.14f, 1}, [&](float x, float y) { return outline(x, y) + 3; });
   for (int i = 0; i < 5; ++i)
-    fill(img, {0.55f, 0.2f, 0.02f, 1}, [i](float x, float y) { return box(x, y, 66, 10 + i * 9.0f, 69, 15 + i * 9.0f); });
+    fill(img, {0.55f, 0.2f, 0.02f, 1},
+         [i](float x, float y) { return box(x, y, 66, 10 + i * 9.0f, 69, 15 + i * 9.0f); });
   fill(img, {1, 0.95f, 0.7f, 1}, [](float x, float y) { return star(x, y, 36, 30, 15, 7, 5); });
   return img;
 }
@@ -165,24 +175,35 @@ Image burst() {
 Image mode_picture(Color sky, int mark) {
   const int w = 480, h = 270;
   Image img = blank(w, h);
-  fill(img, {}, [](float x, float y) { return box(x, y, 0, 0, 480, 270, 18); },
-       [=](float, float y) { return lerp(sky, {0.98f, 0.78f, 0.5f, 1}, y / 200); });
-  fill(img, {}, [](float x, float y) { return std::max(box(x, y, 0, 0, 480, 270, 18), 200 + 14 * std::sin(x * 0.02f) - y); },
-       [](float, float y) { return lerp({0.9f, 0.7f, 0.42f, 1}, {0.7f, 0.48f, 0.24f, 1}, (y - 190) / 80); });
+  fill(
+      img, {}, [](float x, float y) { return box(x, y, 0, 0, 480, 270, 18); },
+      [=](float, float y) {
+        return lerp(sky, {0.98f, 0.78f, 0.5f, 1}, y / 200);
+      });
+  fill(
+      img, {},
+      [](float x, float y) { return std::max(box(x, y, 0, 0, 480, 270, 18), 200 + 14 * std::sin(x * 0.02f) - y); },
+      [](float, float y) {
+        return lerp({0.9f, 0.7f, 0.42f, 1}, {0.7f, 0.48f, 0.24f, 1}, (y - 190) / 80);
+      });
   if (mark == 1) {  // racing: a chequered flag
     fill(img, {0.2f, 0.2f, 0.2f, 1}, [](float x, float y) { return box(x, y, 392, 40, 397, 190); });
     for (int i = 0; i < 4; ++i)
       for (int j = 0; j < 3; ++j)
-        fill(img, (i + j) % 2 ? Color::white() : Color{0.1f, 0.1f, 0.1f, 1},
-             [i, j](float x, float y) { return box(x, y, 397 + i * 14.0f, 40 + j * 14.0f, 411 + i * 14.0f, 54 + j * 14.0f); });
+        fill(img, (i + j) % 2 ? Color::white() : Color{0.1f, 0.1f, 0.1f, 1}, [i, j](float x, float y) {
+          return box(x, y, 397 + i * 14.0f, 40 + j * 14.0f, 411 + i * 14.0f, 54 + j * 14.0f);
+        });
   } else if (mark == 2) {  // jam: the arena's wall
     fill(img, {0.75f, 0.15f, 0.12f, 1}, [](float x, float y) { return box(x, y, 20, 150, 460, 176, 6); });
     for (int i = 0; i < 14; ++i)
       fill(img, {1, 0.9f, 0.6f, 1}, [i](float x, float y) { return circle(x, y, 36 + i * 31.0f, 163, 4); });
   } else if (mark == 3) {  // free style: a ramp and stars
-    fill(img, {0.45f, 0.3f, 0.18f, 1}, [](float x, float y) { return std::max(box(x, y, 330, 120, 450, 206), (y - 206) * 0.6f + (450 - x) * 0.6f - 40); });
+    fill(img, {0.45f, 0.3f, 0.18f, 1}, [](float x, float y) {
+      return std::max(box(x, y, 330, 120, 450, 206), (y - 206) * 0.6f + (450 - x) * 0.6f - 40);
+    });
     for (int i = 0; i < 3; ++i)
-      fill(img, {1, 235 / 255.0f, 4 / 255.0f, 1}, [i](float x, float y) { return star(x, y, 340 + i * 44.0f, 60 + (i % 2) * 20.0f, 16, 7, 5); });
+      fill(img, {1, 235 / 255.0f, 4 / 255.0f, 1},
+           [i](float x, float y) { return star(x, y, 340 + i * 44.0f, 60 + (i % 2) * 20.0f, 16, 7, 5); });
   } else {  // career: a row of parked cars
     const Color cars[] = {{0.3f, 0.5f, 0.85f, 1}, {0.85f, 0.3f, 0.25f, 1}, {0.3f, 0.7f, 0.35f, 1}};
     for (int i = 0; i < 3; ++i)

@@ -116,8 +116,8 @@ void CarNew::reward_effects() {
     if (engine::ParticleEmitter* p = s->get()) p->emit_now();
   engine::AudioSource* audio = audio_.get();
   if (audio && !CheeringSound.empty())
-    audio->play_one_shot(CheeringSound[static_cast<std::size_t>(
-        engine::random::range(0, static_cast<int>(CheeringSound.size())))]);
+    audio->play_one_shot(
+        CheeringSound[static_cast<std::size_t>(engine::random::range(0, static_cast<int>(CheeringSound.size())))]);
 }
 
 void CarNew::Detonate() { start_wreck(); }

@@ -33,11 +33,11 @@ class CarNew : public engine::Behaviour, public handoff::CarNew {
   CarNew();
 
   // ---- references set by the scene (the career truck template)
-  std::vector<Object> MyCars;  // the thirteen bodies, truck index order
+  std::vector<Object> MyCars;                                 // the thirteen bodies, truck index order
   Object WheelSize01, WheelSize02, WheelSize03, WheelSize04;  // the visible wheels
-  engine::TransformRef ComPos;  // the centre-of-mass marker, a child of the truck
-  Object camera1;               // the follow camera
-  Object CarDeck;               // the level controller's object
+  engine::TransformRef ComPos;                                // the centre-of-mass marker, a child of the truck
+  Object camera1;                                             // the follow camera
+  Object CarDeck;                                             // the level controller's object
   engine::Ref<engine::ParticleEmitter> Sparkles01, Sparkles02;
   std::vector<Clip> CheeringSound;
   Clip CoinSound, EndRaceBrake, accelerationexplode, carexplode, carburning, FinishFireWorksSND, scorecount;

@@ -17,9 +17,9 @@ namespace game {
 
 namespace {
 
-constexpr float kWheelMass = 35;   // kg, each thrown wheel
-constexpr float kBodyMass = 500;   // kg, the thrown body
-constexpr float kBodyLift = 5;     // m/s up
+constexpr float kWheelMass = 35;  // kg, each thrown wheel
+constexpr float kBodyMass = 500;  // kg, the thrown body
+constexpr float kBodyLift = 5;    // m/s up
 constexpr float kWreckSlowMotion = 0.5f;
 
 engine::services::GameServices* game_services() { return engine::services::current().game.get(); }

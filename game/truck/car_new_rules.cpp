@@ -22,9 +22,7 @@ int whole(float v) {
   return static_cast<int>(v);
 }
 
-int clamp_to_int(long long v) {
-  return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
-}
+int clamp_to_int(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
 
 }  // namespace
 

@@ -46,13 +46,13 @@ int wheelie_pay(Wheelie kind, float seconds);
 // ---- the per-frame stunt logic
 
 struct StuntSample {
-  bool hit = false;         // the downward ray hit something
-  float distance = 0;       // its length, metres
-  float x = 0, z = 0;       // pitch and roll, degrees
-  float up_dot_down = -1;   // 1 upside down, -1 upright
-  float time = 0;           // game time
-  float dt = 0;             // this frame's game-time step
-  engine::Vec3 tilt{0};     // the device's acceleration
+  bool hit = false;        // the downward ray hit something
+  float distance = 0;      // its length, metres
+  float x = 0, z = 0;      // pitch and roll, degrees
+  float up_dot_down = -1;  // 1 upside down, -1 upright
+  float time = 0;          // game time
+  float dt = 0;            // this frame's game-time step
+  engine::Vec3 tilt{0};    // the device's acceleration
 };
 
 struct StuntState {

@@ -11,12 +11,18 @@ constexpr const char* kMove = "move";
 
 std::optional<float> garage_strut_pose(int truck_index) {
   switch (truck_index) {
-    case 0: return 0.666f;
-    case 1: return 0.5738f;
-    case 2: return 0.458f;
-    case 3: return 0.328f;
-    case 4: return 0.2f;
-    default: break;
+    case 0:
+      return 0.666f;
+    case 1:
+      return 0.5738f;
+    case 2:
+      return 0.458f;
+    case 3:
+      return 0.328f;
+    case 4:
+      return 0.2f;
+    default:
+      break;
   }
   if (truck_index >= 5 && truck_index <= 12) return 0.0f;
   return std::nullopt;

@@ -27,7 +27,7 @@ class Damper : public engine::Behaviour {
  public:
   Damper();
 
-  engine::TransformRef mWheel;          // scene: the wheel followed in a level
+  engine::TransformRef mWheel;           // scene: the wheel followed in a level
   engine::Ref<engine::Animation> mAnim;  // scene: holds the state "move"
   float mMinLocalY = -0.755f;
   float mMaxLocalY = -0.68f;

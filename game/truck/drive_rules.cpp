@@ -74,11 +74,16 @@ float career_wheel_torque(const CareerTorque& in) {
 
 float race_gear_factor(int gear) {
   switch (gear) {
-    case 0: return 10;
-    case 1: return 14;
-    case 2: return 15;
-    case 3: return 4;
-    default: return static_cast<float>(gear + 1);
+    case 0:
+      return 10;
+    case 1:
+      return 14;
+    case 2:
+      return 15;
+    case 3:
+      return 4;
+    default:
+      return static_cast<float>(gear + 1);
   }
 }
 
@@ -148,8 +153,7 @@ float gear_top_speed(const std::vector<float>& gearSpeed, int gear) {
 std::optional<int> automatic_shift(int currentGear, int totalGears, bool changingGear, float speed,
                                    const std::vector<float>& gearSpeed, float front_left_rpm) {
   if (changingGear) return std::nullopt;
-  if (currentGear < totalGears - 1 && speed >= gear_top_speed(gearSpeed, currentGear) * 1.1f &&
-      front_left_rpm >= 0.0f)
+  if (currentGear < totalGears - 1 && speed >= gear_top_speed(gearSpeed, currentGear) * 1.1f && front_left_rpm >= 0.0f)
     return currentGear + 1;
   if (currentGear >= 1 && speed < gear_top_speed(gearSpeed, currentGear - 1) * 0.9f) return currentGear - 1;
   return std::nullopt;

@@ -78,7 +78,8 @@ void DemoDualStickShooterCharaVx::ControlByTouch(const StickReading& walk, const
       if (gas) gas->input = mag;
     }
     if (car->canControl && dual_stick::deflected(walk, 0.2f)) {
-      CurCarOrient = dual_stick::DampAngle(CurCarOrient, walk.angle + camOrbitalAngle, angleSmoothingTime, turnMaxSpeed, dt);
+      CurCarOrient = dual_stick::DampAngle(CurCarOrient, walk.angle + camOrbitalAngle, angleSmoothingTime, turnMaxSpeed,
+                                           dt);
       turnInput = CurCarOrient + GameOrient;
       CurRotation = m::smooth_damp(CurRotation, turnInput, CarVel, dt * turnSpeed, dt);
       car->CurCarRotation = CurRotation;
@@ -121,8 +122,9 @@ void DemoDualStickShooterGameVx::update() {
   if (keys) {
     using engine::Input;
     using K = engine::KeyCode;
-    const StickReading kw = key_stick(Input::key(K::UpArrow) || Input::key(K::W), Input::key(K::DownArrow) || Input::key(K::S),
-                                      Input::key(K::LeftArrow) || Input::key(K::A), Input::key(K::RightArrow) || Input::key(K::D));
+    const StickReading kw = key_stick(
+        Input::key(K::UpArrow) || Input::key(K::W), Input::key(K::DownArrow) || Input::key(K::S),
+        Input::key(K::LeftArrow) || Input::key(K::A), Input::key(K::RightArrow) || Input::key(K::D));
     const StickReading kf = key_stick(Input::key(K::I), Input::key(K::K), Input::key(K::J), Input::key(K::L));
     if (!walk.pressed && kw.pressed) walk = kw;
     if (!fire.pressed && kf.pressed) fire = kf;

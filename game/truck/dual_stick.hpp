@@ -39,10 +39,10 @@ class DemoDualStickShooterCharaVx : public engine::Behaviour {
   engine::TransformRef CarTransform;
   bool InCar = false, GameOver = false;
   bool useAccelerometerForSteer = false;
-  float GameOrient = 0;      // degrees added to every target
-  float CurCarOrient = 0;    // the damped stick angle
-  float turnInput = 0;       // target heading
-  float CurRotation = 0;     // commanded heading
+  float GameOrient = 0;    // degrees added to every target
+  float CurCarOrient = 0;  // the damped stick angle
+  float turnInput = 0;     // target heading
+  float CurRotation = 0;   // commanded heading
   float CarVel = 0;
   float angleSmoothingTime = 0.6f;
   float turnMaxSpeed = 400;  // degrees per second

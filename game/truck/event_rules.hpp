@@ -25,11 +25,11 @@ struct Spins {
   int AirSpinningCount = 0;
 
   struct Frame {
-    bool counted = false;   // "SpinningCount: " line
-    bool spin = false;      // "Spinning" to the level controller ("Got A Spin")
-    bool air_spin = false;  // "AirSpinning" ("Got Air Spin")
-    bool reset = false;     // "Reset Spinning"
-    bool air_reset = false; // "Reset Air Spinning"
+    bool counted = false;    // "SpinningCount: " line
+    bool spin = false;       // "Spinning" to the level controller ("Got A Spin")
+    bool air_spin = false;   // "AirSpinning" ("Got Air Spin")
+    bool reset = false;      // "Reset Spinning"
+    bool air_reset = false;  // "Reset Air Spinning"
   };
   Frame step(float a, bool flying, float now);
 };

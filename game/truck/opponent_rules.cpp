@@ -29,12 +29,18 @@ bool left(Ray r) { return r == Ray::WideLeft || r == Ray::TightLeft || r == Ray:
 
 float ray_angle(Ray r) {
   switch (r) {
-    case Ray::WideLeft: return -25;
-    case Ray::WideRight: return 25;
-    case Ray::TightLeft: return -7;
-    case Ray::TightRight: return 7;
-    case Ray::SideLeft: return -90;
-    case Ray::SideRight: return 90;
+    case Ray::WideLeft:
+      return -25;
+    case Ray::WideRight:
+      return 25;
+    case Ray::TightLeft:
+      return -7;
+    case Ray::TightRight:
+      return 7;
+    case Ray::SideLeft:
+      return -90;
+    case Ray::SideRight:
+      return 90;
   }
   return 0;
 }
@@ -53,8 +59,9 @@ RayResult sum_rays(const std::optional<float> (&hits)[6], float wide, float tigh
   for (int i = 0; i < 6; ++i) {
     if (!hits[i]) continue;
     const Ray r = kRays[i];
-    const float len = (r == Ray::WideLeft || r == Ray::WideRight) ? wide
-                      : (r == Ray::TightLeft || r == Ray::TightRight) ? tight : side;
+    const float len = (r == Ray::WideLeft || r == Ray::WideRight)     ? wide
+                      : (r == Ray::TightLeft || r == Ray::TightRight) ? tight
+                                                                      : side;
     out.rayInput += ray_push(r, *hits[i], len);
     out.raycasting = true;
   }
@@ -77,8 +84,9 @@ DriverInput arena_driver(const DriverState& s) {
   if (s.shifting) {
     in.gas = 0;
   } else if (!s.inBrakeZone) {
-    in.gas = s.speed < 10 ? 1.0f
-                          : std::clamp(1.0f - (std::fabs(s.navSteer) - std::fabs(s.rays.rayInput)) / 10.0f, 0.75f, 1.0f);
+    in.gas = s.speed < 10
+                 ? 1.0f
+                 : std::clamp(1.0f - (std::fabs(s.navSteer) - std::fabs(s.rays.rayInput)) / 10.0f, 0.75f, 1.0f);
   } else {
     in.gas = s.zoneLimit > 0 ? std::clamp(1.0f - s.speed / s.zoneLimit, 0.0f, 1.0f) : 0.0f;
   }

@@ -38,7 +38,8 @@ struct StuckTimer {
 
 // The six obstacle rays, left and right: wide (±25°), tight (±7°), side (±90°).
 enum class Ray { WideLeft, WideRight, TightLeft, TightRight, SideLeft, SideRight };
-inline constexpr Ray kRays[] = {Ray::WideLeft, Ray::WideRight, Ray::TightLeft, Ray::TightRight, Ray::SideLeft, Ray::SideRight};
+inline constexpr Ray kRays[] = {Ray::WideLeft,   Ray::WideRight, Ray::TightLeft,
+                                Ray::TightRight, Ray::SideLeft,  Ray::SideRight};
 float ray_angle(Ray r);   // degrees about up, positive to the right
 float ray_weight(Ray r);  // the push at zero distance: 0.5 wide, 1 tight and side
 // The steering push of one hit at `distance` on a ray of `length`: away from its side, fading
@@ -60,13 +61,13 @@ struct DriverInput {
   float steer = 0, gas = 0, brake = 0;
 };
 struct DriverState {
-  float speed = 0;       // km/h
-  float navSteer = 0;    // from nav_steer
+  float speed = 0;     // km/h
+  float navSteer = 0;  // from nav_steer
   RayResult rays;
   int direction = 1;
   bool shifting = false;
   bool inBrakeZone = false;
-  float zoneLimit = 0;   // km/h
+  float zoneLimit = 0;  // km/h
 };
 // The arena driver's wanted steering, gas and brake.
 DriverInput arena_driver(const DriverState& s);

@@ -41,9 +41,7 @@ void TorkDeckController::Hold(bool finger, bool key) {
 
 TorkUIController::TorkUIController() { on("OnPress", &TorkUIController::OnPress); }
 
-void TorkUIController::update() {
-  input = drive::pedal_step(input, pressing, sensitivity, engine::Time::delta_time());
-}
+void TorkUIController::update() { input = drive::pedal_step(input, pressing, sensitivity, engine::Time::delta_time()); }
 
 void TorkMobileButtons::start() {
   if (engine::GameObject* brake = brakeButton.get()) {

@@ -18,13 +18,13 @@ struct PlayerTruckOptions {
 
 // Body and wheel layout, metres in the truck's frame (x right, y up, z forward).
 namespace player_truck {
-inline constexpr float kMass = 1500;             // kg, the body without its wheels
+inline constexpr float kMass = 1500;  // kg, the body without its wheels
 inline constexpr engine::Vec3 kBodySize{2.6f, 1.3f, 4.8f};
 inline constexpr engine::Vec3 kBodyCenter{0, 1.1f, 0};
 inline constexpr engine::Vec3 kCenterOfMass{0, 0.3f, 0};  // low, so the tall truck rights itself
-inline constexpr float kWheelX = 1.75f;          // half the track
-inline constexpr float kWheelZ = 1.9f;           // half the wheelbase
-inline constexpr float kWheelTop = 0.9f;         // the suspension's top point above the origin
+inline constexpr float kWheelX = 1.75f;                   // half the track
+inline constexpr float kWheelZ = 1.9f;                    // half the wheelbase
+inline constexpr float kWheelTop = 0.9f;                  // the suspension's top point above the origin
 // Wheel-model height until the first frame: where the wheel centre rests with the softest
 // suspension (half its 0.6 m travel below the top point). From then on the controller keeps each
 // model at its collider's pose.

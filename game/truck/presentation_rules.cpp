@@ -75,8 +75,9 @@ ChassisLeanOut chassis_lean(const ChassisLeanIn& in) {
       math::lerp(in.verticalLean, in.world_angular_velocity.x * in.chassisVerticalLean, 3.0f * in.dt), -3.0f, 3.0f);
   const float slip = std::clamp(in.rear_right_sideways_slip, -1.0f, 1.0f);
   const float a = in.local_angular_velocity_y;
-  const float target = in.local_forward_velocity >= 0 ? a * in.chassisHorizontalLean
-                                                      : (slip > 0 ? -1.0f : 1.0f) * std::fabs(a) * in.chassisHorizontalLean;
+  const float target = in.local_forward_velocity >= 0
+                           ? a * in.chassisHorizontalLean
+                           : (slip > 0 ? -1.0f : 1.0f) * std::fabs(a) * in.chassisHorizontalLean;
   out.horizontalLean = std::clamp(math::lerp(in.horizontalLean, target, 3.0f * in.dt), -3.0f, 3.0f);
   auto usable = [](float v) { return std::isfinite(v) && std::fabs(v) > 1e-6f; };
   out.apply = usable(out.verticalLean) && usable(out.horizontalLean);
@@ -92,7 +93,8 @@ void dent_vertices(std::vector<Vec3>& vertices, const std::vector<Vec3>& origina
       Vec3& v = vertices[i];
       const float d = math::distance(v, p);
       if (!(d < s.damageRadius)) continue;
-      v += rot * (push * ((s.damageRadius - d) / s.damageRadius) * factor + random_unit() * (s.randomizeVertices / 500.0f));
+      v += rot *
+           (push * ((s.damageRadius - d) / s.damageRadius) * factor + random_unit() * (s.randomizeVertices / 500.0f));
       if (s.maximumDamage > 0) {
         const Vec3 off = v - original[i];
         const float len = math::magnitude(off);

@@ -56,8 +56,7 @@ float skid_floor(Ground g, float speed);
 bool skidding(Ground g, Slip front_right, Slip rear_right, float world_speed);
 // The skid volume after one frame: clamp(s, floor..1) while skidding faster than 1 m/s, else
 // 1.25 per second lower (never below 0).
-float skid_volume(Ground g, Slip front_right, Slip rear_right, float world_speed, float floor, float current,
-                  float dt);
+float skid_volume(Ground g, Slip front_right, Slip rear_right, float world_speed, float floor, float current, float dt);
 
 // ---- Camber, lights, chassis
 

@@ -140,7 +140,7 @@ Indicator start_indicator(float smoothed_needle);
 
 // ---- Boost (every frame of the pedal reader) and smoke (every physics step) -------------------
 
-inline constexpr float kBoostPush = 10;      // m/s at once
+inline constexpr float kBoostPush = 10;  // m/s at once
 inline constexpr float kBoostSeconds = 3;
 inline constexpr float kBoostFlameSeconds = 2;
 // The per-frame push of a running boost, m/s: 0.01 on a high-quality device (60 frames a

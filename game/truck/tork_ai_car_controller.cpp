@@ -48,7 +48,8 @@ void Tork_AICarController::update() {
   if (!nav || !c) return;
   // At x 0 and at the height and depth of the front-left wheel.
   Vec3 local(0);
-  if (engine::WheelCollider* fl = c->FrontLeftWheelCollider.get()) local = transform().inverse_transform_point(fl->transform().position());
+  if (engine::WheelCollider* fl = c->FrontLeftWheelCollider.get())
+    local = transform().inverse_transform_point(fl->transform().position());
   nav->transform().set_local_position(Vec3(0, local.y, local.z));
 }
 
@@ -104,8 +105,8 @@ opponent::RayResult Tork_AICarController::cast_rays() const {
   const float lengths[6] = {wideRayLength, wideRayLength, tightRayLength, tightRayLength, sideRayLength, sideRayLength};
   for (int i = 0; i < 6; ++i) {
     const Vec3 dir = m::euler(Vec3(0, opponent::ray_angle(opponent::kRays[i]), 0)) * transform().forward();
-    for (const engine::RaycastHit& h : engine::Physics::raycast_all(origin, dir, lengths[i], obstacleLayers,
-                                                                   engine::QueryTriggers::Ignore)) {
+    for (const engine::RaycastHit& h :
+         engine::Physics::raycast_all(origin, dir, lengths[i], obstacleLayers, engine::QueryTriggers::Ignore)) {
       if (h.transform && h.transform->is_child_of(transform())) continue;  // the truck itself
       hits[i] = h.distance;
       break;
@@ -146,9 +147,12 @@ void Tork_AICarController::fixed_update() {
   const opponent::Feed f = opponent::feed(in, c->direction, limitSpeed, c->speed, maximumSpeed);
   c->gasInput = f.gas;
   c->brakeInput = f.brake;
-  if (!IsArena) c->steerInput = 0;
-  else if (smoothedSteer) c->steerInput = m::lerp(c->steerInput, steerInput, 20 * dt);
-  else c->steerInput = steerInput;
+  if (!IsArena)
+    c->steerInput = 0;
+  else if (smoothedSteer)
+    c->steerInput = m::lerp(c->steerInput, steerInput, 20 * dt);
+  else
+    c->steerInput = steerInput;
 
   if (IsArena) {
     const float fwd = rigid ? glm::dot(rigid->velocity(), transform().forward()) : 0.0f;

@@ -9,10 +9,10 @@
 #include "engine/core/random.hpp"
 #include "engine/prefs/prefs.hpp"
 #include "engine/render/render_settings.hpp"
+#include "game/common/device_class.hpp"
 #include "game/common/keys.hpp"
 #include "game/common/level_kind.hpp"
 #include "game/common/messages.hpp"
-#include "game/common/device_class.hpp"
 #include "game/common/scenes.hpp"
 #include "game/common/stored_floats.hpp"
 #include "game/truck/drive_rules.hpp"
@@ -77,7 +77,8 @@ void TorkCarControllerV2::start() {
   const drive::StoredTruck stored = drive::floored(
       {0, 0, 0, stored_float(prefs, keys::CarSuspension(CurCar)), stored_float(prefs, keys::CarWheelSize(CurCar))});
   const drive::WheelSetup wheels = drive::wheel_setup(stored.suspension, stored.wheel_size);
-  for (auto* ref : {&FrontLeftWheelCollider, &FrontRightWheelCollider, &RearLeftWheelCollider, &RearRightWheelCollider}) {
+  for (auto* ref :
+       {&FrontLeftWheelCollider, &FrontRightWheelCollider, &RearLeftWheelCollider, &RearRightWheelCollider}) {
     if (engine::WheelCollider* w = ref->get()) {
       w->settings.mass = wheels.mass;
       w->settings.suspension_distance = wheels.suspension_distance;
@@ -107,7 +108,8 @@ void TorkCarControllerV2::start() {
   defSteerAngle = steerAngle;
   LoadGroundMaterials();
   for (auto* holder : {&allAudioSources, &allContactParticles}) {
-    engine::GameObject* g = engine().create_object(holder == &allAudioSources ? "All Audio Sources" : "All Contact Particles");
+    engine::GameObject* g = engine().create_object(holder == &allAudioSources ? "All Audio Sources"
+                                                                              : "All Contact Particles");
     g->transform().set_parent(MyTransform.get(), false);
     *holder = g;
   }
@@ -305,8 +307,7 @@ void TorkCarControllerV2::Engine() {
   if (drive::engine_stalls(engineRPM, minEngineRPM, engineStarting, canEngineStall)) engineRunning = false;
   fuelInput = engineRunning ? 1.0f : 0.0f;
 
-  const drive::ReverseState r =
-      drive::reverse_step(IsArena, brakeInput, forward, speed, autoReverse, canGoReverseNow);
+  const drive::ReverseState r = drive::reverse_step(IsArena, brakeInput, forward, speed, autoReverse, canGoReverseNow);
   reversing = r.reversing;
   canGoReverseNow = r.canGoReverseNow;
 
@@ -395,7 +396,8 @@ void TorkCarControllerV2::UprightCorrection() {
   if (!MyTransform) return;
   const engine::Quat local = MyTransform->local_rotation();
   const engine::Quat target = drive::upright_target(targetRot, local);
-  if (scene_ != scene::Menu) MyTransform->set_local_rotation(math::slerp(local, target, 10.0f * Time::fixed_delta_time()));
+  if (scene_ != scene::Menu)
+    MyTransform->set_local_rotation(math::slerp(local, target, 10.0f * Time::fixed_delta_time()));
 }
 
 void TorkCarControllerV2::on_collision_enter(const engine::Collision& c) { OnContact(c); }

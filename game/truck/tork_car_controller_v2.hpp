@@ -26,13 +26,13 @@
 #include "engine/physics/physics.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/particles.hpp"
+#include "engine/render/renderer.hpp"
 #include "engine/ui/label.hpp"
 #include "engine/ui/sprite.hpp"
 #include "game/truck/dashboard.hpp"
-#include "engine/render/renderer.hpp"
 #include "game/truck/input_rules.hpp"
-#include "game/truck/stunt_rules.hpp"
 #include "game/truck/pedals.hpp"
+#include "game/truck/stunt_rules.hpp"
 
 namespace game {
 
@@ -46,8 +46,8 @@ class TorkCarControllerV2 : public engine::Behaviour {
   TorkCarControllerV2();
 
   // ---- References and parts of the truck ("scene" values are set by the scene builder)
-  engine::Ref<engine::Rigidbody> rigid;      // found on the truck at set-up
-  engine::TransformRef MyTransform;  // the truck's own transform, taken at set-up
+  engine::Ref<engine::Rigidbody> rigid;  // found on the truck at set-up
+  engine::TransformRef MyTransform;      // the truck's own transform, taken at set-up
   // scene: the visible wheels (children of the truck; a torn-off one reads empty)
   engine::TransformRef FrontLeftWheelTransform;
   engine::TransformRef FrontRightWheelTransform;
@@ -58,7 +58,7 @@ class TorkCarControllerV2 : public engine::Behaviour {
       RearRightWheelCollider;
   // Every wheel under the truck, at set-up; a wheel destroyed later reads empty.
   std::vector<engine::Ref<engine::WheelCollider>> allWheelColliders;
-  std::vector<engine::TransformRef> ExtraRearWheelsTransform;              // scene, may be empty
+  std::vector<engine::TransformRef> ExtraRearWheelsTransform;               // scene, may be empty
   std::vector<engine::Ref<engine::WheelCollider>> ExtraRearWheelsCollider;  // scene, may be empty
   bool applyEngineTorqueToExtraRearWheelColliders = true;
   std::vector<engine::Ref<engine::GameObject>> Suspensions;  // scene: the animated struts ("MMax")
@@ -69,10 +69,10 @@ class TorkCarControllerV2 : public engine::Behaviour {
   // Pedals of the widget kit, and the same for the other UI system; the boost ones may be absent.
   engine::Ref<TorkDeckController> gasPedal, brakePedal, leftArrow, rightArrow, handbrakeGui, boostGui;
   engine::Ref<TorkUIController> gasPedalUI, brakePedalUI, leftArrowUI, rightArrowUI, handbrakeUI, boostUI;
-  engine::Ref<engine::AudioSource> MyAudio;             // the truck's own source, found at set-up
-  engine::Ref<engine::AudioSource> MetalBendingSource;  // scene: the crush sound
+  engine::Ref<engine::AudioSource> MyAudio;                           // the truck's own source, found at set-up
+  engine::Ref<engine::AudioSource> MetalBendingSource;                // scene: the crush sound
   engine::Ref<engine::ParticleEmitter> FlameEmitter, FlameEmitter02;  // scene: exhaust flames
-  engine::AudioClipPtr FlameSound;                                     // scene
+  engine::AudioClipPtr FlameSound;                                    // scene
   // Dashboard: the scene's dashboard inputs (found at set-up when `dashBoard` is set) and the
   // needles it hands over.
   engine::Ref<TorkDashboardInputs> UIInputs;
@@ -102,14 +102,14 @@ class TorkCarControllerV2 : public engine::Behaviour {
   bool canGoReverseNow = false;
 
   // ---- Drive values
-  float engineTorque = 2500;  // replaced at set-up and by the launch rule each step
-  float OriginalTourqe = 0;   // the truck's own torque after its floor
-  float TrouqeHelper = 20000; // launch torque below speed 10
+  float engineTorque = 2500;   // replaced at set-up and by the launch rule each step
+  float OriginalTourqe = 0;    // the truck's own torque after its floor
+  float TrouqeHelper = 20000;  // launch torque below speed 10
   float maxEngineRPM = 8000;
   float minEngineRPM = 1000;
   float brake = 4000;  // brake torque
   float maxspeed = 220;
-  float SpinSpeed = 0;  // arena heading-following rate, from the event table
+  float SpinSpeed = 0;                           // arena heading-following rate, from the event table
   std::vector<engine::Curve> engineTorqueCurve;  // scene: one per gear, evaluated at `speed`
   std::vector<float> gearSpeed;                  // scene: each gear's top speed
   int totalGears = 6;
@@ -236,17 +236,17 @@ class TorkCarControllerV2 : public engine::Behaviour {
   float FakeLeanTimer = 0;
   // Own-body damage. Filters whose object is gone are skipped.
   std::vector<engine::Ref<engine::MeshFilter>> deformableMeshFilters;  // scene; every body mesh when empty
-  std::vector<std::vector<engine::Vec3>> originalMeshData;              // undamaged vertices, per filter
-  float damageRadius = 0.5f;      // m
+  std::vector<std::vector<engine::Vec3>> originalMeshData;             // undamaged vertices, per filter
+  float damageRadius = 0.5f;                                           // m
   float randomizeVertices = 1;
-  float maximumDamage = 0.5f;     // m from the undamaged place
+  float maximumDamage = 0.5f;       // m from the undamaged place
   float minimumCollisionForce = 5;  // m/s of relative speed
   float damageMultiplier = 1;
   float minimumVertDistanceForDamagedMesh = 0.002f;  // m
   engine::Vec3 localVector{0};
   engine::Quat rot{1, 0, 0, 0};
   bool sleep = true;
-  bool repairNow = false;  // scene
+  bool repairNow = false;           // scene
   engine::Template contactSparkle;  // scene
   int maximumContactSparkle = 5;
   std::vector<engine::Ref<engine::ParticleSystem>> contactSparkeList;
@@ -329,11 +329,11 @@ class TorkCarControllerV2 : public engine::Behaviour {
   void WheelCamber();
   void DamageRepair();
   void ChassisLean();
-  void RevvingShow();             // start line of a race while control is held
-  void DisableDriveSounds();      // wind, brake and skid sources off
-  void SilenceEngineSounds();     // engine-on and engine-off volumes to 0
-  void PlayEngineStartSound();    // "Engine Start AudioSource"
-  void PlayGearShiftSound();      // "Gear Shifting AudioSource"
+  void RevvingShow();           // start line of a race while control is held
+  void DisableDriveSounds();    // wind, brake and skid sources off
+  void SilenceEngineSounds();   // engine-on and engine-off volumes to 0
+  void PlayEngineStartSound();  // "Engine Start AudioSource"
+  void PlayGearShiftSound();    // "Gear Shifting AudioSource"
   void SetFlameEmitters(bool emit);
   void PlayFlameSound();
   void OnContact(const engine::Collision& c);

@@ -179,8 +179,10 @@ void Tork_CarControllerV3::fixed_update() {
   }
   anti_roll();
   // Rev limiter.
-  if (engineRPM >= 1.05f * maxEngineRPM) cutGas = true;
-  else if (!StopRightAway) cutGas = speed >= maxspeed;
+  if (engineRPM >= 1.05f * maxEngineRPM)
+    cutGas = true;
+  else if (!StopRightAway)
+    cutGas = speed >= maxspeed;
   apply_wheels(dt);
   // The lane: x = -4 every step. The sideways velocity goes too, or a knock would carry it
   // vx × step off the lane in every step until friction ate the push.
@@ -233,11 +235,11 @@ void Tork_CarControllerV3::apply_wheels(float) {
   // Lower gears multiply the engine's torque more: 1.6 in the first down to 0.8 in the top gear.
   const int n = std::max(totalGears, 1);
   const float ratio = 1.6f - 0.8f * static_cast<float>(std::clamp(currentGear, 0, n - 1)) / std::max(n - 1, 1);
-  const float torque = drive ? engineTorque * torque_curve(engineRPM / std::max(maxEngineRPM, 1.0f)) * ratio *
-                                   input * fuelInput * (reversing() ? -0.5f : 1.0f) * boostInput
+  const float torque = drive ? engineTorque * torque_curve(engineRPM / std::max(maxEngineRPM, 1.0f)) * ratio * input *
+                                   fuelInput * (reversing() ? -0.5f : 1.0f) * boostInput
                              : 0.0f;
-  const float steer_limit =
-      steerAngle + (highspeedsteerAngle - steerAngle) * std::clamp(speed / highspeedsteerAngleAtspeed, 0.0f, 1.0f);
+  const float steer_limit = steerAngle + (highspeedsteerAngle - steerAngle) *
+                                             std::clamp(speed / highspeedsteerAngleAtspeed, 0.0f, 1.0f);
   for (int i = 0; i < 4; ++i) {
     if (!w[i]) continue;
     w[i]->motor_torque = torque / 4;

@@ -85,7 +85,8 @@ void TorkCarControllerV2::SoftBodyDent(engine::GameObject& under, const engine::
     return;
   }
   AllCol.clear();
-  for (engine::Collider* c : engine::Physics::overlap_sphere(hit.point, crush::kCrushSphereRadius)) AllCol.emplace_back(c);
+  for (engine::Collider* c : engine::Physics::overlap_sphere(hit.point, crush::kCrushSphereRadius))
+    AllCol.emplace_back(c);
   const float force = crush::impact_force(v);
   const float scale = crush::impact_scale(v);
   if (force < crush::kLeastImpactForce) return;

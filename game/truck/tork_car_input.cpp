@@ -129,9 +129,9 @@ void TorkCarControllerV2::MobileSteeringInputs() {
 }
 
 void TorkCarControllerV2::SteeringWheelLayout() {
-  const drive::SteeringWheelLayout l =
-      drive::steering_wheel_layout(static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height()),
-                                   steeringWheelGuiScale, steeringWheelXOffset, steeringWheelYOffset);
+  const drive::SteeringWheelLayout l = drive::steering_wheel_layout(
+      static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height()), steeringWheelGuiScale,
+      steeringWheelXOffset, steeringWheelYOffset);
   _steeringWheelGuiScale = l.gui_scale;
   steeringWheelTextureRect = l.rect;
   steeringWheelWheelCenter = l.center;
@@ -152,8 +152,8 @@ void TorkCarControllerV2::SteeringWheelControlling() {
       touchPos = t.position;
       return;
     }
-    steeringWheelsteerAngle =
-        drive::steering_wheel_return(steeringWheelsteerAngle, steeringWheelResetPosspeed, Time::delta_time());
+    steeringWheelsteerAngle = drive::steering_wheel_return(steeringWheelsteerAngle, steeringWheelResetPosspeed,
+                                                           Time::delta_time());
     return;
   }
   bool released = true;
@@ -192,8 +192,7 @@ void TorkCarControllerV2::KeyboardControlling() {
 void TorkCarControllerV2::ManualShifting() {
   if (Input::key_down(kShiftUpKey) && currentGear < totalGears - 1 && !changingGear)
     start_routine("ChangingGear", ChangingGear(currentGear + 1));
-  if (Input::key_down(kShiftDownKey) && currentGear >= 1)
-    start_routine("ChangingGear", ChangingGear(currentGear - 1));
+  if (Input::key_down(kShiftDownKey) && currentGear >= 1) start_routine("ChangingGear", ChangingGear(currentGear - 1));
 }
 
 // ---- Stunt leans ----------------------------------------------------------------------------

@@ -134,7 +134,8 @@ void TorkCarControllerV2::DamageSetup() {
     for (int i = 0; i < maximumContactSparkle; ++i) {
       engine::GameObject* copy = engine::instantiate(contactSparkle, transform().position(), engine::Quat(1, 0, 0, 0));
       if (!copy) continue;
-      if (engine::GameObject* holder = allContactParticles.get()) copy->transform().set_parent(&holder->transform(), true);
+      if (engine::GameObject* holder = allContactParticles.get())
+        copy->transform().set_parent(&holder->transform(), true);
       engine::ParticleSystem* p = copy->get_component_in_children<engine::ParticleSystem>(true);
       if (p) p->emission_enabled = false;
       contactSparkeList.emplace_back(p);
@@ -161,10 +162,10 @@ void TorkCarControllerV2::PlayEngineStartSound() {
 
 void TorkCarControllerV2::PlayGearShiftSound() {
   if (gearShiftingClips.empty()) return;
-  const auto& clip = gearShiftingClips[static_cast<std::size_t>(
-      engine::random::range(0, static_cast<int>(gearShiftingClips.size())))];
-  gearShiftingSound =
-      CreateAudioSource("Gear Shifting AudioSource", 5, maxGearShiftingSoundVolume, clip, false, true, true);
+  const auto& clip =
+      gearShiftingClips[static_cast<std::size_t>(engine::random::range(0, static_cast<int>(gearShiftingClips.size())))];
+  gearShiftingSound = CreateAudioSource("Gear Shifting AudioSource", 5, maxGearShiftingSoundVolume, clip, false, true,
+                                        true);
 }
 
 // The second exhaust only burns in arenas; elsewhere it is left as the scene set it.
@@ -213,12 +214,12 @@ void TorkCarControllerV2::GroundMaterialCheck() {
   // shared material would get a default copy (friction 0.6, where the wheels take 1 for none):
   // its name can match neither, so it is read as asphalt without making one.
   const std::string material = hit.collider->shared_material() ? hit.collider->material()->name : std::string();
-  const drive::Ground g = drive::ground_from_material(material,
-                                                      grassPhysicsMaterial ? grassPhysicsMaterial->name : "",
+  const drive::Ground g = drive::ground_from_material(material, grassPhysicsMaterial ? grassPhysicsMaterial->name : "",
                                                       sandPhysicsMaterial ? sandPhysicsMaterial->name : "");
   _groundMaterial = static_cast<GroundMaterial>(static_cast<int>(g));
-  const engine::AudioClipPtr& clip =
-      g == drive::Ground::Grass ? grassSkidClip : g == drive::Ground::Sand ? sandSkidClip : asphaltSkidClip;
+  const engine::AudioClipPtr& clip = g == drive::Ground::Grass  ? grassSkidClip
+                                     : g == drive::Ground::Sand ? sandSkidClip
+                                                                : asphaltSkidClip;
   if (skid->clip() != clip) {
     skid->set_clip(clip);
     skid->play();
@@ -230,9 +231,10 @@ void TorkCarControllerV2::GroundMaterialCheck() {
 }
 
 void TorkCarControllerV2::WheelCamber() {
-  const std::pair<const engine::Ref<engine::WheelCollider>*, bool> wheels[4] = {
-      {&FrontLeftWheelCollider, true}, {&FrontRightWheelCollider, false},
-      {&RearLeftWheelCollider, true}, {&RearRightWheelCollider, false}};
+  const std::pair<const engine::Ref<engine::WheelCollider>*, bool> wheels[4] = {{&FrontLeftWheelCollider, true},
+                                                                                {&FrontRightWheelCollider, false},
+                                                                                {&RearLeftWheelCollider, true},
+                                                                                {&RearRightWheelCollider, false}};
   for (const auto& [ref, left] : wheels) {
     engine::WheelCollider* w = ref->get();
     if (!w) continue;
@@ -344,8 +346,8 @@ void TorkCarControllerV2::OnContact(const engine::Collision& c) {
   const engine::ContactPoint& first = c.contacts.front();
 
   const engine::Transform* parent = transform().parent();
-  const bool own_parent =
-      parent && first.this_collider && &first.this_collider->game_object() == &parent->game_object();
+  const bool own_parent = parent && first.this_collider &&
+                          &first.this_collider->game_object() == &parent->game_object();
   if (!crashClips.empty() && !own_parent) {
     const auto& clip =
         crashClips[static_cast<std::size_t>(engine::random::range(0, static_cast<int>(crashClips.size())))];

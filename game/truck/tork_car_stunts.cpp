@@ -66,8 +66,8 @@ void TorkCarControllerV2::JumpJudging(bool grounded[4]) {
   s.any_grounded = grounded[0] || grounded[1] || grounded[2] || grounded[3];
   std::array<float, 4> bottoms{};
   for (int i = 0; i < 4; ++i)
-    bottoms[static_cast<std::size_t>(i)] =
-        wheels[i] ? wheels[i]->transform().position().y - wheels[i]->settings.radius : 0.0f;
+    bottoms[static_cast<std::size_t>(i)] = wheels[i] ? wheels[i]->transform().position().y - wheels[i]->settings.radius
+                                                     : 0.0f;
   s.high_enough = stunt::jump_height_reached(bottoms);
   s.gas = gasPedal ? gasPedal->input : 0.0f;
   s.now = Time::time();

@@ -111,7 +111,7 @@ void add_truck_presentation(engine::Engine& e, engine::GameObject& truck, TorkCa
                                 Color(1.0f, 0.95f, 0.8f), 30, 1.6f);
     head->spot_angle = 70;
     head->transform().set_local_rotation(math::euler(12, 0, 0));  // a little down the road
-    head->set_enabled(false);  // on while headLightsOn
+    head->set_enabled(false);                                     // on while headLightsOn
     drive.headLights.emplace_back(head);
     drive.brakeLights.emplace_back(
         light("BrakeLight", {side * 1.0f, 1.1f, back}, engine::LightType::Point, Color(1, 0.08f, 0.05f), 5, 0));

@@ -46,10 +46,10 @@ EventRow event_row(int truck);
 
 // Main wheel colliders and wheel models from the floored suspension setting and wheel size.
 struct WheelSetup {
-  float mass = 300;              // kg
-  float suspension_distance = 0; // m: setting - 1
-  float radius = 0;              // m: the wheel size
-  float model_scale = 0;         // uniform local scale of the wheel models: size + 0.54
+  float mass = 300;               // kg
+  float suspension_distance = 0;  // m: setting - 1
+  float radius = 0;               // m: the wheel size
+  float model_scale = 0;          // uniform local scale of the wheel models: size + 0.54
 };
 WheelSetup wheel_setup(float suspension, float wheel_size);
 

@@ -59,8 +59,8 @@ struct ColliderRec : ObjectTag {
   std::unique_ptr<btTriangleIndexVertexArray> mesh_iface;
   std::vector<btScalar> mesh_vertices;
   std::vector<int> mesh_indices;
-  std::unique_ptr<btCollisionObject> object;  // static colliders and triggers
-  int child_index = -1;                       // in the body's compound
+  std::unique_ptr<btCollisionObject> object;       // static colliders and triggers
+  int child_index = -1;                            // in the body's compound
   btTransform local = btTransform::getIdentity();  // relative to the body's centre-of-mass frame
   // The pose this record was built from: world pose for static colliders, pose relative to the
   // body's object for colliders below a body; scale always the lossy scale.
@@ -70,8 +70,8 @@ struct ColliderRec : ObjectTag {
   int layer = 0;
   bool trigger = false;
   bool on_body_object = false;
-  float volume = 0;           // m^3, weights the automatic centre of mass
-  Vec3 center_in_body{0};     // the shape's centre in the body object's unscaled frame
+  float volume = 0;        // m^3, weights the automatic centre of mass
+  Vec3 center_in_body{0};  // the shape's centre in the body object's unscaled frame
   Quat rotation_in_body{1, 0, 0, 0};
   const PhysicMaterial* material = nullptr;
   PhysicsWorld::Impl* world = nullptr;
@@ -80,8 +80,8 @@ struct ColliderRec : ObjectTag {
 struct BodyRec : ObjectTag {
   BodyRec() : ObjectTag(Kind::Body) {}
   Rigidbody* rb = nullptr;
-  Transform* tf = nullptr;  // the body's transform (kept here: the per-step loops read it)
-  bool kinematic = false;   // as last built
+  Transform* tf = nullptr;    // the body's transform (kept here: the per-step loops read it)
+  bool kinematic = false;     // as last built
   bool active_after = false;  // awake after the last step
   std::uint32_t id = 0;
   std::unique_ptr<btRigidBody> body;
@@ -227,7 +227,7 @@ struct PhysicsWorld::Impl {
   Vec3 gravity{0, -9.81f, 0};
   std::array<std::uint32_t, 32> collide{};  // bit j of collide[i]: layers i and j collide
   bool queries_hit_triggers = false;
-  float damping_dt = 0.02f;  // the step the bodies' Bullet damping was worked out for
+  float damping_dt = 0.02f;    // the step the bodies' Bullet damping was worked out for
   bool reset_pending = false;  // a scene unloaded: the next add into an empty world starts a fresh one
   std::uint32_t next_id = 1;
   std::uint64_t step_count = 0;
@@ -248,7 +248,7 @@ struct PhysicsWorld::Impl {
   };
   std::vector<RawPoint> raw_points, sorted_points;
   std::vector<int> offsets, fill;
-  std::vector<int> touched;  // pairs touching in this step, in the order they were found
+  std::vector<int> touched;                                 // pairs touching in this step, in the order they were found
   std::vector<physics_detail::ContactEvent> pending_exits;  // pairs ended by a collider leaving
   std::vector<physics_detail::ContactEvent> events;
   std::vector<physics_detail::EventPoint> event_points;

@@ -43,8 +43,23 @@ struct GpuTarget {
 };
 
 enum class Builtin {
-  None, ObjectToWorld, WorldToObject, MatrixV, MatrixP, MatrixVP, CameraPos, Time, Ambient, LightCount,
-  LightPosition, LightColor, LightParams, LightSpotDirection, FogColor, FogParams, CameraProjection,
+  None,
+  ObjectToWorld,
+  WorldToObject,
+  MatrixV,
+  MatrixP,
+  MatrixVP,
+  CameraPos,
+  Time,
+  Ambient,
+  LightCount,
+  LightPosition,
+  LightColor,
+  LightParams,
+  LightSpotDirection,
+  FogColor,
+  FogParams,
+  CameraProjection,
 };
 enum class UniformKind { Float, Int, Vec2, Vec3, Vec4, Mat4, Sampler, TextureST, TexelSize, Other };
 

@@ -3,8 +3,8 @@
 #include <map>
 #include <string>
 
-#include "game/assets/sounds/sounds.hpp"
 #include "game/assets/sounds/sound_makers.hpp"
+#include "game/assets/sounds/sounds.hpp"
 
 namespace game::sounds {
 namespace {
@@ -16,26 +16,45 @@ struct Entry {
 
 // The clip names are the makers' names; variants carry their number.
 const Entry kEntries[] = {
-    {"engine_on", make::engine_on},         {"engine_off", make::engine_off},
-    {"engine_start", make::engine_start},   {"wind", make::wind},
-    {"brake", make::brake},                 {"skid_asphalt", make::skid_asphalt},
-    {"skid_grass", make::skid_grass},       {"skid_sand", make::skid_sand},
-    {"gear_shift_0", make::gear_shift_0},   {"gear_shift_1", make::gear_shift_1},
-    {"gear_shift_2", make::gear_shift_2},   {"flame", make::flame},
-    {"boost", make::boost},                 {"race_end_brake", make::race_end_brake},
-    {"crash_0", make::crash_0},             {"crash_1", make::crash_1},
-    {"crash_2", make::crash_2},             {"metal_bending", make::metal_bending},
-    {"glass_break", make::glass_break},     {"car_explode", make::car_explode},
-    {"burning", make::burning},             {"fireworks", make::fireworks},
-    {"click", make::click},                 {"wrong_click", make::wrong_click},
+    {"engine_on", make::engine_on},
+    {"engine_off", make::engine_off},
+    {"engine_start", make::engine_start},
+    {"wind", make::wind},
+    {"brake", make::brake},
+    {"skid_asphalt", make::skid_asphalt},
+    {"skid_grass", make::skid_grass},
+    {"skid_sand", make::skid_sand},
+    {"gear_shift_0", make::gear_shift_0},
+    {"gear_shift_1", make::gear_shift_1},
+    {"gear_shift_2", make::gear_shift_2},
+    {"flame", make::flame},
+    {"boost", make::boost},
+    {"race_end_brake", make::race_end_brake},
+    {"crash_0", make::crash_0},
+    {"crash_1", make::crash_1},
+    {"crash_2", make::crash_2},
+    {"metal_bending", make::metal_bending},
+    {"glass_break", make::glass_break},
+    {"car_explode", make::car_explode},
+    {"burning", make::burning},
+    {"fireworks", make::fireworks},
+    {"click", make::click},
+    {"wrong_click", make::wrong_click},
     {"camera_click", make::camera_click},
-    {"cash_register", make::cash_register}, {"coin", make::coin},
-    {"points", make::points},               {"score_count", make::score_count},
-    {"countdown_beep", make::countdown_beep}, {"countdown_go", make::countdown_go},
-    {"gate_passed", make::gate_passed},     {"gate_last", make::gate_last},
-    {"cheering_0", make::cheering_0},       {"cheering_1", make::cheering_1},
-    {"cheering_2", make::cheering_2},       {"crowd", make::crowd},
-    {"music_menu", make::music_menu},       {"music_level", make::music_level},
+    {"cash_register", make::cash_register},
+    {"coin", make::coin},
+    {"points", make::points},
+    {"score_count", make::score_count},
+    {"countdown_beep", make::countdown_beep},
+    {"countdown_go", make::countdown_go},
+    {"gate_passed", make::gate_passed},
+    {"gate_last", make::gate_last},
+    {"cheering_0", make::cheering_0},
+    {"cheering_1", make::cheering_1},
+    {"cheering_2", make::cheering_2},
+    {"crowd", make::crowd},
+    {"music_menu", make::music_menu},
+    {"music_level", make::music_level},
     {"end_music", make::end_music},
 };
 

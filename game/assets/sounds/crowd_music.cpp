@@ -50,7 +50,8 @@ Buffer cheering(std::uint64_t seed, int voices) {
   filter(b, Biquad::bandpass(700, 0.8));
   filter(high, Biquad::bandpass(1800, 1.2));
   mix_into(b, high, 0, 0.6f);
-  for (std::size_t i = 0; i < b.size(); ++i) b[i] *= 1.5f * adsr(seconds_of(static_cast<int>(i)), 0.25, 0.6, 0.7f, 1.6, 1.0);
+  for (std::size_t i = 0; i < b.size(); ++i)
+    b[i] *= 1.5f * adsr(seconds_of(static_cast<int>(i)), 0.25, 0.6, 0.7f, 1.6, 1.0);
   for (int k = 0; k < voices; ++k) {
     const double at = r.range(0, 0.6f);
     const double len = r.range(1.0f, 2.5f);
@@ -85,8 +86,10 @@ struct Song {
 };
 
 void kick(Buffer& b, double at) {
-  mix_into_ring(b, sweep(0.3, [](double t) { return 45 + 75 * std::exp(-t / 0.03); },
-                         [](double t) { return attack_decay(t, 0.001, 0.12); }),
+  mix_into_ring(b,
+                sweep(
+                    0.3, [](double t) { return 45 + 75 * std::exp(-t / 0.03); },
+                    [](double t) { return attack_decay(t, 0.001, 0.12); }),
                 at, 0.9f);
 }
 
@@ -94,8 +97,10 @@ void snare(Buffer& b, double at, Rng& r) {
   Buffer n = burst(0.08, r, 0.3);
   filter(n, Biquad::bandpass(1800, 0.7));
   mix_into_ring(b, n, at, 0.7f);
-  mix_into_ring(b, sweep(0.1, [](double) { return 190.0; }, [](double t) { return attack_decay(t, 0.001, 0.05); }), at,
-                0.4f);
+  mix_into_ring(b,
+                sweep(
+                    0.1, [](double) { return 190.0; }, [](double t) { return attack_decay(t, 0.001, 0.05); }),
+                at, 0.4f);
 }
 
 void hat(Buffer& b, double at, Rng& r, float gain) {
@@ -156,7 +161,8 @@ Buffer render(const Song& s, std::uint64_t seed) {
     for (std::size_t i = 0; i < n.size(); ++i) {
       const double t = seconds_of(static_cast<int>(i));
       const double vib = t > 0.15 ? 0.004 * std::sin(kTau * 5.5 * t) : 0.0;
-      n[i] = (triangle(hz * (1 + vib) * t) + 0.25f * square(hz * t, 0.25)) * adsr(t, 0.01, 0.08, 0.7f, dur * 0.7, dur * 0.2);
+      n[i] = (triangle(hz * (1 + vib) * t) + 0.25f * square(hz * t, 0.25)) *
+             adsr(t, 0.01, 0.08, 0.7f, dur * 0.7, dur * 0.2);
     }
     mix_into_ring(lead, n, eighth * static_cast<double>(e));
   }
@@ -235,7 +241,7 @@ AudioClipPtr music_level() {
   Song s;
   s.bpm = 120;
   s.bars = std::vector<Chord>{{57, Quality::Minor}, {53, Quality::Major}, {48, Quality::Major}, {55, Quality::Major},
-            {57, Quality::Minor}, {53, Quality::Major}, {55, Quality::Major}, {52, Quality::Major}};
+                              {57, Quality::Minor}, {53, Quality::Major}, {55, Quality::Major}, {52, Quality::Major}};
   s.lead = lead_line(s.bars, 421);
   s.drive = 1.4f;
   return make_clip("music_level", render(s, 422));
@@ -245,7 +251,7 @@ AudioClipPtr music_menu() {
   Song s;
   s.bpm = 100;
   s.bars = std::vector<Chord>{{48, Quality::Major}, {57, Quality::Minor}, {53, Quality::Major}, {55, Quality::Major},
-            {48, Quality::Major}, {57, Quality::Minor}, {50, Quality::Minor}, {55, Quality::Major}};
+                              {48, Quality::Major}, {57, Quality::Minor}, {50, Quality::Minor}, {55, Quality::Major}};
   s.lead = lead_line(s.bars, 431);
   s.snare = false;
   return make_clip("music_menu", render(s, 432));
@@ -257,8 +263,10 @@ AudioClipPtr end_music() {
   Buffer b = silence(kLength);
   // Timpani roll under a rising arpeggio, then the held chord.
   for (int k = 0; k < 8; ++k)
-    mix_into(b, sweep(0.4, [](double t) { return 70 + 30 * std::exp(-t / 0.05); },
-                      [](double t) { return attack_decay(t, 0.002, 0.15); }),
+    mix_into(b,
+             sweep(
+                 0.4, [](double t) { return 70 + 30 * std::exp(-t / 0.05); },
+                 [](double t) { return attack_decay(t, 0.002, 0.15); }),
              0.06 * k, 0.3f + 0.08f * k);
   const int arpeggio[] = {72, 76, 79, 84};
   auto brass = [](double hz, double seconds, double hold) {

@@ -31,8 +31,9 @@ Buffer modes(double seconds, Rng& r, int count, float lo_hz, float hi_hz, float 
 Buffer crash(std::uint64_t seed, float heft) {
   constexpr double kLength = 1.4;
   Rng r(seed);
-  Buffer b = sweep(kLength, [&](double t) { return (55 + 20 * heft) * (1.0 - 0.45 * std::min(1.0, t / 0.15)); },
-                   [](double t) { return attack_decay(t, 0.001, 0.12); });
+  Buffer b = sweep(
+      kLength, [&](double t) { return (55 + 20 * heft) * (1.0 - 0.45 * std::min(1.0, t / 0.15)); },
+      [](double t) { return attack_decay(t, 0.001, 0.12); });
   Buffer hit = burst(0.03, r, 0.3);
   filter(hit, Biquad::lowpass(3000));
   mix_into(b, hit, 0, 1.2f);
@@ -62,7 +63,8 @@ AudioClipPtr metal_bending() {
   // Stick-slip: the sheet holds, then gives with a click, at uneven intervals.
   Buffer excite(static_cast<std::size_t>(frames(kLength)), 0.0f);
   for (double t = 0; t < kLength; t += r.range(0.008f, 0.04f))
-    excite[static_cast<std::size_t>(frames(t)) % excite.size()] += r.range(0.2f, 1.0f) * (r.uniform() < 0.5f ? -1.0f : 1.0f);
+    excite[static_cast<std::size_t>(frames(t)) % excite.size()] += r.range(0.2f, 1.0f) *
+                                                                   (r.uniform() < 0.5f ? -1.0f : 1.0f);
   Buffer b(excite.size(), 0.0f);
   const float centres[] = {180, 420, 760, 1290, 2100};
   for (float c : centres) {
@@ -73,7 +75,8 @@ AudioClipPtr metal_bending() {
   normalize(b, 0.6f);
   for (std::size_t i = 0; i < b.size(); ++i) {
     const double t = seconds_of(static_cast<int>(i));
-    const float groan = sine(85 * t + 0.8 * std::sin(kTau * 1 * t)) * static_cast<float>(0.5 + 0.5 * std::sin(kTau * 0.5 * t));
+    const float groan = sine(85 * t + 0.8 * std::sin(kTau * 1 * t)) *
+                        static_cast<float>(0.5 + 0.5 * std::sin(kTau * 0.5 * t));
     b[i] += 0.25f * groan;
   }
   normalize(b, 0.7f);
@@ -114,8 +117,9 @@ AudioClipPtr car_explode() {
   Buffer b = white_noise(kLength, 232);
   filter_moving(b, [](double t) { return Biquad::lowpass(150 + 4000 * std::exp(-t / 0.3)); });
   for (std::size_t i = 0; i < b.size(); ++i) b[i] *= attack_decay(seconds_of(static_cast<int>(i)), 0.003, 0.7);
-  Buffer boom = sweep(kLength, [](double t) { return 60 - 32 * std::min(1.0, t / 0.6); },
-                      [](double t) { return attack_decay(t, 0.002, 0.5); });
+  Buffer boom = sweep(
+      kLength, [](double t) { return 60 - 32 * std::min(1.0, t / 0.6); },
+      [](double t) { return attack_decay(t, 0.002, 0.5); });
   mix_into(b, boom, 0, 0.8f);
   for (int k = 0; k < 25; ++k) {
     Buffer pop = burst(r.range(0.002f, 0.008f), r, 0.05);
@@ -157,8 +161,9 @@ AudioClipPtr fireworks() {
     Buffer bang = burst(0.12, r, 0.6);
     filter(bang, Biquad::lowpass(1200));
     mix_into(b, bang, at, 1.0f);
-    Buffer thud = sweep(0.5, [](double t) { return 80 - 40 * std::min(1.0, t / 0.3); },
-                        [](double t) { return attack_decay(t, 0.002, 0.12); });
+    Buffer thud = sweep(
+        0.5, [](double t) { return 80 - 40 * std::min(1.0, t / 0.3); },
+        [](double t) { return attack_decay(t, 0.002, 0.12); });
     mix_into(b, thud, at, 0.7f);
     for (int k = 0; k < 30; ++k) {
       Buffer crackle = burst(r.range(0.0008f, 0.003f), r, 0.015);

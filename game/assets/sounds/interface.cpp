@@ -83,8 +83,9 @@ AudioClipPtr cash_register() {
   Rng r(303);
   Buffer b = burst(0.04, r, 0.2);
   filter(b, Biquad::lowpass(800));
-  mix_into(b, sweep(0.2, [](double t) { return 120 - 60 * std::min(1.0, t / 0.05); },
-                    [](double t) { return attack_decay(t, 0.001, 0.05); }));
+  mix_into(b, sweep(
+                  0.2, [](double t) { return 120 - 60 * std::min(1.0, t / 0.05); },
+                  [](double t) { return attack_decay(t, 0.001, 0.05); }));
   for (int k = 0; k < 5; ++k) {
     Buffer rattle = burst(0.002, r, 0.015);
     filter(rattle, Biquad::bandpass(2500, 3));
@@ -105,8 +106,9 @@ AudioClipPtr coin() {
 }
 
 AudioClipPtr points() {
-  Buffer b = sweep(0.3, [](double t) { return 600 + 800 * std::min(1.0, t / 0.2); },
-                   [](double t) { return attack_decay(t, 0.01, 0.09); });
+  Buffer b = sweep(
+      0.3, [](double t) { return 600 + 800 * std::min(1.0, t / 0.2); },
+      [](double t) { return attack_decay(t, 0.01, 0.09); });
   normalize(b, 0.6f);
   fade(b, 0, 0.03);
   return make_clip("points", std::move(b));

@@ -14,25 +14,25 @@ namespace game::sounds {
 using engine::AudioClipPtr;
 
 // ---- the truck
-AudioClipPtr engine_on();     // loop: the engine under throttle (pitch follows the rpm)
-AudioClipPtr engine_off();    // loop: the engine idling off the throttle
-AudioClipPtr engine_start();  // starter, then the engine catching
-AudioClipPtr wind();          // loop
-AudioClipPtr brake();         // loop: brake squeal
-AudioClipPtr skid_asphalt();  // loop: tyre squeal
-AudioClipPtr skid_grass();    // loop: tyres tearing grass
-AudioClipPtr skid_sand();     // loop: tyres spraying sand
+AudioClipPtr engine_on();              // loop: the engine under throttle (pitch follows the rpm)
+AudioClipPtr engine_off();             // loop: the engine idling off the throttle
+AudioClipPtr engine_start();           // starter, then the engine catching
+AudioClipPtr wind();                   // loop
+AudioClipPtr brake();                  // loop: brake squeal
+AudioClipPtr skid_asphalt();           // loop: tyre squeal
+AudioClipPtr skid_grass();             // loop: tyres tearing grass
+AudioClipPtr skid_sand();              // loop: tyres spraying sand
 AudioClipPtr gear_shift(int variant);  // variants 0..2 (others wrap)
-AudioClipPtr flame();         // exhaust flame whoosh
-AudioClipPtr boost();         // boost pick-up: whoosh and boom
-AudioClipPtr race_end_brake();  // a long screech to a stop
+AudioClipPtr flame();                  // exhaust flame whoosh
+AudioClipPtr boost();                  // boost pick-up: whoosh and boom
+AudioClipPtr race_end_brake();         // a long screech to a stop
 
 // ---- crashes
 AudioClipPtr crash(int variant);  // variants 0..2: body hits
 AudioClipPtr metal_bending();     // loop: creaking, crushing metal under the wheels
 AudioClipPtr glass_break();
 AudioClipPtr car_explode();
-AudioClipPtr burning();           // loop: a wreck on fire
+AudioClipPtr burning();  // loop: a wreck on fire
 AudioClipPtr fireworks();
 
 // ---- interface and rewards
@@ -43,8 +43,8 @@ AudioClipPtr cash_register();
 AudioClipPtr coin();
 AudioClipPtr points();
 AudioClipPtr score_count();
-AudioClipPtr countdown_beep();   // 3, 2, 1...
-AudioClipPtr countdown_go();     // ...go
+AudioClipPtr countdown_beep();  // 3, 2, 1...
+AudioClipPtr countdown_go();    // ...go
 AudioClipPtr gate_passed();
 AudioClipPtr gate_last();
 

@@ -26,10 +26,10 @@ class Rng {
  public:
   explicit Rng(std::uint64_t seed) : s_(seed * 0x9E3779B97F4A7C15ull + 1) {}
   std::uint64_t next();
-  float uniform();                    // [0, 1)
+  float uniform();                                     // [0, 1)
   float bipolar() { return uniform() * 2.0f - 1.0f; }  // [-1, 1)
   float range(float lo, float hi) { return lo + (hi - lo) * uniform(); }
-  int below(int n);                   // [0, n)
+  int below(int n);  // [0, n)
 
  private:
   std::uint64_t s_;

@@ -32,7 +32,8 @@ Buffer engine_voice(const std::vector<double>& phase, int cycle_count, float lop
   Buffer out(phase.size());
   for (std::size_t i = 0; i < phase.size(); ++i) {
     const double p = phase[i];
-    const auto c = static_cast<std::size_t>(static_cast<long long>(std::floor(p)) % static_cast<long long>(cycle_gain.size()));
+    const auto c = static_cast<std::size_t>(static_cast<long long>(std::floor(p)) %
+                                            static_cast<long long>(cycle_gain.size()));
     const double f = p - std::floor(p);
     const float pulse = static_cast<float>(std::exp(-f * 5.0)) * cycle_gain[c];
     float tone = 0;
@@ -78,8 +79,9 @@ Buffer whoosh(double seconds, double lo_hz, double hi_hz, double attack, double 
 
 Buffer gear_shift(double thump_hz, std::uint64_t seed) {
   Rng r(seed);
-  Buffer b = sweep(0.3, [&](double t) { return thump_hz * (1.0 - 0.4 * std::min(1.0, t / 0.08)); },
-                   [](double t) { return attack_decay(t, 0.002, 0.045); });
+  Buffer b = sweep(
+      0.3, [&](double t) { return thump_hz * (1.0 - 0.4 * std::min(1.0, t / 0.08)); },
+      [](double t) { return attack_decay(t, 0.002, 0.045); });
   Buffer clack = burst(0.004, r, 0.03);
   filter(clack, Biquad::highpass(1800));
   mix_into(b, clack, 0.0, 0.8f);
@@ -108,7 +110,8 @@ AudioClipPtr engine_start() {
     const double drag = 0.5 + 0.5 * std::sin(kTau * 9 * t);
     starter += (160 + 40 * drag) / kRate;
     const float env = attack_decay(t, 0.02, 10) * static_cast<float>(std::min(1.0, (0.75 - t) / 0.1));
-    b[static_cast<std::size_t>(i)] = (0.5f * saw(starter) + 0.25f * r.bipolar()) * static_cast<float>(0.35 + 0.65 * drag) * env;
+    b[static_cast<std::size_t>(i)] = (0.5f * saw(starter) + 0.25f * r.bipolar()) *
+                                     static_cast<float>(0.35 + 0.65 * drag) * env;
   }
   filter(b, Biquad::lowpass(2200));
   scale(b, 0.5f);
@@ -231,8 +234,9 @@ AudioClipPtr flame() {
 AudioClipPtr boost() {
   Buffer b = whoosh(1.2, 400, 2200, 0.05, 0.35, 91);
   normalize(b, 0.6f);
-  Buffer boom = sweep(0.8, [](double t) { return 70 - 35 * std::min(1.0, t / 0.4); },
-                      [](double t) { return attack_decay(t, 0.003, 0.25); });
+  Buffer boom = sweep(
+      0.8, [](double t) { return 70 - 35 * std::min(1.0, t / 0.4); },
+      [](double t) { return attack_decay(t, 0.003, 0.25); });
   mix_into(b, boom, 0.05, 0.9f);
   Rng r(92);
   Buffer blast = burst(0.2, r, 0.8);

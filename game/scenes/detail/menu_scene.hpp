@@ -10,7 +10,7 @@
 namespace game {
 class CustomiseControlDeck;
 class DeckControl;
-}
+}  // namespace game
 
 namespace game::scenes {
 

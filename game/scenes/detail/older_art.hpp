@@ -13,18 +13,18 @@ namespace game::scenes::older_art {
 
 using TexturePtr = std::shared_ptr<engine::Texture2D>;
 
-TexturePtr splash();                 // dunes under a dusk sky
+TexturePtr splash();                    // dunes under a dusk sky
 std::vector<TexturePtr> jeep_frames();  // four, the wheels turning
 TexturePtr backdrop(engine::Color top, engine::Color bottom);
 TexturePtr vignette();  // dark edges, clear in the middle
 TexturePtr arrow(bool right);
-TexturePtr plate(engine::Color c);   // a rounded button plate
-TexturePtr owned_badge();            // a green disc with a tick
+TexturePtr plate(engine::Color c);         // a rounded button plate
+TexturePtr owned_badge();                  // a green disc with a tick
 std::vector<TexturePtr> stats(int count);  // bar charts, one per truck
-TexturePtr dial_frame(bool hi_res);  // the heat-o-meter frame
+TexturePtr dial_frame(bool hi_res);        // the heat-o-meter frame
 TexturePtr dial(engine::Color c, bool hi_res);
-TexturePtr glow_ring();              // the pulsing highlight
-TexturePtr star();                   // the turning pieces
+TexturePtr glow_ring();  // the pulsing highlight
+TexturePtr star();       // the turning pieces
 
 // The shop's step faces: "StoreUpgradeYesHiRes" (owned) and "StoreUpgradeNo".
 std::shared_ptr<engine::ui::SpriteAtlas> shop_atlas();

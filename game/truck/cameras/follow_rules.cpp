@@ -33,9 +33,9 @@ float y_smooth_time(float camera_y, float truck_y) { return camera_y < truck_y ?
 FollowResult follow_step(const FollowInput& in, float& yVelocity, float& zVelocity) {
   FollowResult out;
   out.smoothTime2 = y_smooth_time(in.camera_y, in.truck_y);
-  out.z = in.truck_z == 0.0f
-              ? 0.0f
-              : spring(in.camera_z, in.truck_z - static_cast<float>(in.whichdirection), yVelocity, in.smoothTime, in.dt);
+  out.z = in.truck_z == 0.0f ? 0.0f
+                             : spring(in.camera_z, in.truck_z - static_cast<float>(in.whichdirection), yVelocity,
+                                      in.smoothTime, in.dt);
   out.y = in.truck_y == 0.0f ? 0.0f : spring(in.camera_y, in.truck_y + in.height, zVelocity, out.smoothTime2, in.dt);
   return out;
 }

@@ -7,13 +7,20 @@ namespace game::race_camera {
 
 std::string_view mode_name(CameraMode m) {
   switch (m) {
-    case CameraMode::TPS: return "TPS";
-    case CameraMode::FPS: return "FPS";
-    case CameraMode::WHEEL: return "WHEEL";
-    case CameraMode::FIXED: return "FIXED";
-    case CameraMode::CINEMATIC: return "CINEMATIC";
-    case CameraMode::TOP: return "TOP";
-    case CameraMode::ORBIT: return "ORBIT";
+    case CameraMode::TPS:
+      return "TPS";
+    case CameraMode::FPS:
+      return "FPS";
+    case CameraMode::WHEEL:
+      return "WHEEL";
+    case CameraMode::FIXED:
+      return "FIXED";
+    case CameraMode::CINEMATIC:
+      return "CINEMATIC";
+    case CameraMode::TOP:
+      return "TOP";
+    case CameraMode::ORBIT:
+      return "ORBIT";
   }
   return "";
 }
@@ -24,7 +31,8 @@ Step step_through(int count, const Availability& a) {
   for (int guard = 0; guard < 8; ++guard) {
     if (c > 6) c = 0;
     switch (c) {
-      case 0: return {0, CameraMode::TPS};
+      case 0:
+        return {0, CameraMode::TPS};
       case 1:
         if (a.useHoodCameraMode && a.hood) return a.gates ? Step{1, CameraMode::FPS} : Step{1, CameraMode::TPS};
         break;

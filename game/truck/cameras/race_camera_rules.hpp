@@ -38,7 +38,7 @@ float fly_through_fov(float speed, float index, float min_fov = 50, float max_fo
 // the gate to hide (-1: hide all but the first) and the next step's time.
 struct GateStep {
   int Curgate = 0;
-  int hide = -1;       // the gate to hide; -1 with `hide_all` when wrapping
+  int hide = -1;  // the gate to hide; -1 with `hide_all` when wrapping
   bool wrapped = false;
   float ChangeCamNext = 0;
 };

@@ -22,24 +22,24 @@ class SpringFollowCamera : public engine::Behaviour {
   // The truck body to follow (its transform; a transform travels as its object's handle). Its
   // rigid body's velocity drives the speed lead.
   engine::Ref<engine::GameObject> target;
-  float distance = 4;           // the camera's world x, held while following
-  float height = 1;             // how far above the truck's y the camera aims
+  float distance = 4;                // the camera's world x, held while following
+  float height = 1;                  // how far above the truck's y the camera aims
   engine::AudioClipPtr camerasound;  // the click of "Zoom"
-  float smoothTime = 0.3f;      // seconds, the z follow
-  int whichdirection = 0;       // offset subtracted from the truck's z: negative aims ahead
+  float smoothTime = 0.3f;           // seconds, the z follow
+  int whichdirection = 0;            // offset subtracted from the truck's z: negative aims ahead
   engine::AudioClipPtr EndMusic;     // end-of-level music
 
   // ---- state
-  int camerazoom = 1;      // zoom step; kept for the event variant's zoom cycle, unused here
-  float smoothTime2 = 0.6f;  // seconds, the y follow, chosen anew each physics step
-  float yVelocity = 0;     // spring velocity of the z follow (the names are crosswise)
-  float zVelocity = 0;     // spring velocity of the y follow
-  int BackwardPos = 4;     // rear offset of "Backward", from the screen width
-  int iPadAdjustment = 0;  // added to the field of view, from the screen width
-  bool GoingForward = false;  // the speed lead is on
-  float CarSpeed = 0;      // the truck's world-z velocity / 10, as last computed
-  bool carexploded = false;  // frozen; never cleared within a level
-  int myvalueconverted = 0;  // the last "TotalDamage" value; stored only
+  int camerazoom = 1;                         // zoom step; kept for the event variant's zoom cycle, unused here
+  float smoothTime2 = 0.6f;                   // seconds, the y follow, chosen anew each physics step
+  float yVelocity = 0;                        // spring velocity of the z follow (the names are crosswise)
+  float zVelocity = 0;                        // spring velocity of the y follow
+  int BackwardPos = 4;                        // rear offset of "Backward", from the screen width
+  int iPadAdjustment = 0;                     // added to the field of view, from the screen width
+  bool GoingForward = false;                  // the speed lead is on
+  float CarSpeed = 0;                         // the truck's world-z velocity / 10, as last computed
+  bool carexploded = false;                   // frozen; never cleared within a level
+  int myvalueconverted = 0;                   // the last "TotalDamage" value; stored only
   engine::Ref<engine::GameObject> NewTarget;  // the last "LookAtMe" target; stored only
 
   // Found right after creation.

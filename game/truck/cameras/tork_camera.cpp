@@ -216,8 +216,10 @@ void Tork_Camera::late_update() {
   speed = m::lerp(speed, local_speed, dt * FOVSpeed);
   if (index > 0) index -= 5 * dt;
   if (engine::Camera* c = cam.get()) {
-    if (c->orthographic) c->orthographic_size = m::lerp(c->orthographic_size, targetFieldOfView, 5 * dt);
-    else c->field_of_view = m::lerp(c->field_of_view, targetFieldOfView, 5 * dt);
+    if (c->orthographic)
+      c->orthographic_size = m::lerp(c->orthographic_size, targetFieldOfView, 5 * dt);
+    else
+      c->field_of_view = m::lerp(c->field_of_view, targetFieldOfView, 5 * dt);
   }
   // The slow-motion key acts on its press and its release only, so other time scales (a wreck's
   // slow motion) are left alone in between.
@@ -226,10 +228,18 @@ void Tork_Camera::late_update() {
 
   if (car->game_object().active_in_hierarchy()) {
     switch (cameraMode) {
-      case CameraMode::TPS: tps_step(dt); break;
-      case CameraMode::FPS: fly_through_step(dt); break;
-      case CameraMode::TOP: top_step(dt); break;
-      case CameraMode::ORBIT: orbit_step(dt); break;
+      case CameraMode::TPS:
+        tps_step(dt);
+        break;
+      case CameraMode::FPS:
+        fly_through_step(dt);
+        break;
+      case CameraMode::TOP:
+        top_step(dt);
+        break;
+      case CameraMode::ORBIT:
+        orbit_step(dt);
+        break;
       case CameraMode::CINEMATIC:
         if (Tork_CinematicCamera* r = cinematicCam.get()) targetFieldOfView = r->targetFOV;
         break;
@@ -239,7 +249,8 @@ void Tork_Camera::late_update() {
     }
     if (engine::Input::key_down(kChangeCameraKey)) ChangeCamera();
     if (SpeedUp) {
-      const race_camera::Recovery r = race_camera::recovery_step(engine::Time::time_scale(), engine::Time::unscaled_delta_time());
+      const race_camera::Recovery r = race_camera::recovery_step(engine::Time::time_scale(),
+                                                                 engine::Time::unscaled_delta_time());
       engine::Time::set_time_scale(r.time_scale);
       engine::Time::set_fixed_delta_time(r.fixed_step);
       if (r.done) {
@@ -277,7 +288,8 @@ void Tork_Camera::tps_step(float dt) {
 void Tork_Camera::fly_through_step(float dt) {
   if (Gates.empty()) return;  // the level controllers choose FPS only where gates are listed
   targetFieldOfView = race_camera::fly_through_fov(speed, index, TPSMinimumFOV, TPSMaximumFOV);
-  engine::GameObject* gate = Gates[static_cast<std::size_t>(std::clamp<int>(Curgate, 0, static_cast<int>(Gates.size()) - 1))].get();
+  engine::GameObject* gate =
+      Gates[static_cast<std::size_t>(std::clamp<int>(Curgate, 0, static_cast<int>(Gates.size()) - 1))].get();
   if (gate) {
     const engine::Transform& g = gate->transform();
     float goal = heading_of(g);
@@ -285,14 +297,17 @@ void Tork_Camera::fly_through_step(float dt) {
     if (speed < -10) goal += 180;
     const float heading = m::lerp_angle(heading_of(transform()), goal, TPSRotationDamping * dt);
     const float height = m::lerp(transform().position().y, g.position().y + TPSHeight, TPSHeightDamping * dt);
-    Vec3 p = m::lerp(transform().position(), g.position() - (m::euler(Vec3(0, heading, 0)) * m::kForward) * TPSDistance, dt);
+    Vec3 p = m::lerp(transform().position(), g.position() - (m::euler(Vec3(0, heading, 0)) * m::kForward) * TPSDistance,
+                     dt);
     p.y = height;
     transform().set_position(p);
     const Vec3 to = g.position() - transform().position();
-    if (glm::length(to) > 1e-4f) transform().set_rotation(m::slerp(transform().rotation(), m::look_rotation(to), 5 * dt));
+    if (glm::length(to) > 1e-4f)
+      transform().set_rotation(m::slerp(transform().rotation(), m::look_rotation(to), 5 * dt));
   }
   if (engine::Time::time() > ChangeCamNext) {
-    const race_camera::GateStep s = race_camera::gate_step(Curgate, static_cast<int>(Gates.size()), engine::Time::time(), ChangeCamRate);
+    const race_camera::GateStep s = race_camera::gate_step(Curgate, static_cast<int>(Gates.size()),
+                                                           engine::Time::time(), ChangeCamRate);
     ChangeCamNext = s.ChangeCamNext;
     if (s.wrapped) {
       show_only(0);

@@ -114,8 +114,8 @@ TEST(AnimWrap, RawTimeMapsIntoTheClip) {
   };
   using W = AnimationWrapMode;
   const Case cases[] = {
-      {W::Once, 2.5f, 2},     {W::Once, -1, 0},           {W::Default, 3, 2},          {W::ClampForever, 9, 2},
-      {W::Loop, 2.5f, 0.5f},  {W::Loop, 4, 0},            {W::Loop, -0.5f, 1.5f},      {W::PingPong, 2.5f, 1.5f},
+      {W::Once, 2.5f, 2},        {W::Once, -1, 0},    {W::Default, 3, 2},     {W::ClampForever, 9, 2},
+      {W::Loop, 2.5f, 0.5f},     {W::Loop, 4, 0},     {W::Loop, -0.5f, 1.5f}, {W::PingPong, 2.5f, 1.5f},
       {W::PingPong, 4.5f, 0.5f}, {W::PingPong, 1, 1},
   };
   for (const Case& c : cases)
@@ -200,8 +200,8 @@ TEST_F(Anim, TracksDriveChildrenPartsOfValuesAndProperties) {
   c->set_curve("Arm/Hand", TrackTarget::LocalPosition, 0, Curve::linear(0, 0, 1, 1));  // x only
   c->set_euler("Arm", Curve::constant(0), Curve::linear(0, 0, 1, 90), Curve{});
   c->set_scale("", Curve::constant(2), Curve::constant(2), Curve::constant(2));
-  c->set_color("Arm", "_TintColor", Curve::constant(1), Curve::linear(0, 0, 1, 1), Curve::constant(0), Curve::constant(1),
-               [&](GameObject& g, const Color& col) {
+  c->set_color("Arm", "_TintColor", Curve::constant(1), Curve::linear(0, 0, 1, 1), Curve::constant(0),
+               Curve::constant(1), [&](GameObject& g, const Color& col) {
                  EXPECT_EQ(g.name, "Arm");
                  tint = col;
                });
@@ -253,7 +253,7 @@ TEST(AnimEvents, PassedInOrderThroughLoopsAndTurns) {
   EXPECT_EQ(names(0.5f, 1, AnimationWrapMode::Once, true), "a ");
   EXPECT_EQ(names(1, 5, AnimationWrapMode::Loop), "b end a b end a ");
   EXPECT_EQ(names(1, 3, AnimationWrapMode::PingPong), "b end b ");  // out and back, the turn counted once
-  EXPECT_EQ(names(1.6f, 0.2f, AnimationWrapMode::Once), "b a ");   // backwards
+  EXPECT_EQ(names(1.6f, 0.2f, AnimationWrapMode::Once), "b a ");    // backwards
   EXPECT_EQ(names(0.6f, -1.0f, AnimationWrapMode::Loop), "a end b ");
 }
 

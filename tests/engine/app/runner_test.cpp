@@ -6,10 +6,10 @@
 
 #include "engine/app/runner.hpp"
 #include "engine/app/services_system.hpp"
-#include "engine/services/services.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/prefs/prefs.hpp"
+#include "engine/services/services.hpp"
 
 using namespace engine;
 
@@ -88,17 +88,17 @@ TEST(Arguments, NumbersOutsideTheirRangeAreRefused) {
     bool ok;
   };
   const Case cases[] = {
-      {"--frame-dt", "nan", false},      {"--frame-dt", "-nan", false},   {"--frame-dt", "inf", false},
-      {"--frame-dt", "-inf", false},     {"--frame-dt", "1e-45", false},  {"--frame-dt", "1e-300", false},
-      {"--frame-dt", "1e-5", false},     {"--frame-dt", "0", false},      {"--frame-dt", "-0.01", false},
-      {"--frame-dt", "1.5", false},      {"--frame-dt", "1e30", false},   {"--frame-dt", "1e999", false},
-      {"--frame-dt", "", false},         {"--frame-dt", " 0.02", false},  {"--frame-dt", "0.02s", false},
-      {"--frame-dt", "0.0001", true},    {"--frame-dt", "1", true},       {"--frame-dt", "1e-2", true},
-      {"--seconds", "nan", false},       {"--seconds", "inf", false},     {"--seconds", "1e30", false},
-      {"--seconds", "86400.5", false},   {"--seconds", "-1", false},      {"--seconds", "-0", true},
-      {"--seconds", "", false},          {"--seconds", "0", true},        {"--seconds", "86400", true},
-      {"--seed", "-1", false},           {"--seed", "4294967296", false}, {"--seed", "1.5", false},
-      {"--seed", "", false},             {"--seed", "4294967295", true},
+      {"--frame-dt", "nan", false},    {"--frame-dt", "-nan", false},   {"--frame-dt", "inf", false},
+      {"--frame-dt", "-inf", false},   {"--frame-dt", "1e-45", false},  {"--frame-dt", "1e-300", false},
+      {"--frame-dt", "1e-5", false},   {"--frame-dt", "0", false},      {"--frame-dt", "-0.01", false},
+      {"--frame-dt", "1.5", false},    {"--frame-dt", "1e30", false},   {"--frame-dt", "1e999", false},
+      {"--frame-dt", "", false},       {"--frame-dt", " 0.02", false},  {"--frame-dt", "0.02s", false},
+      {"--frame-dt", "0.0001", true},  {"--frame-dt", "1", true},       {"--frame-dt", "1e-2", true},
+      {"--seconds", "nan", false},     {"--seconds", "inf", false},     {"--seconds", "1e30", false},
+      {"--seconds", "86400.5", false}, {"--seconds", "-1", false},      {"--seconds", "-0", true},
+      {"--seconds", "", false},        {"--seconds", "0", true},        {"--seconds", "86400", true},
+      {"--seed", "-1", false},         {"--seed", "4294967296", false}, {"--seed", "1.5", false},
+      {"--seed", "", false},           {"--seed", "4294967295", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.option) + " \"" + c.value + "\"");
@@ -176,8 +176,8 @@ TEST(HeadlessRun, OutsideTextInErrorsIsEscaped) {
   EXPECT_EQ(run(o, registry, out, err), 2);
   EXPECT_NE(err.str().find("No\\x1b[2Jwhere"), std::string::npos) << err.str();
   EXPECT_EQ(err.str().find('\x1b'), std::string::npos);
-  for (const std::vector<std::string>& args : {std::vector<std::string>{"--bad\x1b[31m"},
-                                               std::vector<std::string>{"--seconds", "5\x07"}}) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--bad\x1b[31m"}, std::vector<std::string>{"--seconds", "5\x07"}}) {
     std::string error;
     EXPECT_FALSE(parse_arguments(args, error).has_value());
     EXPECT_EQ(error.find_first_of("\x1b\x07"), std::string::npos) << error;

@@ -174,8 +174,10 @@ TEST_F(ServicesScreensTest, OverlayIsDrawnAboveTheGameAndTakesItsTouches) {
   int button_at = -1, cover_at = -1;
   for (std::size_t i = 0; i < quads.size(); ++i) {
     if (quads[i].corners[0] != Vec2(0, 0) || quads[i].corners[2] != Vec2(kW, kH)) continue;
-    if (quads[i].color.a > 0.9f && quads[i].color.r < 0.1f) cover_at = static_cast<int>(i);
-    else if (button_at < 0) button_at = static_cast<int>(i);
+    if (quads[i].color.a > 0.9f && quads[i].color.r < 0.1f)
+      cover_at = static_cast<int>(i);
+    else if (button_at < 0)
+      button_at = static_cast<int>(i);
   }
   ASSERT_GE(button_at, 0);
   EXPECT_GT(cover_at, button_at);
@@ -218,8 +220,10 @@ TEST_F(ServicesScreensTest, GameScreensListTheirRowsAndCloseOnTheirButton) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     svc::LocalGameScreens& lists = c.second_platform ? center().screens() : game().screens();
-    if (c.second_platform) c.boards ? center().show_leaderboards() : center().show_achievements();
-    else c.boards ? game().show_leaderboards() : game().show_achievements();
+    if (c.second_platform)
+      c.boards ? center().show_leaderboards() : center().show_achievements();
+    else
+      c.boards ? game().show_leaderboards() : game().show_achievements();
     frame();
     for (const std::string& t : c.texts) EXPECT_TRUE(shows_text(t)) << t;
     EXPECT_TRUE(services_screen_is_modal());
@@ -254,8 +258,8 @@ TEST_F(ServicesScreensTest, DialogsReportTheAnswerOfTheButtonPressed) {
   auto outbox_entries = [&] {
     std::size_t n = 0;
     std::error_code ec;
-    for (auto it = std::filesystem::directory_iterator(dir / "outbox", ec); !ec && it != std::filesystem::directory_iterator();
-         ++it)
+    for (auto it = std::filesystem::directory_iterator(dir / "outbox", ec);
+         !ec && it != std::filesystem::directory_iterator(); ++it)
       ++n;
     return n;
   };
@@ -263,8 +267,10 @@ TEST_F(ServicesScreensTest, DialogsReportTheAnswerOfTheButtonPressed) {
     SCOPED_TRACE(std::string(c.invitation ? "invitation " : "friend request ") + c.button);
     answers.clear();
     const std::size_t before = outbox_entries();
-    if (c.invitation) game().open_invitation({"Race me", "Beat my time in the dunes", "https://example.org/join", "Invite"});
-    else center().send_friend_request();
+    if (c.invitation)
+      game().open_invitation({"Race me", "Beat my time in the dunes", "https://example.org/join", "Invite"});
+    else
+      center().send_friend_request();
     frame();
     EXPECT_TRUE(shows_text(c.invitation ? "Race me" : "Friend request"));
     if (c.invitation) {
@@ -424,8 +430,9 @@ TEST(ServicesScreensInTheRunner, WindowDrawsTheOverlayOverTheSceneAndCapturesIt)
   const Color skip = img.at(static_cast<int>(img.width - 190 * s), static_cast<int>(30 * s));
   EXPECT_GT(skip.r, 0.2f);
   EXPECT_LT(svc::current().quality->rate().level, 2) << "the offscreen GL is Mesa's software renderer";
-  if (const char* keep = std::getenv("DUNEBRAWL_SHOT_OUT")) std::filesystem::copy_file(dir / "captures" / "overlay.png", keep,
-                                                                                        std::filesystem::copy_options::overwrite_existing);
+  if (const char* keep = std::getenv("DUNEBRAWL_SHOT_OUT"))
+    std::filesystem::copy_file(dir / "captures" / "overlay.png", keep,
+                               std::filesystem::copy_options::overwrite_existing);
   svc::reset();
   set_data_folder({});
 }

@@ -57,8 +57,8 @@ TEST_F(RoomDelivery, OtherNamesAreDroppedWithOneEscapedLineEach) {
     std::string message, quoted;
   };
   const Case cases[] = {
-      {"Stop", "\"Stop\""},                       // the object answers it, but not from a peer
-      {"PeerState", "\"PeerState\""},             // names are exact
+      {"Stop", "\"Stop\""},            // the object answers it, but not from a peer
+      {"PeerState", "\"PeerState\""},  // names are exact
       {"peerstate ", "\"peerstate \""},
       {"", "\"\""},
       {"\x1b]0;owned\x07", "\"\\x1b]0;owned\\x07\""},  // a terminal title sequence

@@ -15,8 +15,8 @@ constexpr int kRate = 48000;
 
 // A flat clip: every sample `level`, so what comes out is the gain times the level.
 AudioClipPtr flat(int frames, float level = 0.5f, int frequency = kRate, int channels = 1) {
-  return AudioClip::from_samples("flat", std::vector<float>(static_cast<std::size_t>(frames * channels), level), channels,
-                                 frequency);
+  return AudioClip::from_samples("flat", std::vector<float>(static_cast<std::size_t>(frames * channels), level),
+                                 channels, frequency);
 }
 
 struct Mixer : ::testing::Test {
@@ -78,8 +78,8 @@ TEST_F(Mixer, PitchAndClipFrequencyChangeTheLength) {
     int frames_heard;
   };
   const Case cases[] = {
-      {1.0f, kRate, 4800}, {2.0f, kRate, 2400}, {0.5f, kRate, 9600}, {1.0f, kRate / 2, 9600}, {3.0f, kRate, 1600},
-      {5.0f, kRate, 1600},  // clamped to 3
+      {1.0f, kRate, 4800},     {2.0f, kRate, 2400}, {0.5f, kRate, 9600},
+      {1.0f, kRate / 2, 9600}, {3.0f, kRate, 1600}, {5.0f, kRate, 1600},  // clamped to 3
   };
   for (const Case& c : cases) {
     AudioSource* s = source();
@@ -112,9 +112,8 @@ TEST_F(Mixer, VolumesClampAndNeverAmplify) {
     float heard;
   };
   const Case cases[] = {
-      {1.0f, 1.0f, 1.0f, 0.5f},   {1.5f, 1.0f, 1.0f, 0.5f},    {-1.0f, 1.0f, 1.0f, 0.0f},
-      {0.5f, 1.0f, 1.0f, 0.25f},  {1.0f, 4.0f, 1.0f, 0.5f},    {1.0f, 0.5f, 0.5f, 0.125f},
-      {1.0f, 1.0f, 2.0f, 0.5f},   {1.0f, -2.0f, 1.0f, 0.0f},
+      {1.0f, 1.0f, 1.0f, 0.5f}, {1.5f, 1.0f, 1.0f, 0.5f},   {-1.0f, 1.0f, 1.0f, 0.0f}, {0.5f, 1.0f, 1.0f, 0.25f},
+      {1.0f, 4.0f, 1.0f, 0.5f}, {1.0f, 0.5f, 0.5f, 0.125f}, {1.0f, 1.0f, 2.0f, 0.5f},  {1.0f, -2.0f, 1.0f, 0.0f},
   };
   for (const Case& c : cases) {
     AudioSource* s = source();
@@ -158,11 +157,11 @@ TEST(AudioAttenuation, FollowsTheRolloffBetweenMinAndMaxDistance) {
     float gain;
   };
   const Case cases[] = {
-      {AudioRolloff::Logarithmic, 0, 1},       {AudioRolloff::Logarithmic, 5, 1},
-      {AudioRolloff::Logarithmic, 10, 0.5f},   {AudioRolloff::Logarithmic, 20, 0.25f},
+      {AudioRolloff::Logarithmic, 0, 1},      {AudioRolloff::Logarithmic, 5, 1},
+      {AudioRolloff::Logarithmic, 10, 0.5f},  {AudioRolloff::Logarithmic, 20, 0.25f},
       {AudioRolloff::Logarithmic, 80, 0.25f},  // held beyond the maximum
-      {AudioRolloff::Linear, 5, 1},            {AudioRolloff::Linear, 12.5f, 0.5f},
-      {AudioRolloff::Linear, 20, 0},           {AudioRolloff::Linear, 30, 0},
+      {AudioRolloff::Linear, 5, 1},           {AudioRolloff::Linear, 12.5f, 0.5f},
+      {AudioRolloff::Linear, 20, 0},          {AudioRolloff::Linear, 30, 0},
   };
   for (const Case& c : cases)
     EXPECT_FLOAT_EQ(AudioSource::attenuation(c.rolloff, 5, 20, c.distance), c.gain)
@@ -203,7 +202,7 @@ TEST_F(Mixer, TheListenerMovesAndTurnsWithItsObject) {
   EXPECT_FLOAT_EQ(right(5), 0.25f);
   listener_object->transform().set_position({10, 0, -5});
   listener_object->transform().set_euler_angles({0, 90, 0});  // facing +x: the source is to the left
-  audio.mix(1024);  // a new gain is reached by a ramp over one block
+  audio.mix(1024);                                            // a new gain is reached by a ramp over one block
   EXPECT_FLOAT_EQ(left(1023), 0.5f);
   EXPECT_FLOAT_EQ(right(1023), 0.0f);
 }
@@ -358,7 +357,8 @@ TEST_F(Mixer, EditingAClipWhilePlayingLeavesThePlayingVoiceAlone) {
 }
 
 TEST(AudioClips, LengthAndGeneratedSamples) {
-  const AudioClipPtr c = AudioClip::generate("sine", 0.5f, 8000, [](double t) { return std::sin(2 * M_PI * 1000 * t); });
+  const AudioClipPtr c = AudioClip::generate("sine", 0.5f, 8000,
+                                             [](double t) { return std::sin(2 * M_PI * 1000 * t); });
   EXPECT_EQ(c->frames(), 4000);
   EXPECT_FLOAT_EQ(c->length(), 0.5f);
   EXPECT_EQ(c->channels(), 1);

@@ -48,13 +48,17 @@ TEST(Log, EscapeControlKeepsPrintableTextAndHexesTheRest) {
       {std::string("nul\0end", 7), "nul\\x00end"},
       {"del\x7f", "del\\x7f"},
       {"\xd8\xb4\xd8\xa7\xd8\xad\xd9\x86\xd8\xa9", "\xd8\xb4\xd8\xa7\xd8\xad\xd9\x86\xd8\xa9"},  // Arabic
-      {"\xe2\x82\xac \xf0\x9f\x9a\x9a", "\xe2\x82\xac \xf0\x9f\x9a\x9a"},  // 3- and 4-byte forms
-      {"\xc2\x9b" "31m", "\\xc2\\x9b31m"},   // C1 CSI as UTF-8
-      {"\x9b" "31m", "\\x9b31m"},             // a lone 8-bit CSI byte
-      {"\xc0\xaf", "\\xc0\\xaf"},             // overlong '/'
-      {"\xed\xa0\x80", "\\xed\\xa0\\x80"},    // a UTF-16 surrogate
-      {"cut \xd8", "cut \\xd8"},              // a sequence cut short at the end
-      {"\xc2\xa0", "\xc2\xa0"},               // no-break space is printable
+      {"\xe2\x82\xac \xf0\x9f\x9a\x9a", "\xe2\x82\xac \xf0\x9f\x9a\x9a"},                        // 3- and 4-byte forms
+      {"\xc2\x9b"
+       "31m",
+       "\\xc2\\x9b31m"},  // C1 CSI as UTF-8
+      {"\x9b"
+       "31m",
+       "\\x9b31m"},                         // a lone 8-bit CSI byte
+      {"\xc0\xaf", "\\xc0\\xaf"},           // overlong '/'
+      {"\xed\xa0\x80", "\\xed\\xa0\\x80"},  // a UTF-16 surrogate
+      {"cut \xd8", "cut \\xd8"},            // a sequence cut short at the end
+      {"\xc2\xa0", "\xc2\xa0"},             // no-break space is printable
   };
   for (const Case& c : cases) EXPECT_EQ(escape_control(c.in), c.out) << c.out;
 }

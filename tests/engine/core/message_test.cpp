@@ -44,9 +44,9 @@ TEST(Messages, ConversionTable) {
     Value sent;
     int got;
   };
-  for (const IntCase& c : {IntCase{Value(7), 7}, IntCase{Value(2.9f), 2}, IntCase{Value(-2.9f), -2},
-                           IntCase{Value(), 0}, IntCase{Value(true), 1}, IntCase{Value(std::string("5")), 0},
-                           IntCase{Value(1e20f), 0}}) {
+  for (const IntCase& c :
+       {IntCase{Value(7), 7}, IntCase{Value(2.9f), 2}, IntCase{Value(-2.9f), -2}, IntCase{Value(), 0},
+        IntCase{Value(true), 1}, IntCase{Value(std::string("5")), 0}, IntCase{Value(1e20f), 0}}) {
     g->send("Int", c.sent);
     EXPECT_EQ(r->i, c.got) << "variant index " << c.sent.index();
   }

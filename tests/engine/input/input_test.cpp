@@ -126,7 +126,8 @@ TEST_F(Touches, QuickTapsInOnePlaceCountUp) {
   std::vector<int> counts;
   for (int i = 0; i < 100; ++i) {
     frame();
-    if (Input::touch_count() == 1 && Input::touch(0).phase == TouchPhase::Began) counts.push_back(Input::touch(0).tap_count);
+    if (Input::touch_count() == 1 && Input::touch(0).phase == TouchPhase::Began)
+      counts.push_back(Input::touch(0).tap_count);
   }
   EXPECT_EQ(counts, (std::vector<int>{1, 2, 1}));
 }
@@ -186,7 +187,7 @@ TEST_F(Axes, HorizontalRisesAtSensitivityAndFallsAtGravity) {
   EXPECT_NEAR(v[0], 0.05f, 1e-5);
   EXPECT_NEAR(v[9], 0.5f, 1e-5);
   EXPECT_FLOAT_EQ(v[19], 1.0f);
-  EXPECT_FLOAT_EQ(v[29], 1.0f);  // capped
+  EXPECT_FLOAT_EQ(v[29], 1.0f);     // capped
   EXPECT_NEAR(v[30], 0.95f, 1e-5);  // released: falls
   EXPECT_NEAR(v[33], 0.8f, 1e-5);
   EXPECT_FLOAT_EQ(Input::get_axis_raw("Horizontal"), 0.0f);
@@ -281,7 +282,8 @@ TEST_F(Tilt, AScriptedTiltWinsUntilReleased) {
 using TextAndFocus = InputFixture;
 
 TEST_F(TextAndFocus, TypedTextLastsOneFrameWithEditingKeysAsControlCharacters) {
-  input.play(InputScript().text(0, "سلام").key_press(0, KeyCode::Backspace).text(0, "!").key_press(kDt, KeyCode::Return));
+  input.play(
+      InputScript().text(0, "سلام").key_press(0, KeyCode::Backspace).text(0, "!").key_press(kDt, KeyCode::Return));
   frame();
   EXPECT_EQ(Input::input_string(), "سلام\b!");
   frame();
@@ -295,11 +297,8 @@ TEST_F(TextAndFocus, LosingFocusReleasesEverythingAndTellsTheComponents) {
   auto* rec = engine.create_object("R")->add_component<testing_support::Recorder>(&j, "R");
   rec->only = {"focus", "blur"};
   j.clear();
-  input.play(InputScript()
-                 .key_down(0, KeyCode::D)
-                 .touch_begin(0, 1, {1, 1})
-                 .focus(5 * kDt, false)
-                 .focus(6 * kDt, true));
+  input.play(
+      InputScript().key_down(0, KeyCode::D).touch_begin(0, 1, {1, 1}).focus(5 * kDt, false).focus(6 * kDt, true));
   for (int i = 0; i < 5; ++i) frame();
   EXPECT_GT(Input::get_axis("Horizontal"), 0.0f);
   frame();

@@ -61,8 +61,9 @@ TEST(InputScriptText, TextKeepsEdgeSpacesThroughARoundTrip) {
 // Carriage returns, tabs, new lines, backslashes and edge spaces all survive the text form,
 // wherever they are in the typed text.
 TEST(InputScriptText, TextControlCharactersSurviveARoundTrip) {
-  const std::string texts[] = {"a\rb", "\r", "line\r", "\rstart", "\r\n", " \r ", "\\r",
-                               "tab\t\\\n", "\xd9\x85\xd8\xb1\xd8\xad\xd8\xa8\xd8\xa7\r"};
+  const std::string texts[] = {"a\rb",    "\r",        "line\r",
+                               "\rstart", "\r\n",      " \r ",
+                               "\\r",     "tab\t\\\n", "\xd9\x85\xd8\xb1\xd8\xad\xd8\xa8\xd8\xa7\r"};
   InputScript s;
   for (const std::string& t : texts) s.text(0, t);
   const std::string form = s.to_text();
@@ -94,7 +95,9 @@ TEST(InputScriptText, BadLinesAreRejectedWithTheirNumber) {
       // Words of the file are quoted with their control characters escaped.
       {"0 \x1b[31mjump\n", "line 1: unknown event \"\\x1b[31mjump\""},
       {"0 key_down \x1b]0;x\x07\n", "line 1: unknown key \"\\x1b]0;x\\x07\""},
-      {"\x9b" "5 key_down A\n", "line 1: bad time \"\\x9b5\""},
+      {"\x9b"
+       "5 key_down A\n",
+       "line 1: bad time \"\\x9b5\""},
   };
   for (const Case& c : cases) {
     std::string error;

@@ -59,10 +59,18 @@ TEST_F(SdlEvents, KeysMapByKeyCode) {
     SDL_Keycode sym;
     KeyCode key;
   };
-  const Case cases[] = {{SDLK_a, KeyCode::A},         {SDLK_z, KeyCode::Z},          {SDLK_0, KeyCode::Alpha0},
-                        {SDLK_9, KeyCode::Alpha9},    {SDLK_UP, KeyCode::UpArrow},   {SDLK_SPACE, KeyCode::Space},
-                        {SDLK_ESCAPE, KeyCode::Escape}, {SDLK_KP_ENTER, KeyCode::Return}, {SDLK_LCTRL, KeyCode::LeftControl},
-                        {SDLK_RALT, KeyCode::RightAlt}, {SDLK_F1, KeyCode::F1},      {SDLK_F12, KeyCode::F12}};
+  const Case cases[] = {{SDLK_a, KeyCode::A},
+                        {SDLK_z, KeyCode::Z},
+                        {SDLK_0, KeyCode::Alpha0},
+                        {SDLK_9, KeyCode::Alpha9},
+                        {SDLK_UP, KeyCode::UpArrow},
+                        {SDLK_SPACE, KeyCode::Space},
+                        {SDLK_ESCAPE, KeyCode::Escape},
+                        {SDLK_KP_ENTER, KeyCode::Return},
+                        {SDLK_LCTRL, KeyCode::LeftControl},
+                        {SDLK_RALT, KeyCode::RightAlt},
+                        {SDLK_F1, KeyCode::F1},
+                        {SDLK_F12, KeyCode::F12}};
   for (const Case& c : cases) {
     key(SDL_KEYDOWN, c.sym);
     frame();

@@ -336,12 +336,13 @@ TEST_P(FastDrop, TruckDroppedAt60MetresPerSecond) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Floors, FastDrop,
-                         ::testing::Values(DropCase{"thin_box", false, true, CollisionDetection::Continuous, true},
-                                           DropCase{"mesh", true, true, CollisionDetection::Continuous, true},
-                                           DropCase{"chassis_alone", false, false, CollisionDetection::Continuous, true},
-                                           DropCase{"chassis_on_mesh", true, false, CollisionDetection::Continuous, true},
-                                           DropCase{"chassis_without_ccd", false, false, CollisionDetection::Discrete, false}),
-                         [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Floors, FastDrop,
+    ::testing::Values(DropCase{"thin_box", false, true, CollisionDetection::Continuous, true},
+                      DropCase{"mesh", true, true, CollisionDetection::Continuous, true},
+                      DropCase{"chassis_alone", false, false, CollisionDetection::Continuous, true},
+                      DropCase{"chassis_on_mesh", true, false, CollisionDetection::Continuous, true},
+                      DropCase{"chassis_without_ccd", false, false, CollisionDetection::Discrete, false}),
+    [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -221,7 +221,7 @@ TEST(Triggers, ATriggerOnABodyFollowsItAndTwoStaticOnesNeverMeet) {
     on_sensor = sensor->add_component<Recorder>();
   });
   mover->get_component<Rigidbody>()->set_velocity({5, 0, 0});
-  r.run(2.0);  // the sensor's centre is at x = 10, inside both
+  r.run(2.0);                                                // the sensor's centre is at x = 10, inside both
   EXPECT_EQ(on_static->count("trigger_enter", "Post"), 0u);  // static trigger and static collider
   EXPECT_EQ(on_sensor->count("trigger_enter", "Post"), 1u);
   EXPECT_EQ(on_sensor->count("trigger_enter", "Pad"), 1u);

@@ -26,7 +26,8 @@ struct Rig {
   void steps(int n) { e.run_frames(n, 0.02f); }
 };
 
-inline engine::GameObject* static_box(engine::Engine& e, const Vec3& pos, const Vec3& size, const std::string& name = "Ground") {
+inline engine::GameObject* static_box(engine::Engine& e, const Vec3& pos, const Vec3& size,
+                                      const std::string& name = "Ground") {
   engine::GameObject* g = e.create_object(name);
   g->transform().set_position(pos);
   g->add_component<engine::BoxCollider>()->set_size(size);
@@ -57,7 +58,8 @@ struct Truck {
   std::vector<engine::WheelCollider*> wheels;  // front left, front right, rear left, rear right
 };
 
-inline Truck make_truck(engine::Engine& e, const Vec3& pos, const TruckSpec& spec = {}, const engine::Quat& rot = engine::Quat(1, 0, 0, 0)) {
+inline Truck make_truck(engine::Engine& e, const Vec3& pos, const TruckSpec& spec = {},
+                        const engine::Quat& rot = engine::Quat(1, 0, 0, 0)) {
   Truck t;
   e.build([&] {
     t.root = e.create_object("Truck");
@@ -105,14 +107,18 @@ class Recorder : public engine::Behaviour {
   void on_collision_enter(const engine::Collision& c) override { add("enter", c); }
   void on_collision_stay(const engine::Collision& c) override { add("stay", c); }
   void on_collision_exit(const engine::Collision& c) override { add("exit", c); }
-  void on_trigger_enter(engine::Collider& o) override { log.push_back({"trigger_enter", o.game_object().name, o.game_object().name}); }
-  void on_trigger_exit(engine::Collider& o) override { log.push_back({"trigger_exit", o.game_object().name, o.game_object().name}); }
+  void on_trigger_enter(engine::Collider& o) override {
+    log.push_back({"trigger_enter", o.game_object().name, o.game_object().name});
+  }
+  void on_trigger_exit(engine::Collider& o) override {
+    log.push_back({"trigger_exit", o.game_object().name, o.game_object().name});
+  }
 
  private:
   void add(const char* what, const engine::Collision& c) {
     log.push_back({what, c.game_object ? c.game_object->name : "?", c.collider ? c.collider->game_object().name : "?",
-                   c.relative_velocity,
-                   c.contacts.empty() ? engine::Vec3(0) : c.contacts.front().normal, c.contacts.size()});
+                   c.relative_velocity, c.contacts.empty() ? engine::Vec3(0) : c.contacts.front().normal,
+                   c.contacts.size()});
   }
 };
 

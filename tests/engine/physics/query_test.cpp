@@ -147,12 +147,19 @@ TEST_P(CastFromInside, SkipsTheColliderItStartsIn) {
   r.e.build([&] {
     GameObject* g = r.e.create_object("Around");
     switch (GetParam().shape) {
-      case 0: g->add_component<BoxCollider>()->set_size({2, 2, 2}); break;
-      case 1: g->add_component<SphereCollider>()->set_radius(1); break;
-      case 2: g->add_component<CapsuleCollider>()->set_radius(1); break;
+      case 0:
+        g->add_component<BoxCollider>()->set_size({2, 2, 2});
+        break;
+      case 1:
+        g->add_component<SphereCollider>()->set_radius(1);
+        break;
+      case 2:
+        g->add_component<CapsuleCollider>()->set_radius(1);
+        break;
       case 3: {
         auto mesh = std::make_shared<CollisionMesh>();
-        for (int i = 0; i < 8; ++i) mesh->vertices.push_back({i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 4 ? 1.0f : -1.0f});
+        for (int i = 0; i < 8; ++i)
+          mesh->vertices.push_back({i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 4 ? 1.0f : -1.0f});
         auto* mc = g->add_component<MeshCollider>();
         mc->set_convex(true);
         mc->set_shared_mesh(mesh);

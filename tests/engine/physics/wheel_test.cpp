@@ -176,7 +176,7 @@ TEST_P(SidewaysForce, FollowsTheCurve) {
   f.t.body->set_center_of_mass({0, -(spec.hang + 0.15f + 0.5f), 0});
   f.r.run(1.0);
   f.t.body->set_velocity({0, 0, 60});  // fast, so one step's push hardly changes the slip
-  f.r.run(0.5);                         // the wheels spin up to the ground speed
+  f.r.run(0.5);                        // the wheels spin up to the ground speed
   const float v = glm::length(f.t.body->velocity());
   f.t.body->set_velocity({GetParam().slip * v, 0, v});
   f.r.steps(1);
@@ -247,7 +247,8 @@ TEST(WheelCollider, TheGroundsFrictionScalesTheGrip) {
     WheelHit hit;
     ASSERT_TRUE(f.t.wheels[0]->get_ground_hit(hit));
     slip[i] = hit.forward_slip;
-    EXPECT_LE(std::fabs(hit.forward_force), f.t.wheels[0]->settings.forward_friction.peak() * hit.force * (i == 0 ? 1.0f : 0.1f) + 1.0f);
+    EXPECT_LE(std::fabs(hit.forward_force),
+              f.t.wheels[0]->settings.forward_friction.peak() * hit.force * (i == 0 ? 1.0f : 0.1f) + 1.0f);
   }
   EXPECT_GT(slip[0], -0.4f);  // grips
   EXPECT_LT(slip[1], -0.8f);  // spins on ice
@@ -267,7 +268,7 @@ TEST(WheelCollider, WorldPoseHangsAtFullTravelInTheAirAndSitsOnTheGroundWhenLand
   f.r.run(2.0);
   f.t.wheels[0]->steer_angle = 90;
   f.t.wheels[0]->get_world_pose(pos, rot);
-  EXPECT_NEAR(pos.y, 0.5f, 1e-3f);            // the wheel's radius above the ground
+  EXPECT_NEAR(pos.y, 0.5f, 1e-3f);                     // the wheel's radius above the ground
   EXPECT_NEAR((rot * math::kForward).x, 1.0f, 1e-3f);  // steered a quarter turn right
 }
 
@@ -301,7 +302,8 @@ TEST(WheelCollider, TheTrucksWheelSettingsSettleAndDrive) {
   f.t.wheels[2]->motor_torque = f.t.wheels[3]->motor_torque = 5000;
   f.r.run(3.0);
   EXPECT_GT(f.speed(), 3.0f);
-  for (WheelCollider* wc : f.t.wheels) EXPECT_NEAR(wc->rpm(), rpm_for(f.speed(), 1.56f), 0.06f * rpm_for(f.speed(), 1.56f));
+  for (WheelCollider* wc : f.t.wheels)
+    EXPECT_NEAR(wc->rpm(), rpm_for(f.speed(), 1.56f), 0.06f * rpm_for(f.speed(), 1.56f));
 }
 
 // The lowest point of a wheel's tyre at its pose: the circle of its radius about the axle.
@@ -354,7 +356,8 @@ TEST(WheelCollider, ASteepFaceUnderAWheelIsNoBumpStop) {
   f.r.e.build([&] {
     // A wedge across the track rising 60 degrees along +z, its low edge on the ground 8 m ahead.
     const float a = 60 * math::kDeg2Rad, length = 2.0f;
-    GameObject* wedge = static_box(f.r.e, {0, length / 2 * std::sin(a) - 0.1f * std::cos(a), 8 + length / 2 * std::cos(a)},
+    GameObject* wedge = static_box(f.r.e,
+                                   {0, length / 2 * std::sin(a) - 0.1f * std::cos(a), 8 + length / 2 * std::cos(a)},
                                    {8, 0.2f, length}, "Wedge");
     wedge->transform().set_rotation(math::euler(-60, 0, 0));
   });

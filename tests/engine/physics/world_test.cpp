@@ -51,7 +51,9 @@ struct Outcome {
 
 void build_level(Engine& e, Recorder*& rec) {
   static_box(e, {0, -0.5f, 0}, {200, 1, 200});
-  for (int i = 0; i < 12; ++i) dynamic_box(e, {static_cast<float>(i % 4) - 1.5f, 0.6f, 12.0f + 1.5f * (i / 4)}, {1, 1.2f, 1}, 80, "Car" + std::to_string(i));
+  for (int i = 0; i < 12; ++i)
+    dynamic_box(e, {static_cast<float>(i % 4) - 1.5f, 0.6f, 12.0f + 1.5f * (i / 4)}, {1, 1.2f, 1}, 80,
+                "Car" + std::to_string(i));
   rec = e.find("Car5")->add_component<Recorder>();
 }
 
@@ -152,12 +154,11 @@ TEST_P(MaterialCombine, MergesTwoValues) {
   EXPECT_NEAR(PhysicMaterial::combine(0.6f, GetParam().a, 0.2f, GetParam().b), GetParam().expect, 1e-6f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, MaterialCombine,
-    ::testing::Values(CombineCase{CombineMode::Average, CombineMode::Average, 0.4f},
-                      CombineCase{CombineMode::Minimum, CombineMode::Average, 0.2f},
-                      CombineCase{CombineMode::Multiply, CombineMode::Minimum, 0.12f},
-                      CombineCase{CombineMode::Average, CombineMode::Maximum, 0.6f}));
+INSTANTIATE_TEST_SUITE_P(Modes, MaterialCombine,
+                         ::testing::Values(CombineCase{CombineMode::Average, CombineMode::Average, 0.4f},
+                                           CombineCase{CombineMode::Minimum, CombineMode::Average, 0.2f},
+                                           CombineCase{CombineMode::Multiply, CombineMode::Minimum, 0.12f},
+                                           CombineCase{CombineMode::Average, CombineMode::Maximum, 0.6f}));
 
 TEST(PhysicMaterial, FrictionAndBouncinessReachTheContacts) {
   float slid[2];
@@ -177,7 +178,7 @@ TEST(PhysicMaterial, FrictionAndBouncinessReachTheContacts) {
     r.run(1.0);
     slid[i] = box->transform().position().x;
   }
-  EXPECT_GT(slid[0], 4.8f);  // on ice it slides on
+  EXPECT_GT(slid[0], 4.8f);                            // on ice it slides on
   EXPECT_NEAR(slid[1], 25.0f / (2.0f * 9.81f), 0.1f);  // on rubber it stops in v^2 / 2 mu g
 
   Rig r;

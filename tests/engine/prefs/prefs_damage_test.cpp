@@ -43,17 +43,20 @@ struct Damage {
 
 const std::vector<Damage>& damages() {
   static const std::vector<Damage> table = {
-      {"text file", [](const fs::path& f) {
+      {"text file",
+       [](const fs::path& f) {
          std::string text;
          for (int i = 0; i < 40; ++i) text += "this is not a database, just a text file\n";
          prefs_test::write_bytes(f, text);
        }},
       {"short garbage", [](const fs::path& f) { prefs_test::write_bytes(f, "SQLite"); }},
-      {"truncated database", [](const fs::path& f) {
+      {"truncated database",
+       [](const fs::path& f) {
          write_good_file(f);
          fs::resize_file(f, fs::file_size(f) / 2);
        }},
-      {"zeroed page inside", [](const fs::path& f) {
+      {"zeroed page inside",
+       [](const fs::path& f) {
          write_good_file(f);
          std::string bytes = prefs_test::read_bytes(f);
          ASSERT_GT(bytes.size(), 4u * 4096u);
@@ -86,8 +89,7 @@ TEST(PrefsDamage, DamagedFileIsSetAsideAndTheStoreStartsFresh) {
     EXPECT_EQ(prefs_test::read_bytes(aside[0]), damaged_bytes);  // moved as found
     bool warned = false;
     for (const auto& line : log.lines())
-      warned |= line.level == engine::log::Level::Warning &&
-                line.text.find(aside[0].string()) != std::string::npos;
+      warned |= line.level == engine::log::Level::Warning && line.text.find(aside[0].string()) != std::string::npos;
     EXPECT_TRUE(warned) << "no warning naming " << aside[0];
 
     engine::log::Capture again;
@@ -107,8 +109,7 @@ TEST(PrefsDamage, AnEarlierSetAsideCopyIsNeverOverwritten) {
 
   const auto aside = set_aside_files(tmp.path());
   ASSERT_EQ(aside.size(), 2u);
-  std::vector<std::string> contents = {prefs_test::read_bytes(aside[0]),
-                                       prefs_test::read_bytes(aside[1])};
+  std::vector<std::string> contents = {prefs_test::read_bytes(aside[0]), prefs_test::read_bytes(aside[1])};
   std::sort(contents.begin(), contents.end());
   EXPECT_EQ(contents[0], std::string(2000, 'x'));
   EXPECT_EQ(contents[1], std::string(2000, 'y'));
@@ -128,8 +129,7 @@ TEST(PrefsDamage, AFileOfAnotherSchemaIsSetAsideAndTheStoreStartsFresh) {
       {"a view", "CREATE TABLE t (key, kind, value); CREATE VIEW prefs AS SELECT * FROM t", false},
       {"other columns", "CREATE TABLE prefs (name TEXT, data BLOB)", false},
       {"no kind column", "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value)", false},
-      {"an extra column",
-       "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value, x)", false},
+      {"an extra column", "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value, x)", false},
       {"no primary key", "CREATE TABLE prefs (key TEXT NOT NULL, kind INTEGER NOT NULL, value)", false},
       {"another case", "CREATE TABLE PREFS (Name TEXT)", false},
       {"an index named prefs", "CREATE TABLE t (a); CREATE INDEX prefs ON t (a)", false},
@@ -137,8 +137,9 @@ TEST(PrefsDamage, AFileOfAnotherSchemaIsSetAsideAndTheStoreStartsFresh) {
        "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) "
        "WITHOUT ROWID; CREATE TRIGGER no BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'no'); END",
        false},
-      {"the store's table", "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
-                            "value) WITHOUT ROWID; INSERT INTO prefs VALUES ('Old', 0, 7)",
+      {"the store's table",
+       "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
+       "value) WITHOUT ROWID; INSERT INTO prefs VALUES ('Old', 0, 7)",
        true, 7},
       {"the store's columns in a rowid table",
        "CREATE TABLE prefs (key text primary key not null, kind integer not null, value); "
@@ -187,19 +188,23 @@ TEST(PrefsDamage, AStoreInMemorySaysSoOnceAndTheGameGoesOn) {
     std::function<fs::path(const fs::path&)> make;  // from a temporary folder to the file to open
   };
   const Case cases[] = {
-      {"under a plain file", [](const fs::path& dir) {
+      {"under a plain file",
+       [](const fs::path& dir) {
          prefs_test::write_bytes(dir / "plain", "a plain file");
          return dir / "plain" / "prefs.sqlite3";
        }},
-      {"a folder of that name", [](const fs::path& dir) {
+      {"a folder of that name",
+       [](const fs::path& dir) {
          fs::create_directory(dir / "prefs.sqlite3");
          return dir / "prefs.sqlite3";
        }},
-      {"a missing folder under a plain file", [](const fs::path& dir) {
+      {"a missing folder under a plain file",
+       [](const fs::path& dir) {
          prefs_test::write_bytes(dir / "plain", "x");
          return dir / "plain" / "sub" / "prefs.sqlite3";
        }},
-      {"a damaged file that cannot be set aside", [](const fs::path& dir) {
+      {"a damaged file that cannot be set aside",
+       [](const fs::path& dir) {
          // Its set-aside name is longer than a file name may be.
          const fs::path f = dir / std::string(240, 'p');
          prefs_test::write_bytes(f, std::string(2000, 'x'));
@@ -237,8 +242,7 @@ TEST(PrefsDamage, UnusablePlaceLogsAnErrorAndKeepsTheStoreInMemory) {
   EXPECT_TRUE(engine::prefs().file().empty());
   bool logged = false;
   for (const auto& line : log.lines())
-    logged |= line.level == engine::log::Level::Error &&
-              line.text.find(file.string()) != std::string::npos;
+    logged |= line.level == engine::log::Level::Error && line.text.find(file.string()) != std::string::npos;
   EXPECT_TRUE(logged);
 
   engine::prefs().set_int("MyCash", 5);

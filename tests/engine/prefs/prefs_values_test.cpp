@@ -36,27 +36,81 @@ const std::vector<Case>& cases() {
       {"int 2 is not true", [](Prefs& p) { p.set_int("K", 2); }, true, 2, {}, {}, false},
       {"int -1 is not true", [](Prefs& p) { p.set_int("K", -1); }, true, -1, {}, {}, false},
       {"int 0 is present", [](Prefs& p) { p.set_int("K", 0); }, true, 0, {}, {}, false},
-      {"int minimum", [](Prefs& p) { p.set_int("K", std::numeric_limits<int>::min()); }, true,
-       std::numeric_limits<int>::min(), {}, {}, false},
+      {"int minimum",
+       [](Prefs& p) { p.set_int("K", std::numeric_limits<int>::min()); },
+       true,
+       std::numeric_limits<int>::min(),
+       {},
+       {},
+       false},
       {"bool true stores 1", [](Prefs& p) { p.set_bool("K", true); }, true, 1, {}, {}, true},
       {"bool false stores 0", [](Prefs& p) { p.set_bool("K", false); }, true, 0, {}, {}, false},
       {"float 1 is not true", [](Prefs& p) { p.set_float("K", 1.0f); }, true, {}, 1.0f, {}, false},
       {"float fraction", [](Prefs& p) { p.set_float("K", 0.1f); }, true, {}, 0.1f, {}, false},
-      {"string \"1\" is not true", [](Prefs& p) { p.set_string("K", "1"); }, true, {}, {}, "1",
-       false},
+      {"string \"1\" is not true", [](Prefs& p) { p.set_string("K", "1"); }, true, {}, {}, "1", false},
       {"empty string is present", [](Prefs& p) { p.set_string("K", ""); }, true, {}, {}, "", false},
-      {"last kind wins", [](Prefs& p) { p.set_int("K", 1); p.set_string("K", "x"); }, true, {}, {},
-       "x", false},
-      {"overwrite int", [](Prefs& p) { p.set_int("K", 1); p.set_int("K", 7); }, true, 7, {}, {},
+      {"last kind wins",
+       [](Prefs& p) {
+         p.set_int("K", 1);
+         p.set_string("K", "x");
+       },
+       true,
+       {},
+       {},
+       "x",
        false},
-      {"deleted", [](Prefs& p) { p.set_int("K", 3); p.delete_key("K"); }, false, {}, {}, {}, false},
+      {"overwrite int",
+       [](Prefs& p) {
+         p.set_int("K", 1);
+         p.set_int("K", 7);
+       },
+       true,
+       7,
+       {},
+       {},
+       false},
+      {"deleted",
+       [](Prefs& p) {
+         p.set_int("K", 3);
+         p.delete_key("K");
+       },
+       false,
+       {},
+       {},
+       {},
+       false},
       {"deleted then set",
-       [](Prefs& p) { p.set_int("K", 3); p.delete_key("K"); p.set_float("K", 2.5f); }, true, {},
-       2.5f, {}, false},
-      {"all deleted", [](Prefs& p) { p.set_int("K", 3); p.set_int("L", 4); p.delete_all(); },
-       false, {}, {}, {}, false},
+       [](Prefs& p) {
+         p.set_int("K", 3);
+         p.delete_key("K");
+         p.set_float("K", 2.5f);
+       },
+       true,
+       {},
+       2.5f,
+       {},
+       false},
+      {"all deleted",
+       [](Prefs& p) {
+         p.set_int("K", 3);
+         p.set_int("L", 4);
+         p.delete_all();
+       },
+       false,
+       {},
+       {},
+       {},
+       false},
       {"all deleted then set",
-       [](Prefs& p) { p.set_int("K", 3); p.delete_all(); p.set_int("K", 1); }, true, 1, {}, {},
+       [](Prefs& p) {
+         p.set_int("K", 3);
+         p.delete_all();
+         p.set_int("K", 1);
+       },
+       true,
+       1,
+       {},
+       {},
        true},
   };
   return table;

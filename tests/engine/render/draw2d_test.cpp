@@ -33,7 +33,7 @@ TEST(Draw2D, ImageCornersRunClockwiseFromTopLeftWithTheTextureUpright) {
 
 TEST(Draw2D, RotationAboutAPivotTurnsClockwiseOnScreen) {
   const Mat2D m = Draw2DList::rotation_about(90, {100, 100});
-  const Vec3 right = m * Vec3(150, 100, 1);  // 50 px right of the pivot
+  const Vec3 right = m * Vec3(150, 100, 1);     // 50 px right of the pivot
   expect_near({right.x, right.y}, {100, 150});  // ends 50 px below it (y down)
   const Vec3 pivot = m * Vec3(100, 100, 1);
   expect_near({pivot.x, pivot.y}, {100, 100});

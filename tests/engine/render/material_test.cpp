@@ -97,7 +97,7 @@ TEST(ShaderLibrary, FindsBuiltInsAndAddedShadersByName) {
 TEST(Material, UnsetValuesComeFromTheShaderThenTheGlobals) {
   ASSERT_TRUE(ShaderLibrary::instance().add_source(kTwoPass));
   Material m(Shader::find("Test/Two Pass"));
-  Shader::set_global_float("_Amount", 9);          // declared by the shader: its default wins
+  Shader::set_global_float("_Amount", 9);           // declared by the shader: its default wins
   Shader::set_global_float("_WindStrength", 2.5f);  // not declared: the global shows
   Shader::set_global_color("_TintColor", Color(0, 1, 0));
   EXPECT_FLOAT_EQ(m.get_float("_Amount"), 0.75f);
@@ -109,7 +109,7 @@ TEST(Material, UnsetValuesComeFromTheShaderThenTheGlobals) {
   m.set_color("_TintColor", Color(1, 0, 0, 0.5f));
   EXPECT_FLOAT_EQ(m.get_float("_Amount"), 0.1f);
   EXPECT_EQ(m.get_color("_TintColor"), Color(1, 0, 0, 0.5f));
-  EXPECT_TRUE(m.has_property("_Noise"));        // declared
+  EXPECT_TRUE(m.has_property("_Noise"));          // declared
   EXPECT_FALSE(m.has_property("_WindStrength"));  // only global
   m.set_vector("_Extra", Vec4(1, 2, 3, 4));
   EXPECT_TRUE(m.has_property("_Extra"));

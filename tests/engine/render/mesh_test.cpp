@@ -48,20 +48,42 @@ TEST(Mesh, ValidateNamesWhatCannotBeDrawn) {
   };
   const Case cases[] = {
       {"fine", [](Mesh&) {}, ""},
-      {"short normals", [](Mesh& m) { m.set_normals({{0, 0, -1}}); }, "normals"},
+      {"short normals",
+       [](Mesh& m) {
+         m.set_normals({{0, 0, -1}});
+       },
+       "normals"},
       {"long uvs", [](Mesh& m) { m.set_uv(std::vector<Vec2>(5)); }, "uvs"},
       {"short colours", [](Mesh& m) { m.set_colors({Color::white()}); }, "colours"},
-      {"index out of range", [](Mesh& m) { m.set_triangles({0, 1, 4}); }, "out of range"},
-      {"negative index", [](Mesh& m) { m.set_triangles({0, -1, 2}); }, "out of range"},
-      {"partial triangle", [](Mesh& m) { m.set_triangles({0, 1}); }, "multiple of 3"},
-      {"bad second sub-mesh", [](Mesh& m) { m.set_triangles({0, 1, 9}, 1); }, "sub-mesh 1"},
+      {"index out of range",
+       [](Mesh& m) {
+         m.set_triangles({0, 1, 4});
+       },
+       "out of range"},
+      {"negative index",
+       [](Mesh& m) {
+         m.set_triangles({0, -1, 2});
+       },
+       "out of range"},
+      {"partial triangle",
+       [](Mesh& m) {
+         m.set_triangles({0, 1});
+       },
+       "multiple of 3"},
+      {"bad second sub-mesh",
+       [](Mesh& m) {
+         m.set_triangles({0, 1, 9}, 1);
+       },
+       "sub-mesh 1"},
   };
   for (const auto& c : cases) {
     Mesh m = quad_facing_camera();
     c.edit(m);
     const std::string why = m.validate();
-    if (*c.says == '\0') EXPECT_TRUE(why.empty()) << c.what << ": " << why;
-    else EXPECT_NE(why.find(c.says), std::string::npos) << c.what << ": " << why;
+    if (*c.says == '\0')
+      EXPECT_TRUE(why.empty()) << c.what << ": " << why;
+    else
+      EXPECT_NE(why.find(c.says), std::string::npos) << c.what << ": " << why;
   }
 }
 
@@ -101,8 +123,8 @@ TEST(Mesh, AppendKeepsOptionalArraysInStep) {
   a.append(b, math::trs({0, 0, 5}, math::identity(), Vec3(1)), 0, Color(1, 1, 1, 0.5f));
   EXPECT_EQ(a.vertex_count(), 8);
   ASSERT_EQ(a.colors().size(), 8u);
-  EXPECT_EQ(a.colors()[0], Color::white());           // filled for the part without colours
-  EXPECT_EQ(a.colors()[4], Color(1, 0, 0, 0.5f));     // tinted
+  EXPECT_EQ(a.colors()[0], Color::white());        // filled for the part without colours
+  EXPECT_EQ(a.colors()[4], Color(1, 0, 0, 0.5f));  // tinted
   EXPECT_EQ(a.get_triangles(0).back(), 7);
   EXPECT_TRUE(a.validate().empty());
   EXPECT_FLOAT_EQ(a.vertices()[4].z, 5.0f);
@@ -155,7 +177,7 @@ TEST(SkinnedMeshRenderer, BlendShapeWeightsMorphTheDrawnMesh) {
 // away from the centre and agrees with its vertex normals.
 TEST(Primitives, FacesPointOutward) {
   const std::pair<const char*, MeshPtr> shapes[] = {
-      {"box", meshes::box({1, 2, 3})},    {"plane", meshes::plane(4, 2)},  {"quad", meshes::quad(2)},
+      {"box", meshes::box({1, 2, 3})},  {"plane", meshes::plane(4, 2)}, {"quad", meshes::quad(2)},
       {"cylinder", meshes::cylinder()}, {"sphere", meshes::sphere()},
   };
   for (const auto& [name, m] : shapes) {
@@ -168,7 +190,9 @@ TEST(Primitives, FacesPointOutward) {
       const Vec3 f = glm::cross(b - a, c - a);
       if (glm::length(f) < 1e-8f) continue;  // a sphere's pole
       const Vec3 mid = (a + b + c) / 3.0f;
-      const Vec3 out = std::string(name) == "plane" ? Vec3(0, 1, 0) : std::string(name) == "quad" ? Vec3(0, 0, -1) : mid;
+      const Vec3 out = std::string(name) == "plane"  ? Vec3(0, 1, 0)
+                       : std::string(name) == "quad" ? Vec3(0, 0, -1)
+                                                     : mid;
       EXPECT_GT(glm::dot(f, out), 0) << name << " triangle " << i / 3;
       EXPECT_GT(glm::dot(f, n[t[i]]), 0) << name << " triangle " << i / 3;
     }

@@ -186,7 +186,9 @@ struct Listener : Behaviour {
   std::string tag;
   void on_became_visible() override { log->push_back(tag + " visible"); }
   void on_became_invisible() override { log->push_back(tag + " invisible"); }
-  void on_will_render_object() override { log->push_back(tag + " will render by " + Camera::current()->game_object().name); }
+  void on_will_render_object() override {
+    log->push_back(tag + " will render by " + Camera::current()->game_object().name);
+  }
   void on_pre_render() override { log->push_back(tag + " pre"); }
   void on_post_render() override { log->push_back(tag + " post"); }
 };
@@ -219,7 +221,9 @@ TEST_F(NullScene, CallbacksComeInFrameOrderAndVisibilityOnlyOnChange) {
 struct PassEffect : ImageEffect {
   MaterialPtr material;
   int pass = 0;
-  void on_render_image(RenderTexture& src, RenderTexture& dst) override { Graphics::blit(&src, &dst, material.get(), pass); }
+  void on_render_image(RenderTexture& src, RenderTexture& dst) override {
+    Graphics::blit(&src, &dst, material.get(), pass);
+  }
 };
 
 // Uses a temporary of its own between two copies, as a bloom does.

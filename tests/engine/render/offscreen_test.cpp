@@ -157,7 +157,9 @@ TEST_F(OffscreenTest, LitSurfacesFollowTheLightAndTheAmbient) {
 // Turns the picture into its negative through pass 1 of a material (pass 0 would leave it).
 struct Negative : ImageEffect {
   MaterialPtr material;
-  void on_render_image(RenderTexture& src, RenderTexture& dst) override { Graphics::blit(&src, &dst, material.get(), 1); }
+  void on_render_image(RenderTexture& src, RenderTexture& dst) override {
+    Graphics::blit(&src, &dst, material.get(), 1);
+  }
 };
 
 TEST_F(OffscreenTest, ImageEffectsReworkThePictureThroughANumberedPass) {
@@ -213,7 +215,9 @@ void main() { db_FragColor = vec4(vec3(texture(_CameraDepthTexture, v_uv).r), 1.
   box(eng, {0, 0, 0}, unlit(Color(1, 0, 0)));
   struct ShowDepth : ImageEffect {
     MaterialPtr material;
-    void on_render_image(RenderTexture& src, RenderTexture& dst) override { Graphics::blit(&src, &dst, material.get(), 0); }
+    void on_render_image(RenderTexture& src, RenderTexture& dst) override {
+      Graphics::blit(&src, &dst, material.get(), 0);
+    }
   };
   cam->game_object().add_component<ShowDepth>()->material = Material::create("Test/Show Depth");
   const Image img = frame();
@@ -257,8 +261,8 @@ TEST_F(OffscreenTest, GuiQuadsLandInTopLeftPixelsOverTheScene) {
   eng.create_object("gui")->add_component<Gui>();
   const Image img = frame();
   EXPECT_TRUE(near_color(at(img, 5, 5), Color(0, 1, 0)));
-  EXPECT_TRUE(near_color(at(img, 30, 15), Color(1, 0, 0)));    // beside the bar: the scene
-  EXPECT_TRUE(near_color(at(img, 150, 110), Color(1, 1, 0)));  // an Alpha8 texture as white x colour
+  EXPECT_TRUE(near_color(at(img, 30, 15), Color(1, 0, 0)));        // beside the bar: the scene
+  EXPECT_TRUE(near_color(at(img, 150, 110), Color(1, 1, 0)));      // an Alpha8 texture as white x colour
   EXPECT_TRUE(near_color(at(img, 65, 65), Color(1, 0.5f, 0.5f)));  // half white over red, clipped
   EXPECT_TRUE(near_color(at(img, 75, 65), Color(1, 0, 0)));
 }

@@ -65,7 +65,8 @@ TEST_F(ShaderFolder, BadIncludesAreRefusedWithTheLine) {
       {"#shader \"A\"\n#include \"pass.inc\"\n", true, ":2: #include outside a"},
       {"#shader \"A\"\n#pass\n#vertex\n#include pass.inc\n", true, ":4: #include needs a quoted file name"},
       {"#shader \"A\"\n#pass\n#vertex\n#include \"missing.inc\"\n", true, ":4: cannot read the included file"},
-      {"#shader \"A\"\n#pass\n#vertex\n#include \"pass.inc\"\n", true, ":4: the included file pass.inc holds GLSL only"},
+      {"#shader \"A\"\n#pass\n#vertex\n#include \"pass.inc\"\n", true,
+       ":4: the included file pass.inc holds GLSL only"},
       {"#shader \"A\"\n#pass\n#vertex\n#include \"pass.inc\"\n", false, ":4: #include needs the shader's own file"},
   };
   for (const auto& c : cases) {
@@ -81,7 +82,8 @@ TEST_F(ShaderFolder, BadIncludesAreRefusedWithTheLine) {
 class ShaderIncludeOnGl : public render_test::OffscreenTest {};
 
 TEST_F(ShaderIncludeOnGl, AnErrorInAnIncludedFileIsReportedAtItsOwnLine) {
-  const auto dir = std::filesystem::temp_directory_path() / ("dunebrawl_shader_include_gl_" + std::to_string(::getpid()));
+  const auto dir = std::filesystem::temp_directory_path() /
+                   ("dunebrawl_shader_include_gl_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "broken.inc") << "out vec2 v_uv;\nvoid main() { gl_Position = undefined_thing; }\n";
   const char* text = R"(#shader "Test/Broken Include"

@@ -28,9 +28,9 @@ TEST(Texture2D, RowsRunFromTheBottomAndTopDownPicturesAreTurnedOver) {
   EXPECT_EQ(t.get_pixel(0, 0), Color(0, 0, 1));
   EXPECT_EQ(t.get_pixel(1, 1), Color(1, 0, 0));
   EXPECT_EQ(t.to_image().at(0, 0), Color(1, 0, 0));  // images run from the top again
-  EXPECT_FALSE(t.set_pixels_top_down(picture, 8));     // wrong size: refused, nothing changed
+  EXPECT_FALSE(t.set_pixels_top_down(picture, 8));   // wrong size: refused, nothing changed
   EXPECT_EQ(t.get_pixel(0, 0), Color(0, 0, 1));
-  EXPECT_EQ(t.get_pixel(5, 5), Color::clear());        // outside
+  EXPECT_EQ(t.get_pixel(5, 5), Color::clear());  // outside
 }
 
 TEST(Texture2D, Alpha8ReadsAsWhiteWithAlpha) {
@@ -82,7 +82,7 @@ std::vector<std::uint8_t> png_header_only(std::uint32_t w, std::uint32_t h) {
   for (std::uint32_t v : {w, h})
     for (int shift = 24; shift >= 0; shift -= 8) b.push_back(static_cast<std::uint8_t>(v >> shift));
   for (std::uint8_t v : {8, 0, 0, 0, 0}) b.push_back(v);  // depth, grey, deflate, no filter, no interlace
-  for (int i = 0; i < 4; ++i) b.push_back(0);              // the CRC (not checked by the decoder)
+  for (int i = 0; i < 4; ++i) b.push_back(0);             // the CRC (not checked by the decoder)
   return b;
 }
 
@@ -94,17 +94,17 @@ TEST(Texture2D, PicturesAboveTheSideOrAreaLimitAreRefusedFromTheHeader) {
     bool too_large;
   };
   const Case cases[] = {
-      {4096, 4096, false}, {1, 16384, false},   {16384, 1, false},     {4097, 4096, true},
-      {4096, 4097, true},  {16384, 16384, true}, {16385, 1, true},      {1, 16385, true},
+      {4096, 4096, false}, {1, 16384, false},    {16384, 1, false}, {4097, 4096, true},
+      {4096, 4097, true},  {16384, 16384, true}, {16385, 1, true},  {1, 16385, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
     const std::vector<std::uint8_t> png = png_header_only(c.w, c.h);
     std::string error;
     EXPECT_FALSE(Texture2D::from_png_bytes(png.data(), png.size(), &error));  // no pixels either way
-    EXPECT_EQ(error.find("picture too large: " + std::to_string(c.w) + " x " + std::to_string(c.h)) !=
-                  std::string::npos,
-              c.too_large)
+    EXPECT_EQ(
+        error.find("picture too large: " + std::to_string(c.w) + " x " + std::to_string(c.h)) != std::string::npos,
+        c.too_large)
         << error;
   }
 }

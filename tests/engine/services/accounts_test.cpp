@@ -31,9 +31,7 @@ class LocalAccountsTest : public ::testing::Test {
   }
   Answer create(const std::string& name, const std::string& password, const std::string& email) {
     Answer a;
-    accounts->create_account({name, password, email}, [&a](bool ok, const std::string& e) {
-      a = {true, ok, e};
-    });
+    accounts->create_account({name, password, email}, [&a](bool ok, const std::string& e) { a = {true, ok, e}; });
     accounts->wait_idle();
     return a;
   }
@@ -69,8 +67,7 @@ TEST_F(LocalAccountsTest, AnswersArriveFromUpdateInTheOrderAsked) {
   std::vector<std::string> order;
   accounts->create_account({"bad name", kPassword, "a@b.co"},
                            [&](bool, const std::string&) { order.push_back("invalid"); });
-  accounts->create_account({"first", kPassword, "a@b.co"},
-                           [&](bool, const std::string&) { order.push_back("first"); });
+  accounts->create_account({"first", kPassword, "a@b.co"}, [&](bool, const std::string&) { order.push_back("first"); });
   accounts->create_account({"second", kPassword, "a@b.co"},
                            [&](bool, const std::string&) { order.push_back("second"); });
   EXPECT_TRUE(order.empty());  // nothing from inside the requests
@@ -80,8 +77,8 @@ TEST_F(LocalAccountsTest, AnswersArriveFromUpdateInTheOrderAsked) {
 
 TEST_F(LocalAccountsTest, AWrongPasswordOrUnknownUserIsRefusedAlike) {
   create("rider", kPassword, "rider@example.com");
-  for (auto [name, password] : {std::pair{"rider", "wrong"}, std::pair{"rider", ""},
-                                std::pair{"nobody", kPassword}, std::pair{"bad name!", "x"}}) {
+  for (auto [name, password] : {std::pair{"rider", "wrong"}, std::pair{"rider", ""}, std::pair{"nobody", kPassword},
+                                std::pair{"bad name!", "x"}}) {
     const Answer a = log_in(name, password);
     EXPECT_FALSE(a.success) << name;
     EXPECT_EQ(a.error, account_error::kWrong) << name;
@@ -103,8 +100,9 @@ TEST_F(LocalAccountsTest, ADuplicateUserIsRefusedWhateverItsCase) {
 TEST_F(LocalAccountsTest, TwoRequestsForOneNameWhileHashingGiveOneAccount) {
   std::vector<Answer> answers(2);
   for (auto& a : answers) {
-    accounts->create_account({"twin", kPassword, "t@example.com"},
-                             [&a](bool ok, const std::string& e) { a = {true, ok, e}; });
+    accounts->create_account({"twin", kPassword, "t@example.com"}, [&a](bool ok, const std::string& e) {
+      a = {true, ok, e};
+    });
   }
   engine::log::Capture cap;  // the refused insert logs SQLite's reason
   accounts->wait_idle();
@@ -156,7 +154,7 @@ TEST_F(LocalAccountsTest, OnlyASaltedHashIsStoredAndThePasswordIsNeverLogged) {
   create("rider", kPassword, "rider@example.com");
   create("racer", kPassword, "racer@example.com");
   create("rider", kPassword, "again@example.com");  // refused: duplicate
-  create("x", kPassword, "bad");                     // refused: invalid
+  create("x", kPassword, "bad");                    // refused: invalid
   log_in("rider", kPassword);
   log_in("rider", std::string(kPassword) + "x");
   log_in("nobody", kPassword);
@@ -189,8 +187,7 @@ TEST_F(LocalAccountsTest, AccountsSurviveAReopen) {
 
 TEST_F(LocalAccountsTest, AThrowingHandlerDoesNotStopLaterAnswers) {
   bool second = false;
-  accounts->create_account({"a", kPassword, "x"},
-                           [](bool, const std::string&) { throw std::runtime_error("boom"); });
+  accounts->create_account({"a", kPassword, "x"}, [](bool, const std::string&) { throw std::runtime_error("boom"); });
   accounts->create_account({"b", kPassword, "x"}, [&](bool, const std::string&) { second = true; });
   engine::log::Capture cap;
   accounts->wait_idle();

@@ -39,8 +39,7 @@ void expect_no_key(const engine::log::Capture& cap) {
 TEST(ServiceSettings, TheKeyComesFromTheEnvironmentThenTheFileThenTheBuiltInDefault) {
   TempDir dir;
   EXPECT_EQ(load_settings(dir.path(), env_with(nullptr)).attribution_key, kBuiltInKey);
-  write_settings(dir, std::string("# services\nattribution_key = ") + kFileKey +
-                          "\nbanner_ad_unit=unit-7\n");
+  write_settings(dir, std::string("# services\nattribution_key = ") + kFileKey + "\nbanner_ad_unit=unit-7\n");
   const ServiceSettings from_file = load_settings(dir.path(), env_with(""));
   EXPECT_EQ(from_file.attribution_key, kFileKey);
   EXPECT_EQ(from_file.banner_ad_unit, "unit-7");
@@ -51,8 +50,8 @@ TEST(ServiceSettings, TheKeyComesFromTheEnvironmentThenTheFileThenTheBuiltInDefa
 TEST(ServiceSettings, BadLinesAreSkippedWithoutEchoingTheirValues) {
   TempDir dir;
   write_settings(dir, std::string("attribution_key ") + kFileKey +  // no '='
-                          "\nattribution_key = " + kFileKey + " trailing words" +
-                          "\nattribution_kee = " + kFileKey + "\nattribution_app_id = com.x.y\n");
+                          "\nattribution_key = " + kFileKey + " trailing words" + "\nattribution_kee = " + kFileKey +
+                          "\nattribution_app_id = com.x.y\n");
   engine::log::Capture cap;
   const ServiceSettings s = load_settings(dir.path(), env_with("bad key with blanks"));
   EXPECT_EQ(s.attribution_key, kBuiltInKey);

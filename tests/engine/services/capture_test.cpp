@@ -19,8 +19,7 @@ using test_services::TempDir;
 namespace {
 
 std::uint32_t be32(const std::uint8_t* p) {
-  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
-         p[3];
+  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
 }
 
 // Reads back a PNG made of stored deflate blocks: checks every chunk's CRC, the zlib header and
@@ -39,8 +38,7 @@ std::vector<std::uint8_t> decode_stored_png(const std::vector<std::uint8_t>& png
       EXPECT_EQ(png[pos + 16], 8);  // bit depth
       EXPECT_EQ(png[pos + 17], 2);  // RGB
     } else if (type == "IDAT") {
-      idat.insert(idat.end(), png.begin() + static_cast<long>(pos + 8),
-                  png.begin() + static_cast<long>(pos + 8 + len));
+      idat.insert(idat.end(), png.begin() + static_cast<long>(pos + 8), png.begin() + static_cast<long>(pos + 8 + len));
     } else if (type == "IEND") {
       ended = true;
     }
@@ -57,8 +55,7 @@ std::vector<std::uint8_t> decode_stored_png(const std::vector<std::uint8_t>& png
     const unsigned n = idat[i + 1] | (idat[i + 2] << 8);
     const unsigned nn = idat[i + 3] | (idat[i + 4] << 8);
     EXPECT_EQ(n ^ 0xffffu, nn);
-    raw.insert(raw.end(), idat.begin() + static_cast<long>(i + 5),
-               idat.begin() + static_cast<long>(i + 5 + n));
+    raw.insert(raw.end(), idat.begin() + static_cast<long>(i + 5), idat.begin() + static_cast<long>(i + 5 + n));
     i += 5 + n;
   }
   std::uint32_t a = 1, b = 0;
@@ -221,9 +218,7 @@ TEST(ScreenCapture, WithoutAFrameNothingIsWrittenAndTheLossIsLogged) {
 
 TEST(ImageLoader, LoadsOnlyLocalPngFiles) {
   TempDir dir;
-  {
-    std::ofstream(dir / "text.png") << "not a picture";
-  }
+  { std::ofstream(dir / "text.png") << "not a picture"; }
   engine::log::Capture cap;
   EXPECT_FALSE(load_image_url("file://" + (dir / "text.png").string()));
   EXPECT_FALSE(load_image_url("file://" + (dir / "missing.png").string()));

@@ -21,9 +21,7 @@ int run_copy(const std::filesystem::path& file, Clock::time_point start, const c
   std::this_thread::sleep_until(start);
   engine::services::Database db(file);
   if (db.is_memory()) return 1;
-  return db.exec(std::string("CREATE TABLE ") + table + " (a); INSERT INTO " + table + " VALUES (1)")
-             ? 0
-             : 2;
+  return db.exec(std::string("CREATE TABLE ") + table + " (a); INSERT INTO " + table + " VALUES (1)") ? 0 : 2;
 }
 
 TEST(ServicesDatabase, TwoCopiesStartedTogetherOnANewFileBothGetIt) {

@@ -70,8 +70,8 @@ TEST(DeviceClock, TheFakeClockGivesItsFieldsAndMovesLikeACalendar) {
     EXPECT_EQ(clock.now(), c.from);
     clock.advance(c.seconds);
     const LocalDateTime t = clock.now();
-    EXPECT_EQ(t, c.to) << t.year << "-" << t.month << "-" << t.day << " " << t.hour << ":"
-                       << t.minute << ":" << t.second;
+    EXPECT_EQ(t, c.to) << t.year << "-" << t.month << "-" << t.day << " " << t.hour << ":" << t.minute << ":"
+                       << t.second;
   }
 }
 
@@ -111,7 +111,10 @@ TEST(DeviceClock, TheLocalClockReadsTheMachineTimeZone) {
   setenv("TZ", "<+03>-3", 1);  // POSIX form of UTC+3: needs no zone files
   tzset();
   EXPECT_EQ(clock.now(), (LocalDateTime{2000, 2, 29, 3, 0, 0}));
-  if (old) setenv("TZ", saved.c_str(), 1); else unsetenv("TZ");
+  if (old)
+    setenv("TZ", saved.c_str(), 1);
+  else
+    unsetenv("TZ");
   tzset();
   const LocalDateTime now = LocalDeviceClock().now();
   EXPECT_GE(now.year, 2024);

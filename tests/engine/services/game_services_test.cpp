@@ -137,8 +137,7 @@ TEST_F(LocalGameServicesTest, ReportsReachTheLocalListsOfBothPlatforms) {
 TEST_F(LocalGameServicesTest, ASentInvitationIsWrittenToTheOutboxAndReportsSuccess) {
   std::vector<bool> results;
   game.invitation_result.subscribe([&](bool ok) { results.push_back(ok); });
-  game.open_invitation({"Google Friend Invitaion", "Come and crush cars",
-                        "https://example.com/dunebrawl", "Get It"});
+  game.open_invitation({"Google Friend Invitaion", "Come and crush cars", "https://example.com/dunebrawl", "Get It"});
   EXPECT_EQ(game.screens().screen(), GameScreen::Invitation);
   ASSERT_TRUE(game.pending_invitation());
   game.answer_invitation(true);

@@ -54,8 +54,7 @@ TEST(Services, TheLocalSetWorksTogetherThroughOneUpdate) {
   s.game->connection_result.subscribe([&](const ConnectionResult& r) { connected = r.success; });
   s.game->sign_in();
   s.video->show(kRewardedPlacement, [&](ShowResult r) { video = r; });
-  s.accounts->create_account({"rider", "pw", "r@example.com"},
-                             [&](bool ok, const std::string&) { account = ok; });
+  s.accounts->create_account({"rider", "pw", "r@example.com"}, [&](bool ok, const std::string&) { account = ok; });
   s.multiplayer->set_delivery([&](std::string_view o, std::string_view m, std::string_view) {
     delivered.push_back(std::string(o) + "." + std::string(m));
   });

@@ -63,11 +63,13 @@ TEST(VideoOverlay, OneVideoAtATimeAndTheHandlerMayStartTheNext) {
   VideoOverlay overlay;
   Results first;
   std::optional<ShowResult> second;
-  ASSERT_TRUE(overlay.start("rewardedVideo", [&](ShowResult r) {
-    first.got.push_back(r);
-    // The overlay is free again inside the handler.
-    EXPECT_TRUE(overlay.start("video", [&](ShowResult s) { second = s; }, {1.0, 0.0}));
-  }, {1.0, 0.0}));
+  ASSERT_TRUE(overlay.start("rewardedVideo",
+                            [&](ShowResult r) {
+                              first.got.push_back(r);
+                              // The overlay is free again inside the handler.
+                              EXPECT_TRUE(overlay.start("video", [&](ShowResult s) { second = s; }, {1.0, 0.0}));
+                            },
+                            {1.0, 0.0}));
   EXPECT_FALSE(overlay.start("video", nullptr, {1.0, 0.0}));
   overlay.fail();
   EXPECT_EQ(first.got, std::vector<ShowResult>{ShowResult::Failed});

@@ -49,12 +49,10 @@ INSTANTIATE_TEST_SUITE_P(
         DisplayCase{"WordKitab", "كتاب", D, U"\uFE8F\uFE8E\uFE98\uFEDB"},
         // ain initial FECB, dal final FEAA, dal isolated FEA9; the number stays left to right and
         // turns Arabic-Indic
-        DisplayCase{"WordThenLatinDigits", "عدد 123", D,
-                    U"\u0661\u0662\u0663 \uFEA9\uFEAA\uFECB"},
+        DisplayCase{"WordThenLatinDigits", "عدد 123", D, U"\u0661\u0662\u0663 \uFEA9\uFEAA\uFECB"},
         // meem initial FEE3, seen medial FEB4, teh medial FE98, waw final FEEE, alef maksura
         // isolated FEEF
-        DisplayCase{"LevelWordThenNumber", "مستوى 12", D,
-                    U"\u0661\u0662 \uFEEF\uFEEE\uFE98\uFEB4\uFEE3"},
+        DisplayCase{"LevelWordThenNumber", "مستوى 12", D, U"\u0661\u0662 \uFEEF\uFEEE\uFE98\uFEB4\uFEE3"},
         DisplayCase{"NumberThenWord", "5 بيت", D, U"\uFE96\uFEF4\uFE91 \u0665"},
         // A Latin word inside an Arabic line keeps its own order.
         DisplayCase{"LatinRunInsideArabic", "سلام abc", D, U"abc \uFEE1\uFEFC\uFEB3"},
@@ -63,16 +61,13 @@ INSTANTIATE_TEST_SUITE_P(
         // meem fatha reh sukun hah fatha beh fathatan alef
         DisplayCase{"DiacriticsDropped", "مَرْحَبًا", D, U"\uFE8E\uFE92\uFEA3\uFEAE\uFEE3"},
         // The same word with its marks, each after its base letter.
-        DisplayCase{"DiacriticsKept", "مَرْحَبًا", K,
-                    U"\uFE8E\uFE92\u064B\uFEA3\u064E\uFEAE\u0652\uFEE3\u064E"},
-        DisplayCase{"KeptFormAlsoWritesArabicIndicDigits", "عدد 123", K,
-                    U"\u0661\u0662\u0663 \uFEA9\uFEAA\uFECB"},
+        DisplayCase{"DiacriticsKept", "مَرْحَبًا", K, U"\uFE8E\uFE92\u064B\uFEA3\u064E\uFEAE\u0652\uFEE3\u064E"},
+        DisplayCase{"KeptFormAlsoWritesArabicIndicDigits", "عدد 123", K, U"\u0661\u0662\u0663 \uFEA9\uFEAA\uFECB"},
         // A line without Arabic keeps its left-to-right look; only the digits change.
         DisplayCase{"EnglishLine", "LVL 12!", D, U"LVL \u0661\u0662!"},
         // Lines are shaped one by one and keep their order.
         DisplayCase{"TwoLines", "بيت\nسلام", D, U"\uFE96\uFEF4\uFE91\n\uFEE1\uFEFC\uFEB3"},
-        DisplayCase{"EmptyLineBetween", "ب\n\nب", D, U"\uFE8F\n\n\uFE8F"},
-        DisplayCase{"Empty", "", D, U""},
+        DisplayCase{"EmptyLineBetween", "ب\n\nب", D, U"\uFE8F\n\n\uFE8F"}, DisplayCase{"Empty", "", D, U""},
         DisplayCase{"OnlyDiacritics", "َ", D, U""}),
     [](const testing::TestParamInfo<DisplayCase>& info) { return std::string(info.param.name); });
 

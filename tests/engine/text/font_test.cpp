@@ -41,8 +41,8 @@ TEST(FontSet, BoldLayoutsUseTheBoldFaceOfEachScript) {
     const char* text;
     FaceId regular, bolder;
   };
-  for (const Case& c : {Case{"Normal $25", FaceId::Latin, FaceId::LatinBold},
-                        Case{"عادي", FaceId::Arabic, FaceId::ArabicBold}}) {
+  for (const Case& c :
+       {Case{"Normal $25", FaceId::Latin, FaceId::LatinBold}, Case{"عادي", FaceId::Arabic, FaceId::ArabicBold}}) {
     SCOPED_TRACE(c.text);
     const TextLayout r = layout_text(fonts, c.text, {});
     const TextLayout b = layout_text(fonts, c.text, bold);

@@ -22,20 +22,23 @@ struct BadCase {
 
 class Utf8Malformed : public testing::TestWithParam<BadCase> {};
 
-TEST_P(Utf8Malformed, BecomesReplacementCharacters) {
-  EXPECT_EQ(utf8_to_utf32(GetParam().bytes), GetParam().decoded);
-}
+TEST_P(Utf8Malformed, BecomesReplacementCharacters) { EXPECT_EQ(utf8_to_utf32(GetParam().bytes), GetParam().decoded); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, Utf8Malformed,
-    testing::Values(BadCase{"StrayContinuation", "a\x80" "b", U"a\uFFFDb"},
-                    BadCase{"TruncatedAtEnd", "a\xD8", U"a\uFFFD"},
-                    BadCase{"TruncatedBeforeAscii", "\xE2\x82" "A", U"\uFFFDA"},
-                    BadCase{"Overlong", "\xC0\xAF", U"\uFFFD"},
-                    BadCase{"Surrogate", "\xED\xA0\x80", U"\uFFFD"},
-                    BadCase{"AboveUnicode", "\xF4\x90\x80\x80", U"\uFFFD"},
-                    BadCase{"InvalidLead", "\xFF", U"\uFFFD"}),
-    [](const testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, Utf8Malformed,
+                         testing::Values(BadCase{"StrayContinuation",
+                                                 "a\x80"
+                                                 "b",
+                                                 U"a\uFFFDb"},
+                                         BadCase{"TruncatedAtEnd", "a\xD8", U"a\uFFFD"},
+                                         BadCase{"TruncatedBeforeAscii",
+                                                 "\xE2\x82"
+                                                 "A",
+                                                 U"\uFFFDA"},
+                                         BadCase{"Overlong", "\xC0\xAF", U"\uFFFD"},
+                                         BadCase{"Surrogate", "\xED\xA0\x80", U"\uFFFD"},
+                                         BadCase{"AboveUnicode", "\xF4\x90\x80\x80", U"\uFFFD"},
+                                         BadCase{"InvalidLead", "\xFF", U"\uFFFD"}),
+                         [](const testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
 
 TEST(Utf8Test, UnencodableCodePointsAreWrittenAsReplacement) {
   EXPECT_EQ(utf32_to_utf8(std::u32string(1, char32_t(0xD800))), "\xEF\xBF\xBD");

@@ -21,7 +21,8 @@ struct Shape {
   float scale;  // screen pixels per virtual pixel
 };
 
-const Shape kShapes[] = {{"Wide5x3", {800, 480}, 0.625f}, {"Reference", {1280, 720}, 1.0f}, {"Tall20x9", {2400, 1080}, 1.5f}};
+const Shape kShapes[] = {
+    {"Wide5x3", {800, 480}, 0.625f}, {"Reference", {1280, 720}, 1.0f}, {"Tall20x9", {2400, 1080}, 1.5f}};
 
 class OnEveryShape : public testing::TestWithParam<Shape> {
  protected:

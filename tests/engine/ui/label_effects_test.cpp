@@ -67,8 +67,8 @@ TEST_F(LabelEffects, OutlineCopiesTheTextAroundItUnderneathAndShadowOnceDownRigh
       EXPECT_FLOAT_EQ(copy.color.a, 0.8f * 0.5f);  // faded with the label
       EXPECT_FLOAT_EQ(copy.color.r, 0);
       const Vec2 d = copy.corners[0] - text.corners[0];
-      EXPECT_NEAR(std::sqrt(d.x * d.x + d.y * d.y), c.distance * std::sqrt(c.effect == TextEffect::Shadow ? 2.0f : 1.0f),
-                  1e-3f);
+      EXPECT_NEAR(std::sqrt(d.x * d.x + d.y * d.y),
+                  c.distance * std::sqrt(c.effect == TextEffect::Shadow ? 2.0f : 1.0f), 1e-3f);
       if (c.effect == TextEffect::Shadow) {
         EXPECT_GT(d.x, 0);  // right
         EXPECT_GT(d.y, 0);  // and down (top-left pixels)

@@ -56,22 +56,18 @@ INSTANTIATE_TEST_SUITE_P(
         HitCase{"MidPlayCentre", {1280, 720}, {940, 160}, "Play"},
         HitCase{"MidPlayLowEdgeIn", {1280, 720}, {840, 120}, "Play"},
         HitCase{"MidPlayHighEdgeOut", {1280, 720}, {1040, 160}, ""},
-        HitCase{"MidOutsideAbove", {1280, 720}, {940, 205}, ""},
-        HitCase{"MidBack", {1280, 720}, {30, 690}, "Back"},
+        HitCase{"MidOutsideAbove", {1280, 720}, {940, 205}, ""}, HitCase{"MidBack", {1280, 720}, {30, 690}, "Back"},
         HitCase{"MidMarginIsNotBack", {1280, 720}, {10, 710}, ""},
         // 800x480 (5:3): scaled by the width, 0.625, so the canvas is whole with height to spare.
         // Play spans x 525..650, y 90..140; Back x 15..77.5, y 427.5..465.
         HitCase{"SmallPlayCentre", {800, 480}, {587, 115}, "Play"},
-        HitCase{"SmallPlayEdge", {800, 480}, {526, 91}, "Play"},
-        HitCase{"SmallBelowPlay", {800, 480}, {587, 88}, ""},
-        HitCase{"SmallBack", {800, 480}, {20, 460}, "Back"},
-        HitCase{"SmallMargin", {800, 480}, {10, 470}, ""},
+        HitCase{"SmallPlayEdge", {800, 480}, {526, 91}, "Play"}, HitCase{"SmallBelowPlay", {800, 480}, {587, 88}, ""},
+        HitCase{"SmallBack", {800, 480}, {20, 460}, "Back"}, HitCase{"SmallMargin", {800, 480}, {10, 470}, ""},
         // 2400x1080 (20:9): scaled by the height, 1.5, with width to spare. Play spans x 1500..1800,
         // y 180..300 around the centre (1200, 540); Back follows the corner: x 36..186, y 954..1044.
         HitCase{"WidePlayCentre", {2400, 1080}, {1650, 240}, "Play"},
         HitCase{"WideWhereMidPlayWas", {2400, 1080}, {940, 160}, ""},
-        HitCase{"WideBack", {2400, 1080}, {40, 1040}, "Back"},
-        HitCase{"WideMargin", {2400, 1080}, {30, 1050}, ""}),
+        HitCase{"WideBack", {2400, 1080}, {40, 1040}, "Back"}, HitCase{"WideMargin", {2400, 1080}, {30, 1050}, ""}),
     [](const testing::TestParamInfo<HitCase>& i) { return std::string(i.param.name); });
 
 TEST_F(WidgetEvents, ScreenRectScalesWithTheWindow) {

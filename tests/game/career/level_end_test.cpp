@@ -28,8 +28,11 @@ TEST_F(LevelEnd, SlotWinsAndEvents) {
     bool won;
     bool played;
   };
-  const Case cases[] = {{Mode::Career, false, false}, {Mode::Career, true, true}, {Mode::Racing, false, true},
-                        {Mode::Jam, false, false},    {Mode::FreeStyle, true, true}};
+  const Case cases[] = {{Mode::Career, false, false},
+                        {Mode::Career, true, true},
+                        {Mode::Racing, false, true},
+                        {Mode::Jam, false, false},
+                        {Mode::FreeStyle, true, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(keys::EventFlag(c.mode));
     prefs().set_int(keys::EventFlag(c.mode), 1);

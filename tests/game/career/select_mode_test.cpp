@@ -58,8 +58,8 @@ TEST_F(ModeScreen, BackAndEventsKeepTheFlags) {
     void (SelectModeControl::*press)();
     const char* scene;
   };
-  for (const Case& c : {Case{&SelectModeControl::loadmenu, "Menu"},
-                        Case{&SelectModeControl::loadclass, "SellectClass"}}) {
+  for (const Case& c :
+       {Case{&SelectModeControl::loadmenu, "Menu"}, Case{&SelectModeControl::loadclass, "SellectClass"}}) {
     SCOPED_TRACE(c.scene);
     open("SellectMode");
     SelectModeControl::IsJam = true;

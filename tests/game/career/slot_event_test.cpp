@@ -113,7 +113,7 @@ TEST_F(SlotEventTest, DrawFollowsTheBandsAndTheHardRule) {
     int stored;
   };
   const Case cases[] = {
-      {1, 2, 9, nullptr, 2}, {1, 2, 9, "Car04", 3}, {2, 2, 9, nullptr, 3}, {1, 2, 8, nullptr, 2},
+      {1, 2, 9, nullptr, 2}, {1, 2, 9, "Car04", 3},  {2, 2, 9, nullptr, 3},  {1, 2, 8, nullptr, 2},
       {1, 2, 6, nullptr, 1}, {3, 20, 5, nullptr, 3}, {3, 20, 4, nullptr, 2}, {1, 2, 9, "Car08", 2},
   };
   for (const Case& c : cases) {

@@ -1,8 +1,8 @@
 // The slot and event launches: the scene by mode and state, the ticket spent, the event flags, the
 // loading picture, the wheel, one fade and one activation; presses during a load, no tickets, and
 // a scene the build does not hold.
-#include <functional>
 #include <gtest/gtest.h>
+#include <functional>
 
 #include "slot_screen_rig.hpp"
 

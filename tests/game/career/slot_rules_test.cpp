@@ -17,7 +17,7 @@ TEST(SlotTiers, EachBandAtItsBoundaries) {
     int level;
     int last_easy, last_medium;  // Hard from last_medium + 1 to 9
   };
-  const Case bands[] = {{1, 6, 8}, {4, 6, 8}, {5, 5, 7}, {9, 5, 7}, {10, 4, 6},
+  const Case bands[] = {{1, 6, 8},  {4, 6, 8},  {5, 5, 7},  {9, 5, 7},  {10, 4, 6},
                         {14, 4, 6}, {15, 3, 5}, {19, 3, 5}, {20, 2, 4}, {57, 2, 4}};
   for (const Case& c : bands) {
     for (int r = 0; r <= 9; ++r) {
@@ -60,9 +60,12 @@ TEST(SlotPrizes, RangesTimesTheLevelBothEndsReached) {
     PrizeRange range;
     int low, high;
   };
-  const Case cases[] = {{kFirstSlotPrize, 100, 149}, {redraw_prize_range(kEasy), 100, 149},
-                        {redraw_prize_range(kMedium), 150, 169}, {redraw_prize_range(kHard), 170, 189},
-                        {redraw_prize_range(0), 100, 149}, {kEventPrize, 300, 349}};
+  const Case cases[] = {{kFirstSlotPrize, 100, 149},
+                        {redraw_prize_range(kEasy), 100, 149},
+                        {redraw_prize_range(kMedium), 150, 169},
+                        {redraw_prize_range(kHard), 170, 189},
+                        {redraw_prize_range(0), 100, 149},
+                        {kEventPrize, 300, 349}};
   engine::random::seed(7);
   for (const Case& c : cases) {
     EXPECT_EQ(c.range.low, c.low);
@@ -126,7 +129,7 @@ TEST(SlotProgress, BarAndFrames) {
     int progress;
     float fill;
   };
-  const Case cases[] = {{0, 0.1f}, {5, 0.1f}, {10, 0.1f}, {1, 0.2f}, {7, 0.4f},
+  const Case cases[] = {{0, 0.1f},  {5, 0.1f}, {10, 0.1f}, {1, 0.2f}, {7, 0.4f},
                         {12, 0.4f}, {4, 0.8f}, {14, 0.8f}, {23, 0.6f}};
   for (const Case& c : cases) EXPECT_FLOAT_EQ(level_progress_fill(c.progress), c.fill) << c.progress;
 

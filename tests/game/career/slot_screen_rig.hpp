@@ -42,8 +42,8 @@ class SlotScreenTest : public testing::Test {
     e.set_scene_registry(&registry);
     registry.add("Sellect2", 4, [this](engine::Engine& eng) { build(eng); });
     int index = 10;
-    for (const char* name : {"Sellect", "Scene01", "Scene02", "Scene4", "RacingArenaScene6", "Event01",
-                             "RacingEvent05", "RacingScene02", "FreeStyleEvent03"})
+    for (const char* name : {"Sellect", "Scene01", "Scene02", "Scene4", "RacingArenaScene6", "Event01", "RacingEvent05",
+                             "RacingScene02", "FreeStyleEvent03"})
       registry.add(name, index++, [](engine::Engine& eng) { eng.create_object("Stub"); });
     e.on_scene_loaded = [this](const std::string& name, int) { loads.push_back({name, engine::Time::time()}); };
   }
@@ -103,9 +103,8 @@ class SlotScreenTest : public testing::Test {
       }
       return engine::random::range_inclusive(low, high);
     };
-    SelectControl2Deck::Object* buttons[] = {&d.Slot1Easy, &d.Slot1Medium, &d.Slot1Hard,
-                                             &d.Slot2Easy, &d.Slot2Medium, &d.Slot2Hard,
-                                             &d.Slot3Easy, &d.Slot3Medium, &d.Slot3Hard};
+    SelectControl2Deck::Object* buttons[] = {&d.Slot1Easy, &d.Slot1Medium, &d.Slot1Hard,   &d.Slot2Easy, &d.Slot2Medium,
+                                             &d.Slot2Hard, &d.Slot3Easy,   &d.Slot3Medium, &d.Slot3Hard};
     SelectControl2Deck::Label* prizes[] = {&d.Slot01EasyPrize, &d.Slot01MedPrize, &d.Slot01HardPrize,
                                            &d.Slot02EasyPrize, &d.Slot02MedPrize, &d.Slot02HardPrize,
                                            &d.Slot03EasyPrize, &d.Slot03MedPrize, &d.Slot03HardPrize};

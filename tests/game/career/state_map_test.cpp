@@ -25,7 +25,7 @@ class StateMap : public CareerTest {
 TEST_F(StateMap, OpenRules) {
   struct Case {
     int level;
-    const char* key;  // a key present on the save, or null
+    const char* key;   // a key present on the save, or null
     const char* open;  // states 1 to 9: o open, x locked
   };
   const Case cases[] = {
@@ -194,8 +194,7 @@ TEST_F(StateMap, LabelsOfEveryState) {
       EXPECT_EQ(text(map->StateGUI), r.letter);
       EXPECT_EQ(text(map->DifficultyGUI), arabic ? r.arabic : r.english);
       const bool open_state = n <= 4;
-      EXPECT_EQ(text(map->LockedGUI),
-                open_state ? (arabic ? "مفتوح" : "Open") : (arabic ? "مغلق" : "Locked"));
+      EXPECT_EQ(text(map->LockedGUI), open_state ? (arabic ? "مفتوح" : "Open") : (arabic ? "مغلق" : "Locked"));
       EXPECT_EQ(map->LockedGUI->arabic_form.has_value(), arabic);
     }
   }
@@ -208,7 +207,9 @@ TEST_F(StateMap, LabelsOfARememberedState) {
     const char* difficulty;  // the scene's text stays for state 1
     const char* locked;
   };
-  const Case cases[] = {{1, "C", "(scene)", "Open"}, {2, "B", "Medium", "Locked"}, {3, "A", "Hard", "Locked"},
+  const Case cases[] = {{1, "C", "(scene)", "Open"},
+                        {2, "B", "Medium", "Locked"},
+                        {3, "A", "Hard", "Locked"},
                         {7, "A", "Hard", "Locked"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.state);

@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, TicketTest, testing::Values(1, 2),
 TEST_P(TicketTest, EntryCheck) {
   struct Case {
     const char* what;
-    std::optional<int> count;  // none: the key absent
+    std::optional<int> count;   // none: the key absent
     std::optional<Stamp> last;  // none: never spent
     Stamp now;
     int expect;
@@ -231,8 +231,8 @@ TEST_P(TicketTest, Spend) {
     bool spent;
     int left;
   };
-  const Case cases[] = {{0, 1, false, 0}, {1, 2, false, 1}, {std::nullopt, 1, false, 0}, {3, 2, true, 1},
-                        {1, 1, true, 0}};
+  const Case cases[] = {
+      {0, 1, false, 0}, {1, 2, false, 1}, {std::nullopt, 1, false, 0}, {3, 2, true, 1}, {1, 1, true, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "held " << (c.held ? *c.held : -1) << " cost " << c.cost);
     SetUp();

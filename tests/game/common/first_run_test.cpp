@@ -28,12 +28,10 @@ struct Expected {
 
 // The table of the resulting values, to three decimals.
 constexpr Expected Table[13] = {
-    {40, 5000, 20000, 1.6f, 1.56f},     {45, 6000, 22000, 1.7f, 1.6f},
-    {50, 7000, 24000, 1.8f, 1.64f},     {55, 8000, 26000, 1.9f, 1.68f},
-    {60, 9000, 28000, 2.0f, 1.72f},     {65, 10000, 30000, 2.1f, 1.76f},
-    {70, 11000, 32000, 2.2f, 1.8f},     {75, 12000, 34000, 2.3f, 1.84f},
-    {63.2f, 9664, 29328, 2.064f, 1.744f}, {66.1f, 10247, 30494, 2.122f, 1.767f},
-    {69, 10830, 31660, 2.18f, 1.79f},   {71.9f, 11413, 32826, 2.238f, 1.813f},
+    {40, 5000, 20000, 1.6f, 1.56f},        {45, 6000, 22000, 1.7f, 1.6f},    {50, 7000, 24000, 1.8f, 1.64f},
+    {55, 8000, 26000, 1.9f, 1.68f},        {60, 9000, 28000, 2.0f, 1.72f},   {65, 10000, 30000, 2.1f, 1.76f},
+    {70, 11000, 32000, 2.2f, 1.8f},        {75, 12000, 34000, 2.3f, 1.84f},  {63.2f, 9664, 29328, 2.064f, 1.744f},
+    {66.1f, 10247, 30494, 2.122f, 1.767f}, {69, 10830, 31660, 2.18f, 1.79f}, {71.9f, 11413, 32826, 2.238f, 1.813f},
     {74.8f, 11996, 33992, 2.296f, 1.836f},
 };
 
@@ -68,8 +66,8 @@ TEST_F(FirstRunTest, NewSaveGetsAllSixtyFiveUpgradeLevelsAtOneAndTheMarkersAtZer
     }
   }
   EXPECT_EQ(levels, 65);
-  for (auto marker : {keys::TrucksInitialValuesSat, keys::TrucksInitialValuesSatAdd,
-                      keys::TrucksInitialValuesSatAdd2}) {
+  for (auto marker :
+       {keys::TrucksInitialValuesSat, keys::TrucksInitialValuesSatAdd, keys::TrucksInitialValuesSatAdd2}) {
     EXPECT_TRUE(prefs().has_key(marker)) << marker;
     EXPECT_EQ(prefs().get_int(marker, -1), 0) << marker;
   }
@@ -128,8 +126,7 @@ TEST_F(FirstRunTest, WritesOneDebugLinePerTruckWithItsBlocksText) {
   write_first_run_truck_values(prefs(), 3);
   std::vector<std::string> expected;
   for (int i = 0; i <= 5; ++i) expected.push_back("Setting Initial Truck Values: " + std::to_string(i));
-  for (int i = 6; i <= 12; ++i)
-    expected.push_back("Setting Initial Truck Values Addition: " + std::to_string(i));
+  for (int i = 6; i <= 12; ++i) expected.push_back("Setting Initial Truck Values Addition: " + std::to_string(i));
   EXPECT_EQ(capture.texts(), expected);
   for (const auto& line : capture.lines()) EXPECT_EQ(line.level, engine::log::Level::Debug);
 
@@ -147,8 +144,7 @@ TEST_F(FirstRunTest, UnknownBlockNumbersWriteNothing) {
 TEST_F(FirstRunTest, StatBarsOfTruckZeroOnANewSave) {
   write_first_run_truck_values(prefs(), 3);
   const StatBars bars = truck_stat_bars(prefs(), 0);
-  ASSERT_TRUE(bars.CarSpeed && bars.CarAccel && bars.CarBrake && bars.CarSuspension &&
-              bars.CarWheelSize);
+  ASSERT_TRUE(bars.CarSpeed && bars.CarAccel && bars.CarBrake && bars.CarSuspension && bars.CarWheelSize);
   EXPECT_FLOAT_EQ(*bars.CarSpeed, 0.4f);
   EXPECT_NEAR(*bars.CarAccel, 0.3846f, 1e-4);
   EXPECT_FLOAT_EQ(*bars.CarBrake, 0.5f);

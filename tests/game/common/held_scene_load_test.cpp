@@ -83,8 +83,8 @@ TEST(HighQualityLook, LevelFourOrFiveOrTheForcedFlag) {
     int level;
     bool force, high;
   };
-  const Case cases[] = {{0, false, false}, {3, false, false}, {4, false, true}, {5, false, true},
-                        {6, false, false}, {-1, false, false}, {0, true, true}, {3, true, true}};
+  const Case cases[] = {{0, false, false}, {3, false, false},  {4, false, true}, {5, false, true},
+                        {6, false, false}, {-1, false, false}, {0, true, true},  {3, true, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.level);
     EXPECT_EQ(high_quality_device(c.level, c.force), c.high);

@@ -27,10 +27,8 @@ TEST(StoredFloats, TruckValueRangesRunFromTheFirstRunFloorToTheLastLevelBought) 
     float lowest, highest;
   };
   const Case cases[] = {
-      {UpgradeKind::Speed, 40, 79.5f},
-      {UpgradeKind::Acceleration, 5000, 12900},
-      {UpgradeKind::Brake, 20000, 35800},
-      {UpgradeKind::Suspension, 1.6f, 2.39f},
+      {UpgradeKind::Speed, 40, 79.5f},         {UpgradeKind::Acceleration, 5000, 12900},
+      {UpgradeKind::Brake, 20000, 35800},      {UpgradeKind::Suspension, 1.6f, 2.39f},
       {UpgradeKind::WheelSize, 1.56f, 1.865f},
   };
   for (const Case& c : cases) {

@@ -111,7 +111,8 @@ TEST(BodyLooks, OneRandomColourPerCarOnEveryBodyRenderer) {
         paint->MyBody.emplace_back(parts.back());
       }
     });
-    for (auto* p : parts) EXPECT_EQ(p->shared_material()->get_color("_Color"), parts[0]->shared_material()->get_color("_Color"));
+    for (auto* p : parts)
+      EXPECT_EQ(p->shared_material()->get_color("_Color"), parts[0]->shared_material()->get_color("_Color"));
     EXPECT_NE(parts[0]->shared_material(), parts[1]->shared_material());  // own materials
     colours.push_back(parts[0]->shared_material()->get_color("_Color"));
   }

@@ -60,7 +60,9 @@ class CrumplableTest : public testing::Test {
     c.g->send(msg::Val01, point);
     c.g->send(msg::Val02, velocity);
   }
-  static std::vector<Vec3> vertices(const Car& c) { return c.g->get_component<engine::MeshFilter>()->mesh()->vertices(); }
+  static std::vector<Vec3> vertices(const Car& c) {
+    return c.g->get_component<engine::MeshFilter>()->mesh()->vertices();
+  }
 
   engine::PhysicsWorld world;
   engine::Engine eng;
@@ -111,7 +113,7 @@ TEST_F(CrumplableTest, FourDentsThenTheCarGivesUp) {
     EXPECT_EQ(c.crumple->HitCounter, 4);
     EXPECT_EQ(vertices(c), dented);
     EXPECT_EQ(c.spy->count("Explode"), 2);
-    EXPECT_EQ(recorder->total, 1);  // the explosion acts once
+    EXPECT_EQ(recorder->total, 1);                 // the explosion acts once
     EXPECT_EQ(c.spy->count("Damage 20.6155"), 4);  // only the dents report damage
     for (auto* box : c.g->get_components<engine::BoxCollider>()) EXPECT_FALSE(box->enabled());
     for (auto* mesh : c.g->get_components<engine::MeshCollider>()) EXPECT_FALSE(mesh->enabled());
@@ -134,8 +136,10 @@ TEST_F(CrumplableTest, RandomDentsStayInTheBoundsAndTheVertexLimit) {
   const std::vector<Vec3> start = crush_test::plate_mesh()->vertices();
   const engine::Aabb box = crush_test::plate_mesh()->bounds();
   for (int i = 0; i < 200; ++i) {
-    const Vec3 p(engine::random::range(-1.0f, 1.0f), engine::random::range(0.0f, 1.0f), engine::random::range(-1.0f, 1.0f));
-    const Vec3 f(engine::random::range(-3.0f, 3.0f), engine::random::range(-3.0f, 3.0f), engine::random::range(-3.0f, 3.0f));
+    const Vec3 p(engine::random::range(-1.0f, 1.0f), engine::random::range(0.0f, 1.0f),
+                 engine::random::range(-1.0f, 1.0f));
+    const Vec3 f(engine::random::range(-3.0f, 3.0f), engine::random::range(-3.0f, 3.0f),
+                 engine::random::range(-3.0f, 3.0f));
     c.crumple->Deform(p, f);
   }
   eng.step(0.02f);

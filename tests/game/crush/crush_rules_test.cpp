@@ -19,15 +19,14 @@ struct FirstHitCase {
 
 TEST(CrushRules, FirstHitPayments) {
   const FirstHitCase cases[] = {
-      {50.0f, true, 2, false},     // exactly 50 is not a very hard hit
-      {50.01f, true, 5, true},     // capped at 5
-      {1000.0f, true, 5, true},
-      {80.0f, false, 2, false},    // no wheels to tear: the plain cap
-      {0.2f, true, 0, false},      // 0.4 rounds to 0: pays nothing
-      {0.75f, false, 2, false},    // 1.5 goes to the even 2
-      {0.25f, false, 0, false},    // 0.5 goes to the even 0
-      {0.6f, false, 1, false},     // 1.2
-      {1.25f, false, 2, false},    // 2.5 goes to 2, at the cap anyway
+      {50.0f, true, 2, false},                             // exactly 50 is not a very hard hit
+      {50.01f, true, 5, true},                             // capped at 5
+      {1000.0f, true, 5, true}, {80.0f, false, 2, false},  // no wheels to tear: the plain cap
+      {0.2f, true, 0, false},                              // 0.4 rounds to 0: pays nothing
+      {0.75f, false, 2, false},                            // 1.5 goes to the even 2
+      {0.25f, false, 0, false},                            // 0.5 goes to the even 0
+      {0.6f, false, 1, false},                             // 1.2
+      {1.25f, false, 2, false},                            // 2.5 goes to 2, at the cap anyway
       {0.0f, true, 0, false},
   };
   for (const auto& c : cases) {
@@ -46,8 +45,8 @@ TEST(CrushRules, NanStrengthPaysNothingAndTearsNothing) {
 
 TEST(CrushRules, GlassPayments) {
   const std::pair<float, int> cases[] = {
-      {2.6f, 2}, {1.2f, 1}, {0.4f, 2},  // rounds to 0: the default 2
-      {1.5f, 2}, {2.5f, 2}, {0.5f, 2},  // 0.5 rounds to 0
+      {2.6f, 2},  {1.2f, 1}, {0.4f, 2},  // rounds to 0: the default 2
+      {1.5f, 2},  {2.5f, 2}, {0.5f, 2},  // 0.5 rounds to 0
       {1.49f, 1}, {3.5f, 2}, {-1.0f, 2}, {100.0f, 2},
   };
   for (const auto& [collision, points] : cases) {

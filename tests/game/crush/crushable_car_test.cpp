@@ -109,8 +109,8 @@ TEST_F(CrushableCarTest, TheBodyListsItsGlassAndLampsAndEveryPartSharesTheLabel)
     EXPECT_EQ(g.get_component<CarDamage2>()->Points3D.get(), car.label);
     EXPECT_NE(g.get_component<engine::AudioSource>(), nullptr);
   }
-  EXPECT_EQ(car.glass[0]->get_component<CarDamage2>()->GlassMeshCollider.size(), 1u);  // windscreen
-  EXPECT_EQ(car.glass[1]->get_component<CarDamage2>()->GlassToBreak.size(), 2u);       // side windows
+  EXPECT_EQ(car.glass[0]->get_component<CarDamage2>()->GlassMeshCollider.size(), 1u);     // windscreen
+  EXPECT_EQ(car.glass[1]->get_component<CarDamage2>()->GlassToBreak.size(), 2u);          // side windows
   EXPECT_NE(car.glass[2]->get_component<CarDamage2>()->GlassBoxCollider.get(), nullptr);  // rear window
   // The windscreen and the rear window slope, so a wheel can stand on them.
   for (std::size_t i : {0u, 2u}) EXPECT_GT(std::abs(car.glass[i]->transform().up().z), 0.5f);
@@ -147,7 +147,8 @@ TEST_F(CrushableCarTest, BreakRequestsReachEveryPaneAndLamp) {
     ASSERT_EQ(plays.size(), 1u);
     EXPECT_TRUE(plays[0].one_shot);
   }
-  for (engine::GameObject* lamp : car.lamps) EXPECT_EQ(audio.played_by(*lamp->get_component<engine::AudioSource>()).size(), 1u);
+  for (engine::GameObject* lamp : car.lamps)
+    EXPECT_EQ(audio.played_by(*lamp->get_component<engine::AudioSource>()).size(), 1u);
 }
 
 TEST_F(CrushableCarTest, AHardHitTearsTheWheelsAndTheExplosionShows) {

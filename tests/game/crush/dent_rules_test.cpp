@@ -17,12 +17,12 @@ TEST(DentRules, TruckPressesWithItsSinkAndForwardSpeed) {
     bool dents;
   };
   const Case cases[] = {
-      {{0, -8, 10}, 8, 13, true},    // landing on a car
-      {{0, 0, 10}, 3, 6, true},      // rolling level over it
-      {{0, 2, -4}, 3, 3, true},      // rising, backwards: z counts by its size
+      {{0, -8, 10}, 8, 13, true},       // landing on a car
+      {{0, 0, 10}, 3, 6, true},         // rolling level over it
+      {{0, 2, -4}, 3, 3, true},         // rising, backwards: z counts by its size
       {{0, -0.5f, 0}, 0.5f, 1, false},  // sinking slower than 1 m/s: no dent
-      {{0, 0, 0}, 3, 1, true},       // the scale never drops below 1
-      {{5, -1, 0}, 1, 1, true},      // x plays no part
+      {{0, 0, 0}, 3, 1, true},          // the scale never drops below 1
+      {{5, -1, 0}, 1, 1, true},         // x plays no part
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "v " << c.v.x << "," << c.v.y << "," << c.v.z);
@@ -39,11 +39,9 @@ TEST(DentRules, CrushDentRadiusCapAndThresholds) {
     bool capped, too_small;
   };
   const Case cases[] = {
-      {3, 1, 0.075f, false, true},
-      {3, 2, 0.3f, false, false},
-      {10, 3, 2.0f, true, false},   // 2.25 capped at 2
-      {3, 6, 2.0f, true, false},    // 2.7
-      {1, 2.0f, 0.1f, false, false},  // exactly 0.1 dents
+      {3, 1, 0.075f, false, true},   {3, 2, 0.3f, false, false}, {10, 3, 2.0f, true, false},  // 2.25 capped at 2
+      {3, 6, 2.0f, true, false},                                                              // 2.7
+      {1, 2.0f, 0.1f, false, false},                                                          // exactly 0.1 dents
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.force << " x " << c.scale);
@@ -93,8 +91,8 @@ TEST(DentRules, ImpactDeformationForces) {
 TEST(DentRules, SmoothingNormalsShareASeamAndKeepHardEdges) {
   // Two quads meeting at a 30-degree fold along x = 0, the fold's vertices listed twice (a seam).
   const float s = std::sin(30.0f * 3.14159265f / 180.0f), c = std::cos(30.0f * 3.14159265f / 180.0f);
-  const std::vector<Vec3> v = {{-1, 0, 0}, {-1, 0, 1}, {0, 0, 1}, {0, 0, 0},           // flat half
-                               {0, 0, 0},  {0, 0, 1},  {c, -s, 1}, {c, -s, 0}};         // bent half
+  const std::vector<Vec3> v = {{-1, 0, 0}, {-1, 0, 1}, {0, 0, 1},  {0, 0, 0},    // flat half
+                               {0, 0, 0},  {0, 0, 1},  {c, -s, 1}, {c, -s, 0}};  // bent half
   const std::vector<int> t = {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7};
   const std::vector<Vec3> n = smoothing_angle_normals(v, t);
   ASSERT_EQ(n.size(), v.size());
@@ -111,8 +109,7 @@ TEST(DentRules, SmoothingNormalsShareASeamAndKeepHardEdges) {
   // A box's 90-degree edges stay split: each corner vertex keeps its own face's normal.
   const engine::MeshPtr box = engine::meshes::box(Vec3(1));
   const std::vector<Vec3> bn = smoothing_angle_normals(box->vertices(), box->triangles());
-  for (std::size_t i = 0; i < bn.size(); ++i)
-    EXPECT_NEAR(glm::distance(bn[i], box->normals()[i]), 0, 1e-4f) << i;
+  for (std::size_t i = 0; i < bn.size(); ++i) EXPECT_NEAR(glm::distance(bn[i], box->normals()[i]), 0, 1e-4f) << i;
 }
 
 }  // namespace

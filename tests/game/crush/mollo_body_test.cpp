@@ -42,7 +42,8 @@ class MolloBodyTest : public testing::Test {
       s.g->add_component<engine::MeshFilter>(crush_test::plate_mesh());
       s.g->add_component<engine::MeshRenderer>();
       s.g->add_component<engine::BoxCollider>()->set_size({2, 1, 2});
-      if (!dynamic) s.g->add_component<engine::MeshCollider>()->set_shared_mesh(crush::collision_mesh(*crush_test::plate_mesh()));
+      if (!dynamic)
+        s.g->add_component<engine::MeshCollider>()->set_shared_mesh(crush::collision_mesh(*crush_test::plate_mesh()));
       auto* audio = s.g->add_component<engine::AudioSource>();
       audio->play_on_awake = false;
       audio->set_clip(clip);
@@ -55,7 +56,9 @@ class MolloBodyTest : public testing::Test {
     return s;
   }
 
-  static std::vector<Vec3> vertices(const Soft& s) { return s.g->get_component<engine::MeshFilter>()->mesh()->vertices(); }
+  static std::vector<Vec3> vertices(const Soft& s) {
+    return s.g->get_component<engine::MeshFilter>()->mesh()->vertices();
+  }
 
   engine::PhysicsWorld world;
   engine::Engine eng;
@@ -71,9 +74,9 @@ TEST_F(MolloBodyTest, CrushDentsByRadius) {
     bool refreshed;
   };
   const Case cases[] = {
-      {3, 1, {}, 0, false},                // r = 0.075: nothing at all
-      {3, 2, {"Damage 20"}, 1, false},     // r = 0.3
-      {10, 3, {"Damage 30"}, 6, true},     // r = 2.25: capped at 2, counts 5 more, fixes the collider
+      {3, 1, {}, 0, false},             // r = 0.075: nothing at all
+      {3, 2, {"Damage 20"}, 1, false},  // r = 0.3
+      {10, 3, {"Damage 30"}, 6, true},  // r = 2.25: capped at 2, counts 5 more, fixes the collider
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.force << " x " << c.scale);
@@ -123,9 +126,9 @@ TEST_F(MolloBodyTest, TheCountBreaksGlassThenLightsThenExplodes) {
     if (!lights && s.spy->count("BrakeFrontTailLights")) lights = call;
     if (!boom && s.spy->count("Explode")) boom = call;
   }
-  EXPECT_EQ(glass, 9);    // 48 + 5 = 53 before the check
-  EXPECT_EQ(lights, 13);  // 72 + 5 = 77
-  EXPECT_EQ(boom, 18);    // 102 > 100
+  EXPECT_EQ(glass, 9);                            // 48 + 5 = 53 before the check
+  EXPECT_EQ(lights, 13);                          // 72 + 5 = 77
+  EXPECT_EQ(boom, 18);                            // 102 > 100
   EXPECT_EQ(s.spy->calls, (Journal{"Explode"}));  // the exploding call dents and counts nothing
   EXPECT_EQ(s.soft->DeformingCounter, 102);
 }

@@ -33,12 +33,16 @@ TEST_F(Dof, StepsRunInOrderThroughBothMaterials) {
   for (const auto& r : device.records)
     if ((r.kind == Kind::Blit || r.kind == Kind::Quads) && !r.shader.empty())
       all.push_back(r.shader.substr(7, 4) + std::to_string(r.pass) + "@" + r.source + ">" + r.target);
-  const std::vector<std::string> want = {
-      "Heig3@>camera buffer",    "Heig6@camera buffer>dof M2", "Blur0@dof M2>dof blur",  "Blur0@dof blur>dof M1",
-      "Blur0@dof M1>dof blur",   "Blur0@dof blur>dof L",       "Blur0@dof L>dof blur",   "Blur0@dof blur>dof L",
-      "Blur2@>dof M2",           "Heig0@camera buffer>dof F",  "Heig5@>camera buffer",   "Heig6@camera buffer>dof M2",
-      "Blur1@dof M2>dof blur",   "Blur1@dof blur>dof M1",      "Blur1@dof M1>dof blur",  "Blur1@dof blur>dof L",
-      "Blur1@dof L>dof blur",    "Blur1@dof blur>dof L",       "Blur2@>dof M2",          "Heig4@camera buffer>effect output"};
+  const std::vector<std::string> want = {"Heig3@>camera buffer",  "Heig6@camera buffer>dof M2",
+                                         "Blur0@dof M2>dof blur", "Blur0@dof blur>dof M1",
+                                         "Blur0@dof M1>dof blur", "Blur0@dof blur>dof L",
+                                         "Blur0@dof L>dof blur",  "Blur0@dof blur>dof L",
+                                         "Blur2@>dof M2",         "Heig0@camera buffer>dof F",
+                                         "Heig5@>camera buffer",  "Heig6@camera buffer>dof M2",
+                                         "Blur1@dof M2>dof blur", "Blur1@dof blur>dof M1",
+                                         "Blur1@dof M1>dof blur", "Blur1@dof blur>dof L",
+                                         "Blur1@dof L>dof blur",  "Blur1@dof blur>dof L",
+                                         "Blur2@>dof M2",         "Heig4@camera buffer>effect output"};
   EXPECT_EQ(all, want);
 }
 

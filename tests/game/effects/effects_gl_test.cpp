@@ -134,9 +134,7 @@ TEST_F(OffscreenTest, DepthOfFieldBlursAboveTheFocusBandAndKeepsTheBandSharp) {
   cam->depth_texture_mode = DepthTextureMode::Depth;
   box(eng, {0, -0.25f, 5}, wall, Vec3(6, 0.8f, 0.1f));
   box(eng, {0, 4, 5}, wall, Vec3(6, 1, 0.1f));
-  auto row_of = [&](float y) {
-    return static_cast<int>(kHeight - 1 - cam->world_to_screen_point({0, y, 4.95f}).y);
-  };
+  auto row_of = [&](float y) { return static_cast<int>(kHeight - 1 - cam->world_to_screen_point({0, y, 4.95f}).y); };
   const Image sharp = frame();
   const float band_before = spread_along(sharp, row_of(-0.25f), 60, 100);
   const float high_before = spread_along(sharp, row_of(4), 60, 100);

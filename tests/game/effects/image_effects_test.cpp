@@ -108,8 +108,8 @@ TEST_F(Noise, AmountAddsTheLocalPartSignedLikeTheGlobal) {
   struct Case {
     float global, local, want;
   };
-  for (const Case& c : {Case{0.075f, 0, 0.075f}, Case{0.075f, 0.375f, 0.45f}, Case{-0.075f, 0.375f, -0.45f},
-                        Case{0, 0.375f, 0.375f}}) {
+  for (const Case& c :
+       {Case{0.075f, 0, 0.075f}, Case{0.075f, 0.375f, 0.45f}, Case{-0.075f, 0.375f, -0.45f}, Case{0, 0.375f, 0.375f}}) {
     n->globalNoiseAmount = c.global;
     n->localNoiseAmount = c.local;
     frame();
@@ -170,8 +170,9 @@ TEST_F(Bloom, PassesRunThroughTwoQuarterBuffersWithItsParameter) {
   b->colorMixBlend = 0.5f;
   b->colorMix = Color(0.2f, 0.4f, 0.6f, 1);
   frame();
-  EXPECT_EQ(steps("Hidden/MobileBloom"), (std::vector<std::string>{"1@camera buffer>bloom A", "2@bloom A>bloom B",
-                                                                    "3@bloom B>bloom A", "4@camera buffer>effect output"}));
+  EXPECT_EQ(steps("Hidden/MobileBloom"),
+            (std::vector<std::string>{"1@camera buffer>bloom A", "2@bloom A>bloom B", "3@bloom B>bloom A",
+                                      "4@camera buffer>effect output"}));
   ASSERT_TRUE(b->apply);
   const Vec4 p = b->apply->get_vector("_Parameter");
   EXPECT_NEAR(p.x, 0.125f, 1e-6f);

@@ -1,8 +1,8 @@
 // The phones' post-effect chain: its buffers by setting, the steps of a frame, the final copy and
 // the guards for missing scene parts.
+#include "game/effects/ios_post_effects.hpp"
 #include "effects_rig.hpp"
 #include "engine/render/material.hpp"
-#include "game/effects/ios_post_effects.hpp"
 
 namespace effects_test {
 namespace {
@@ -52,8 +52,8 @@ TEST_F(Chain, BuffersBySetting) {
   };
   const Case cases[] = {
       {"defaults", {}, "1024x512", "none", "256x256", "128x128", "256x128", true},
-      {"screen size", [](IOSPostEffects& f) { f.useCustomCamerabufferSize = false; }, "1920x1080", "512x256",
-       "256x256", "128x128", "256x128", false},
+      {"screen size", [](IOSPostEffects& f) { f.useCustomCamerabufferSize = false; }, "1920x1080", "512x256", "256x256",
+       "128x128", "256x128", false},
       {"cheap", [](IOSPostEffects& f) { f.cheapPostEffects = true; }, "1024x512", "none", "none", "none", "256x128",
        true},
       {"not square", [](IOSPostEffects& f) { f.SquareLowerDownSampleBuffers = false; }, "1024x512", "none", "256x128",
@@ -76,8 +76,8 @@ TEST_F(Chain, BuffersBySetting) {
       EXPECT_EQ(capture, fx->customGrabRenderTextureD.get());
       EXPECT_EQ(fx->cameraBlitMat->get_texture("_BlurTexD"), capture);
     } else {
-      EXPECT_EQ(capture, fx->useCustomCamerabufferSize ? fx->cameraRenderTexture.get()
-                                                        : fx->customGrabRenderTextureA.get());
+      EXPECT_EQ(capture,
+                fx->useCustomCamerabufferSize ? fx->cameraRenderTexture.get() : fx->customGrabRenderTextureA.get());
       EXPECT_EQ(fx->cameraBlitMat->get_texture("_BlurTexA"), fx->customGrabRenderTextureB.get());
       EXPECT_EQ(fx->cameraBlitMat->get_texture("_BlurTexB"), fx->customGrabRenderTextureC.get());
     }
@@ -117,8 +117,8 @@ TEST_F(Chain, ScreenSizeStartsWithAPlainCopyAndCheapIsOnePass) {
 
   add([](IOSPostEffects& f) { f.cheapPostEffects = true; });
   frame();
-  EXPECT_EQ(steps("Hidden/IOSPostEffects"),
-            (std::vector<std::string>{"4@cameraRenderTexture>customGrabRenderTextureD", "3@cameraRenderTexture>screen"}));
+  EXPECT_EQ(steps("Hidden/IOSPostEffects"), (std::vector<std::string>{"4@cameraRenderTexture>customGrabRenderTextureD",
+                                                                      "3@cameraRenderTexture>screen"}));
 }
 
 TEST_F(Chain, SwitchedOffOrWithoutMaterialTheCameraDrawsToTheScreenAndTheCopyDoesNothing) {

@@ -1,8 +1,8 @@
 // The shader warm-up behind its cover and the white fades, frame by frame.
+#include "game/effects/shader_database.hpp"
 #include "effects_rig.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/renderer.hpp"
-#include "game/effects/shader_database.hpp"
 
 namespace effects_test {
 namespace {

@@ -2,8 +2,8 @@
 // roster, the start-up truck, the arrows and the view switches.
 #include <gtest/gtest.h>
 
-#include "garage_fixture.hpp"
 #include "game/common/keys.hpp"
+#include "garage_fixture.hpp"
 
 namespace game::testing_garage {
 namespace {

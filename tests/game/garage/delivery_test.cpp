@@ -4,9 +4,9 @@
 
 #include <array>
 
-#include "garage_fixture.hpp"
 #include "game/common/keys.hpp"
 #include "game/common/upgrades.hpp"
+#include "garage_fixture.hpp"
 
 namespace game::testing_garage {
 namespace {
@@ -88,9 +88,10 @@ TEST_P(HourAndDate, TheFirstCheckAfterTheChangeFindsItDue) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, HourAndDate,
-    ::testing::Values(HourCase{"next_hour", {2026, 12, 27, 10, 58, 20}, {2026, 12, 27, 10, 59, 59}, {2026, 12, 27, 11, 0, 0}},
-                      HourCase{"midnight", {2026, 12, 31, 23, 59, 0}, {2026, 12, 31, 23, 59, 59}, {2027, 1, 1, 0, 0, 0}},
-                      HourCase{"set_back", {2026, 12, 27, 10, 0, 30}, {}, {2026, 12, 27, 9, 30, 0}}),
+    ::testing::Values(
+        HourCase{"next_hour", {2026, 12, 27, 10, 58, 20}, {2026, 12, 27, 10, 59, 59}, {2026, 12, 27, 11, 0, 0}},
+        HourCase{"midnight", {2026, 12, 31, 23, 59, 0}, {2026, 12, 31, 23, 59, 59}, {2027, 1, 1, 0, 0, 0}},
+        HourCase{"set_back", {2026, 12, 27, 10, 0, 30}, {}, {2026, 12, 27, 9, 30, 0}}),
     [](const ::testing::TestParamInfo<HourCase>& i) { return std::string(i.param.name); });
 
 TEST_F(Delivery, WaitingMinutesFromTheCounterAfterThePurchase) {

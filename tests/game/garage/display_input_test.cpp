@@ -155,7 +155,8 @@ TEST_F(DisplayInput, TheCameraRisesWithADragDownAndStaysBetweenZeroAndThree) {
   EXPECT_NEAR(heights[3] - heights[2], 0.498f, 1e-5f);
   EXPECT_FLOAT_EQ(heights.back(), 3);  // reached the top and stays
   // Facing the truck.
-  const engine::Vec3 to_truck = engine::math::normalized(truck->transform().position() - camera->transform().position());
+  const engine::Vec3 to_truck = engine::math::normalized(truck->transform().position() -
+                                                         camera->transform().position());
   EXPECT_GT(glm::dot(camera->transform().forward(), to_truck), 0.999f);
 
   // However far the drag goes up, never below 0.
@@ -232,9 +233,10 @@ TEST_F(DisplayInput, SwipesBecomeTheBrowsingMessagesAfterTheStatusLine) {
     const char* message;
   };
   using D = engine::ui::SwipeDirection;
-  for (const Case c : {Case{D::Right, "Swiped Right with finger 0", "GoRight"}, Case{D::Left, "Swiped Left with finger 0", "GoLeft"},
-                       Case{D::Up, "Swiped Up with finger 0", ""}, Case{D::Down, "Swiped Down with finger 0", ""},
-                       Case{D::None, "Swiped None with finger 0", ""}}) {
+  for (const Case c :
+       {Case{D::Right, "Swiped Right with finger 0", "GoRight"}, Case{D::Left, "Swiped Left with finger 0", "GoLeft"},
+        Case{D::Up, "Swiped Up with finger 0", ""}, Case{D::Down, "Swiped Down with finger 0", ""},
+        Case{D::None, "Swiped None with finger 0", ""}}) {
     panel->got.clear();
     swipes->on_swipe({0, {0, 0}, c.direction, 900, {0, 0}});
     EXPECT_EQ(display->status(), c.status);
@@ -293,8 +295,10 @@ TEST_F(DisplayInput, TheWheelTurnsBySpeedTimesFrameTimeAndJumpsOnlyWhenNearlySti
     body->set_velocity({speed, 0, 0});
     wheel->Jump();
     e.run_frames(3, kFrame);
-    if (speed < 0.1f) EXPECT_GT(body->velocity().y, 0) << speed;
-    else EXPECT_FLOAT_EQ(body->velocity().y, 0) << speed;
+    if (speed < 0.1f)
+      EXPECT_GT(body->velocity().y, 0) << speed;
+    else
+      EXPECT_FLOAT_EQ(body->velocity().y, 0) << speed;
     body->set_velocity({0, 0, 0});
   }
   e.remove_system(&world);

@@ -4,8 +4,8 @@
 // colliders, two axles with extensions, a box collider and two struts that record "SetSuspension").
 #pragma once
 
-#include <functional>
 #include <gtest/gtest.h>
+#include <functional>
 
 #include <string>
 #include <vector>
@@ -84,9 +84,7 @@ class GarageTest : public ::testing::Test {
     if (start) e.step(1 / 60.0f);
   }
 
-  engine::ui::Label* label(const char* name) {
-    return e.create_object(name)->add_component<engine::ui::Label>();
-  }
+  engine::ui::Label* label(const char* name) { return e.create_object(name)->add_component<engine::ui::Label>(); }
   engine::GameObject* object(const char* name, bool shown = false) {
     engine::GameObject* g = e.create_object(name);
     g->set_active(shown);
@@ -232,9 +230,7 @@ class GarageTest : public ::testing::Test {
       if (r.one_shot) out.push_back(r.clip);
     return out;
   }
-  void set_clock(int hour, int minute, int second) {
-    fakes.clock->set({2026, 12, 27, hour, minute, second});
-  }
+  void set_clock(int hour, int minute, int second) { fakes.clock->set({2026, 12, 27, hour, minute, second}); }
   // The tab of kind 1 to 5.
   void select(int kind) {
     void (CustomiseControlDeck::*const tabs[])() = {

@@ -43,17 +43,16 @@ TEST_P(BuyTruck, PaysInTheTrucksCurrencyOnlyWhenTheBalanceCovers) {
   EXPECT_EQ(r.geez, c.geez_after);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, BuyTruck,
-    testing::Values(BuyCase{1, false, 169999, 99999, BuyOutcome::NotEnoughCash, 169999, 99999},
-                    BuyCase{1, false, 170000, 5, BuyOutcome::Bought, 0, 5},
-                    BuyCase{4, false, 999999, 299, BuyOutcome::NotEnoughGeez, 999999, 299},
-                    BuyCase{4, false, 0, 300, BuyOutcome::Bought, 0, 0},
-                    BuyCase{12, false, 0, 2000, BuyOutcome::Bought, 0, 0},
-                    BuyCase{2, true, 999999, 0, BuyOutcome::AlreadyOwned, 999999, 0},
-                    BuyCase{0, false, 100, 100, BuyOutcome::AlreadyOwned, 100, 100},
-                    BuyCase{13, false, 999999, 9999, BuyOutcome::AlreadyOwned, 999999, 9999},
-                    BuyCase{-1, false, 999999, 9999, BuyOutcome::AlreadyOwned, 999999, 9999}));
+INSTANTIATE_TEST_SUITE_P(Table, BuyTruck,
+                         testing::Values(BuyCase{1, false, 169999, 99999, BuyOutcome::NotEnoughCash, 169999, 99999},
+                                         BuyCase{1, false, 170000, 5, BuyOutcome::Bought, 0, 5},
+                                         BuyCase{4, false, 999999, 299, BuyOutcome::NotEnoughGeez, 999999, 299},
+                                         BuyCase{4, false, 0, 300, BuyOutcome::Bought, 0, 0},
+                                         BuyCase{12, false, 0, 2000, BuyOutcome::Bought, 0, 0},
+                                         BuyCase{2, true, 999999, 0, BuyOutcome::AlreadyOwned, 999999, 0},
+                                         BuyCase{0, false, 100, 100, BuyOutcome::AlreadyOwned, 100, 100},
+                                         BuyCase{13, false, 999999, 9999, BuyOutcome::AlreadyOwned, 999999, 9999},
+                                         BuyCase{-1, false, 999999, 9999, BuyOutcome::AlreadyOwned, 999999, 9999}));
 
 TEST(LevelGift, FromLevelTwoOncePerLevel) {
   EXPECT_FALSE(level_gift_due(0, false));
@@ -79,16 +78,16 @@ TEST_P(PayUpgrade, CashFirstThenGeezMoneyTestedBeforeTheMaximum) {
   EXPECT_EQ(r.geez, c.geez_after);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, PayUpgrade,
-    testing::Values(PayCase{1, 10, 600, 0, UpgradePayment::Cash, 0, 0},
-                    PayCase{1, 10, 600, 100, UpgradePayment::Cash, 0, 100},  // cash even when Geez would do
-                    PayCase{1, 10, 500, 100, UpgradePayment::Geez, 500, 94},
-                    PayCase{9, 10, 5399, 54, UpgradePayment::Geez, 5399, 0},
-                    PayCase{9, 10, 5399, 53, UpgradePayment::NotEnough, 5399, 53},
-                    PayCase{10, 10, 10000, 0, UpgradePayment::Maxed, 10000, 0},
-                    PayCase{6, 6, 0, 36, UpgradePayment::Maxed, 0, 36},
-                    PayCase{10, 10, 0, 0, UpgradePayment::NotEnough, 0, 0}));
+INSTANTIATE_TEST_SUITE_P(Table, PayUpgrade,
+                         testing::Values(PayCase{1, 10, 600, 0, UpgradePayment::Cash, 0, 0},
+                                         PayCase{1, 10, 600, 100, UpgradePayment::Cash, 0,
+                                                 100},  // cash even when Geez would do
+                                         PayCase{1, 10, 500, 100, UpgradePayment::Geez, 500, 94},
+                                         PayCase{9, 10, 5399, 54, UpgradePayment::Geez, 5399, 0},
+                                         PayCase{9, 10, 5399, 53, UpgradePayment::NotEnough, 5399, 53},
+                                         PayCase{10, 10, 10000, 0, UpgradePayment::Maxed, 10000, 0},
+                                         PayCase{6, 6, 0, 36, UpgradePayment::Maxed, 0, 36},
+                                         PayCase{10, 10, 0, 0, UpgradePayment::NotEnough, 0, 0}));
 
 TEST(UpgradeLevel, StoredLevelsOutsideTheRangeReadAtItsEnds) {
   EXPECT_EQ(safe_upgrade_level(UpgradeKind::Speed, 0), 1);
@@ -119,8 +118,8 @@ TEST(Countdown, RunsToWMinutesAndSixtySecondsAfterTheStart) {
     int minute, second;
     const char* label;  // nullptr: due
   };
-  const Row rows[] = {{0, 30, "3:60"}, {0, 40, "3:50"}, {1, 29, "3:1"}, {1, 30, "2:60"},
-                      {3, 59, "0:31"}, {4, 0, "0:30"}, {4, 29, "0:1"}, {4, 30, nullptr},
+  const Row rows[] = {{0, 30, "3:60"},  {0, 40, "3:50"}, {1, 29, "3:1"},  {1, 30, "2:60"},
+                      {3, 59, "0:31"},  {4, 0, "0:30"},  {4, 29, "0:1"},  {4, 30, nullptr},
                       {4, 59, nullptr}, {5, 0, nullptr}, {9, 10, nullptr}};
   for (const Row& r : rows) {
     const Countdown c = countdown(3, r.minute, r.second, 30);
@@ -137,9 +136,9 @@ TEST(HourAndDate, AnyChangeOfHourOrDateFinishes) {
   const DeliveryStamp stamp{63, 10, 27, 12, 2026};
   using T = engine::services::LocalDateTime;
   EXPECT_FALSE(finished_by_hour_and_date(stamp, T{2026, 12, 27, 10, 59, 59}));
-  EXPECT_TRUE(finished_by_hour_and_date(stamp, T{2026, 12, 27, 11, 0, 0}));   // next hour
-  EXPECT_TRUE(finished_by_hour_and_date(stamp, T{2026, 12, 27, 9, 30, 0}));   // set back
-  EXPECT_TRUE(finished_by_hour_and_date(stamp, T{2026, 12, 28, 10, 0, 0}));   // next day
+  EXPECT_TRUE(finished_by_hour_and_date(stamp, T{2026, 12, 27, 11, 0, 0}));  // next hour
+  EXPECT_TRUE(finished_by_hour_and_date(stamp, T{2026, 12, 27, 9, 30, 0}));  // set back
+  EXPECT_TRUE(finished_by_hour_and_date(stamp, T{2026, 12, 28, 10, 0, 0}));  // next day
   EXPECT_TRUE(finished_by_hour_and_date(stamp, T{2026, 11, 27, 10, 0, 0}));
   EXPECT_TRUE(finished_by_hour_and_date(stamp, T{2027, 12, 27, 10, 0, 0}));
   EXPECT_TRUE(finished_by_hour_and_date({0, 23, 31, 12, 2026}, T{2027, 1, 1, 0, 0, 0}));  // midnight

@@ -50,8 +50,8 @@ TEST(OlderGarageRules, PricesRecordsAndPurchases) {
     int cash_after, record_after;
   };
   const Buy buys[] = {
-      {0, false, 0, 0, false, 0, 0},           {100000, false, 0, 0, true, 0, 1},  // exactly the price is enough
-      {300000, true, 0, 1, false, 300000, 1},  {200000, false, 1, 1, true, 30000, 2},
+      {0, false, 0, 0, false, 0, 0},          {100000, false, 0, 0, true, 0, 1},  // exactly the price is enough
+      {300000, true, 0, 1, false, 300000, 1}, {200000, false, 1, 1, true, 30000, 2},
       {500000, false, 0, 2, true, 400000, 2},  // a lower truck keeps the higher record
   };
   for (const Buy& b : buys) {
@@ -69,7 +69,7 @@ TEST(OlderGarageRules, RescaleFromTheReferenceLayout) {
     ui::Rect out;
   };
   const Case cases[] = {
-      {{0, 0, 480, 40}, 960, 640, {0, 0, 960, 80}},          // an element at x 0 and y 0
+      {{0, 0, 480, 40}, 960, 640, {0, 0, 960, 80}},  // an element at x 0 and y 0
       {{120, 80, 60, 20}, 2400, 1080, {600, 270, 300, 67.5f}},
       {{400, 208, 48, 48}, 2400, 1080, {2000, 702, 240, 240}},  // square: width and height by W / 480
       {{12, 128, 52, 52}, 800, 480, {20, 192, 52 * 800 / 480.0f, 52 * 800 / 480.0f}},
@@ -306,7 +306,8 @@ TEST_F(OlderGarage, TheTruckTurnsAndResetsToItsPose) {
   const Vec3 facing = truck->transform().forward();
   EXPECT_NEAR(facing.z, -1, 1e-5);  // a half turn about the vertical
   e.run_for(2, 1.0f / 60);
-  EXPECT_NEAR(std::acos(std::clamp(glm::dot(truck->transform().forward(), facing), -1.0f, 1.0f)) * 180 / 3.14159265f, 30, 0.5);
+  EXPECT_NEAR(std::acos(std::clamp(glm::dot(truck->transform().forward(), facing), -1.0f, 1.0f)) * 180 / 3.14159265f,
+              30, 0.5);
 }
 
 TEST_F(OlderGarage, TheLoadingJeepCyclesItsFourFrames) {

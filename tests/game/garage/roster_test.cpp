@@ -1,8 +1,8 @@
 // The garage panel's first run, its level gift, buying and choosing a truck.
 #include <gtest/gtest.h>
 
-#include "garage_fixture.hpp"
 #include "game/common/keys.hpp"
+#include "garage_fixture.hpp"
 
 namespace game::testing_garage {
 namespace {
@@ -119,16 +119,15 @@ TEST_P(BuyNow, BalancesKeysCurrentTruckLabelsPopUpAndSound) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, BuyNow,
-    ::testing::Values(BuyCase{1, 169999, 50, false, 169999, 50, "", "Not Enough Cash!"},
-                      BuyCase{1, 170000, 50, true, 0, 50, "0", "Got yourself a new Truck!"},
-                      BuyCase{3, 400000, 0, true, 40000, 0, "40000", "Got yourself a new Truck!"},
-                      BuyCase{4, 999999, 299, false, 999999, 299, "", "Not Enough Geez!"},
-                      BuyCase{4, 0, 300, true, 0, 0, "0", "Got yourself a new Truck!"},
-                      BuyCase{12, 0, 2000, true, 0, 0, "0", "Got yourself a new Truck!"},
-                      BuyCase{2, 999999, 9999, false, 999999, 9999, "", "Truck already owned!"},
-                      BuyCase{0, 999999, 9999, false, 999999, 9999, "", "Truck already owned!"}));
+INSTANTIATE_TEST_SUITE_P(Table, BuyNow,
+                         ::testing::Values(BuyCase{1, 169999, 50, false, 169999, 50, "", "Not Enough Cash!"},
+                                           BuyCase{1, 170000, 50, true, 0, 50, "0", "Got yourself a new Truck!"},
+                                           BuyCase{3, 400000, 0, true, 40000, 0, "40000", "Got yourself a new Truck!"},
+                                           BuyCase{4, 999999, 299, false, 999999, 299, "", "Not Enough Geez!"},
+                                           BuyCase{4, 0, 300, true, 0, 0, "0", "Got yourself a new Truck!"},
+                                           BuyCase{12, 0, 2000, true, 0, 0, "0", "Got yourself a new Truck!"},
+                                           BuyCase{2, 999999, 9999, false, 999999, 9999, "", "Truck already owned!"},
+                                           BuyCase{0, 999999, 9999, false, 999999, 9999, "", "Truck already owned!"}));
 
 TEST_F(GaragePanel, BuytruckChoosesAnOwnedTruckAndBuysAnotherArabicTexts) {
   prefs().set_int(keys::ArabicLanguage, 1);

@@ -2,8 +2,8 @@
 // entry refill, the focus check and the free ticket.
 #include <gtest/gtest.h>
 
-#include "garage_fixture.hpp"
 #include "game/common/keys.hpp"
+#include "garage_fixture.hpp"
 
 namespace game::testing_garage {
 namespace {
@@ -36,7 +36,7 @@ TEST_F(Tickets, BelowTwoTheCheckOffersAndCountsDownAtTwoItStops) {
   EXPECT_GE(count("ShowFreeTicketsOffer"), 1);
   EXPECT_TRUE(panel->TicketsTimerLabel->game_object().active_self());
   EXPECT_EQ(text(panel->TicketsTimerLabel), "8:30");  // 10:00:30, stamped 10:00
-  set_clock(10, 9, 0);  // nine minutes: one more ticket, then 2 stops the check
+  set_clock(10, 9, 0);                                // nine minutes: one more ticket, then 2 stops the check
   frames(1.0f);
   EXPECT_EQ(panel->Tickets(), 2);
   EXPECT_EQ(prefs().get_int(keys::Tickets), 2);

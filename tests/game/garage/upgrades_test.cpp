@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "garage_fixture.hpp"
 #include "game/common/keys.hpp"
 #include "game/common/upgrades.hpp"
+#include "garage_fixture.hpp"
 
 namespace game::testing_garage {
 namespace {
@@ -40,8 +40,8 @@ TEST_P(Purchase, PaysAppliesOrDelivers) {
   EXPECT_EQ(prefs().get_int(keys::MyCash), c.cash_after);
   EXPECT_EQ(prefs().get_int(keys::Geez), c.geez_after);
   EXPECT_EQ(prefs().get_int(keys::UpgradeLevel(kind, 0)), c.level_after == -1 ? c.level : c.level_after);
-  EXPECT_EQ(panel->level_field(c.kind), c.level_after == -1 ? std::clamp(c.level, 1, upgrade_rule(kind).highest_level)
-                                                            : c.level_after);
+  EXPECT_EQ(panel->level_field(c.kind),
+            c.level_after == -1 ? std::clamp(c.level, 1, upgrade_rule(kind).highest_level) : c.level_after);
   const float expected = c.applied ? before + upgrade_rule(kind).step : before;  // single precision
   EXPECT_EQ(prefs().get_float(keys::TruckValue(kind, 0)), expected);
   EXPECT_EQ(text(panel->CurUpgradePrice), c.label);

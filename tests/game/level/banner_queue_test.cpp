@@ -65,15 +65,15 @@ TEST(BannerQueue, ServesInTheFixedOrderOneEveryTwoAndAHalfSeconds) {
   BannerRun run;
   run.event(BannerKind::BadLanding);  // up at once
   // Queued in reverse of the serving order; served in order, whatever the arrival.
-  for (BannerKind k : {BannerKind::AirSpin, BannerKind::Donuts, BannerKind::PerfectLanding,
-                       BannerKind::PerfectStart, BannerKind::TotalDamage, BannerKind::BackFlip,
-                       BannerKind::Flip, BannerKind::WheelTearing, BannerKind::FrontWheelie})
+  for (BannerKind k : {BannerKind::AirSpin, BannerKind::Donuts, BannerKind::PerfectLanding, BannerKind::PerfectStart,
+                       BannerKind::TotalDamage, BannerKind::BackFlip, BannerKind::Flip, BannerKind::WheelTearing,
+                       BannerKind::FrontWheelie})
     run.event(k);
   run.event(BannerKind::Airborne, 12);
   run.frames(40);
-  EXPECT_EQ(run.shown, (std::vector<std::string>{"Bad Landing", "Front Wheelie", "Wheel Tearing", "Air", "Flip",
-                                                 "Back Flip", "Total Crush!", "Perfect Start", "Perfect Landing",
-                                                 "Donuts", "Air Spin"}));
+  EXPECT_EQ(run.shown,
+            (std::vector<std::string>{"Bad Landing", "Front Wheelie", "Wheel Tearing", "Air", "Flip", "Back Flip",
+                                      "Total Crush!", "Perfect Start", "Perfect Landing", "Donuts", "Air Spin"}));
   // Each follows the one before without a gap: hidden and served in the same frame, 2.5 s later
   // (to the frame).
   for (std::size_t i = 1; i < run.shown_at.size(); ++i)
@@ -86,8 +86,8 @@ TEST(BannerQueue, AirAndBigAirHaveDifferentBoundariesShownAndQueued) {
     bool queued;
     const char* text;
   };
-  const Case cases[] = {{9, false, "Air"},  {10, false, "Big Air"}, {12, true, "Air"},
-                        {13, true, "Big Air"}, {0, false, "Air"},   {-3, true, "Air"}};
+  const Case cases[] = {{9, false, "Air"},     {10, false, "Big Air"}, {12, true, "Air"},
+                        {13, true, "Big Air"}, {0, false, "Air"},      {-3, true, "Air"}};
   for (const Case& c : cases) {
     BannerRun run;
     if (c.queued) run.event(BannerKind::Flip);

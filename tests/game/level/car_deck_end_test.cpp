@@ -184,15 +184,33 @@ TEST_F(CarDeckEnd, OverRandomTalliesInEveryModeTheSavedCashRisesByTheTotalShown)
       const int events = engine::random::range(0, 40);
       for (int i = 0; i < events; ++i) {
         switch (engine::random::range(0, 9)) {
-          case 0: send(msg::SmashedParts, engine::random::range(1, 60)); break;
-          case 1: send(msg::SmashedCar, engine::random::range(1, 60)); break;
-          case 2: send(msg::GotCash, 5); break;
-          case 3: send(msg::FrontWheely, engine::random::range(0.2f, 5.0f)); break;
-          case 4: send(msg::Airborne, engine::random::range(5, 25)); break;
-          case 5: send(msg::Flip); break;
-          case 6: send(msg::BadTakeOff); break;  // takes 10 off
-          case 7: send(msg::BadLanding); break;
-          default: send(msg::Spinning); break;
+          case 0:
+            send(msg::SmashedParts, engine::random::range(1, 60));
+            break;
+          case 1:
+            send(msg::SmashedCar, engine::random::range(1, 60));
+            break;
+          case 2:
+            send(msg::GotCash, 5);
+            break;
+          case 3:
+            send(msg::FrontWheely, engine::random::range(0.2f, 5.0f));
+            break;
+          case 4:
+            send(msg::Airborne, engine::random::range(5, 25));
+            break;
+          case 5:
+            send(msg::Flip);
+            break;
+          case 6:
+            send(msg::BadTakeOff);
+            break;  // takes 10 off
+          case 7:
+            send(msg::BadLanding);
+            break;
+          default:
+            send(msg::Spinning);
+            break;
         }
       }
       send(msg::GameWon, engine::random::range(1, 4));

@@ -97,7 +97,7 @@ TEST_F(RaceTest, CountdownByTheClockWithEnginesLightsAndStartOncePerLevel) {
     bool red, yellow, green_cap, started;
   };
   const Mark marks[] = {
-      {2.9f, "", true, true, false, false},   {3.1f, "2", false, true, false, false},
+      {2.9f, "", true, true, false, false},    {3.1f, "2", false, true, false, false},
       {6.1f, "1", false, false, false, false}, {9.1f, "GO", true, true, false, true},
       {10.1f, "", true, true, false, true},
   };

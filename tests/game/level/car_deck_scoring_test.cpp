@@ -75,8 +75,8 @@ TEST_F(ScoringTest, AirborneShownAtOnceOrQueued) {
     bool queued;
     const char* text;
   };
-  for (const Case c : {Case{9, false, "Air"}, Case{10, false, "Big Air"}, Case{12, true, "Air"},
-                       Case{13, true, "Big Air"}}) {
+  for (const Case c :
+       {Case{9, false, "Air"}, Case{10, false, "Big Air"}, Case{12, true, "Air"}, Case{13, true, "Big Air"}}) {
     SCOPED_TRACE(c.value);
     load("Scene01");
     shown.clear();
@@ -195,8 +195,8 @@ TEST_F(ScoringTest, FreeStylePointsOnlyInFreeStyleArenas) {
     int points;
     const char* label;
   };
-  for (const Case c : {Case{"FreeStyleArenaScene01", 3, "3/25"}, Case{"RacingArenaScene01", 0, "0/2"},
-                       Case{"Scene01", 0, ""}}) {
+  for (const Case c :
+       {Case{"FreeStyleArenaScene01", 3, "3/25"}, Case{"RacingArenaScene01", 0, "0/2"}, Case{"Scene01", 0, ""}}) {
     SCOPED_TRACE(c.scene);
     handoff::SellectControlDeck::CurrentState = 1;
     load(c.scene);
@@ -213,15 +213,15 @@ TEST_F(ScoringTest, FreeStylePointsOnlyInFreeStyleArenas) {
 TEST_F(ScoringTest, PointsPerStuntInAFreeStyleArena) {
   handoff::SellectControlDeck::CurrentState = 2;
   load("FreeStyleArenaScene02");
-  send("FrontWheely", 1.0f);    // 2
-  send("BackWheely", 1.0f);     // 2
+  send("FrontWheely", 1.0f);     // 2
+  send("BackWheely", 1.0f);      // 2
   send("LeftSideWheely", 1.0f);  // 2
-  send("WheelTearing", 3.0f);   // 1
-  send("Airborne", 4);          // 1
-  send("BackFlip");             // 3
-  send("Spinning");             // 1
-  send("AirSpinning");          // 1
-  send("CarTotalDamage");       // none
+  send("WheelTearing", 3.0f);    // 1
+  send("Airborne", 4);           // 1
+  send("BackFlip");              // 3
+  send("Spinning");              // 1
+  send("AirSpinning");           // 1
+  send("CarTotalDamage");        // none
   EXPECT_EQ(deck->Points, 13);
   EXPECT_EQ(text_of(deck->Cash), "13/30");
   EXPECT_EQ(deck->tally.DonutsEarns, 20);

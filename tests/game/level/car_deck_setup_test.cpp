@@ -155,7 +155,8 @@ TEST_F(LevelSetupTest, FirstRunTruckBlocksOneAndTwoAreWrittenOnce) {
   EXPECT_TRUE(p.has_key("TrucksInitialValuesSat"));
   EXPECT_TRUE(p.has_key("TrucksInitialValuesSatAdd"));
   EXPECT_FALSE(p.has_key("TrucksInitialValuesSatAdd2"));
-  for (int truck_index = 0; truck_index <= 7; ++truck_index) EXPECT_TRUE(p.has_key("Speed" + std::to_string(truck_index)));
+  for (int truck_index = 0; truck_index <= 7; ++truck_index)
+    EXPECT_TRUE(p.has_key("Speed" + std::to_string(truck_index)));
   for (int truck_index = 8; truck_index <= 12; ++truck_index)
     EXPECT_FALSE(p.has_key("Speed" + std::to_string(truck_index)));
 

@@ -42,7 +42,14 @@ TEST(LevelEnd, TheResultOfTheFinishInEveryKindOfLevel) {
   using R = RaceResultKind;
   const MatrixCase cases[] = {
       {"career", level(false, false, 0, 0, 0, 0, false), 0, {}, R::Unchanged, false, false, true, W{{"WonGame3", 1}}},
-      {"career event", level(false, false, 0, 0, 0, 0, true), 0, {}, R::Unchanged, false, true, true,
+      {"career event",
+       level(false, false, 0, 0, 0, 0, true),
+       0,
+       {},
+       R::Unchanged,
+       false,
+       true,
+       true,
        W{{"IsEvent", 0}, {"EventPlayed32", 1}}},
       {"race won", level(true, false, 0, 0, 0, 0, false), 1, true, R::Won, true, false, true, W{{"WonRacingGame3", 1}}},
       {"race, opponent first", level(true, false, 1, 0, 0, 0, false), 2, false, R::Lost, false, false, false, W{}},
@@ -64,15 +71,35 @@ TEST(LevelEnd, TheResultOfTheFinishInEveryKindOfLevel) {
        W{{"IsRacingJamEvent", 0}, {"JamEventPlayed32", 1}}},
       // A lost jam event stays open.
       {"jam event, a gate left", level(true, true, 0, 2, 0, 0, true), 2, false, R::Lost, false, false, false, W{}},
-      {"free style above", level(false, true, 0, 0, 40, 35, false), 0, {}, R::Unchanged, false, false, false,
+      {"free style above",
+       level(false, true, 0, 0, 40, 35, false),
+       0,
+       {},
+       R::Unchanged,
+       false,
+       false,
+       false,
        W{{"WonFreeStyleGame3", 1}}},
-      {"free style at", level(false, true, 0, 0, 35, 35, false), 0, {}, R::Unchanged, false, false, false,
+      {"free style at",
+       level(false, true, 0, 0, 35, 35, false),
+       0,
+       {},
+       R::Unchanged,
+       false,
+       false,
+       false,
        W{{"WonFreeStyleGame3", 1}}},
       {"free style below", level(false, true, 0, 0, 34, 35, false), 0, {}, R::PrizeLost, false, false, false, W{}},
-      {"free style event at", level(false, true, 0, 0, 35, 35, true), 0, {}, R::Unchanged, false, true, false,
+      {"free style event at",
+       level(false, true, 0, 0, 35, 35, true),
+       0,
+       {},
+       R::Unchanged,
+       false,
+       true,
+       false,
        W{{"IsFreeStyleEvent", 0}, {"FreeStyleEventPlayed32", 1}}},
-      {"free style event below", level(false, true, 0, 0, 10, 35, true), 0, {}, R::PrizeLost, false, false, false,
-       W{}},
+      {"free style event below", level(false, true, 0, 0, 10, 35, true), 0, {}, R::PrizeLost, false, false, false, W{}},
   };
   for (const MatrixCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -119,7 +146,7 @@ TEST(LevelEnd, TwelveSmashesAndTwoFlipsInACareerLevel) {
   EXPECT_EQ(p.rows[1].text, "$0");
   EXPECT_FALSE(p.rows[1].refresh);  // nothing to add: the total is not refreshed
   EXPECT_EQ(p.rows[2].text, "X 0 - $0");
-  EXPECT_FALSE(p.rows[9].text);  // the prize label keeps its text
+  EXPECT_FALSE(p.rows[9].text);      // the prize label keeps its text
   EXPECT_EQ(p.rows[9].amount, 500);  // a career level always wins its prize
   EXPECT_TRUE(p.rows[9].refresh && p.rows[9].pop);
   EXPECT_EQ(p.bonus, 2 * 14);
@@ -167,14 +194,30 @@ TEST(LevelEnd, OverRandomTalliesTheTotalIsEveryRowAndTheCashNeverBelowZero) {
     const int events = engine::random::range(0, 60);
     for (int i = 0; i < events; ++i) {
       switch (engine::random::range(0, 8)) {
-        case 0: in.tally.Smashed(engine::random::range(1, 400)); break;
-        case 1: in.tally.Airborne(engine::random::range(5, 30)); break;
-        case 2: in.tally.FrontWheely(engine::random::range(0.1f, 6.0f)); break;
-        case 3: in.tally.BadTakeOff(); break;   // negative earnings
-        case 4: in.tally.BadLanding(); break;
-        case 5: in.tally.Flip(); break;
-        case 6: in.tally.Spinning(); break;
-        default: in.tally.WheelTearing(engine::random::range(1.0f, 50.0f)); break;
+        case 0:
+          in.tally.Smashed(engine::random::range(1, 400));
+          break;
+        case 1:
+          in.tally.Airborne(engine::random::range(5, 30));
+          break;
+        case 2:
+          in.tally.FrontWheely(engine::random::range(0.1f, 6.0f));
+          break;
+        case 3:
+          in.tally.BadTakeOff();
+          break;  // negative earnings
+        case 4:
+          in.tally.BadLanding();
+          break;
+        case 5:
+          in.tally.Flip();
+          break;
+        case 6:
+          in.tally.Spinning();
+          break;
+        default:
+          in.tally.WheelTearing(engine::random::range(1.0f, 50.0f));
+          break;
       }
     }
     const Payout p = payout(in);
@@ -204,9 +247,8 @@ TEST(LevelEnd, TheAchievementsAtTheirBoundaries) {
   using V = std::vector<std::string>;
   EXPECT_EQ(ids(9, 9, 0, false), V{});
   EXPECT_EQ(ids(10, 10, 1, false), (V{"DBXFirst10Smash", "DBXFirst10Air", "DBXFirstFrontWheelie", "DBXFirstFlip"}));
-  EXPECT_EQ(ids(50, 20, 5, false),
-            (V{"DBXFirst10Smash", "DBX50Smash", "DBXFirst10Air", "DBX20Air", "DBXFirstFrontWheelie", "DBX5FrontWheelie",
-               "DBXFirstFlip", "DBX5Flips"}));
+  EXPECT_EQ(ids(50, 20, 5, false), (V{"DBXFirst10Smash", "DBX50Smash", "DBXFirst10Air", "DBX20Air",
+                                      "DBXFirstFrontWheelie", "DBX5FrontWheelie", "DBXFirstFlip", "DBX5Flips"}));
   EXPECT_EQ(ids(300, 30, 10, false).size(), 5u + 3u + 3u + 3u);
   // Racing mode reports its own set only: five perfect take-offs give the first two.
   EXPECT_EQ(ids(300, 30, 5, true), (V{"DBXFirstPerfectTakeOff", "DBX5PerfectTakeOff"}));

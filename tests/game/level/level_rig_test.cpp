@@ -152,10 +152,10 @@ TEST_F(LevelRigTest, TheResultsFitEveryShapeAndReadFromTheirSide) {
     EXPECT_FALSE(d.GameOverSprite->active_self());
     d.GameOverBack->set_active(true);
     d.OfferPanel->set_active(true);
-    const CarDeck::Label rows[] = {d.GameOverCarsDestroyed, d.GameOverCoinsCollected, d.GameOverAirborne,
-                                   d.GameOverFrontWheely,   d.GameOverBackWheely,     d.GameOverSideWheely,
-                                   d.GameOverWheelTearing,  d.FlipsLabel,             d.BackFlipsLabel,
-                                   d.GameOverBonus,         d.GameOverTotal};
+    const CarDeck::Label rows[] = {
+        d.GameOverCarsDestroyed, d.GameOverCoinsCollected, d.GameOverAirborne,     d.GameOverFrontWheely,
+        d.GameOverBackWheely,    d.GameOverSideWheely,     d.GameOverWheelTearing, d.FlipsLabel,
+        d.BackFlipsLabel,        d.GameOverBonus,          d.GameOverTotal};
     for (const auto& row : rows) {
       ASSERT_TRUE(row);
       row->game_object().set_active(true);
@@ -177,8 +177,11 @@ TEST_F(LevelRigTest, TheResultsFitEveryShapeAndReadFromTheirSide) {
       float last_y = screen.y;
       for (const auto& row : rows) {
         const ui::Rect amount = row->screen_rect(screen);
-        const ui::Label* caption =
-            row->transform().parent()->find(row->game_object().name + " Caption")->game_object().get_component<ui::Label>();
+        const ui::Label* caption = row->transform()
+                                       .parent()
+                                       ->find(row->game_object().name + " Caption")
+                                       ->game_object()
+                                       .get_component<ui::Label>();
         ASSERT_NE(caption, nullptr) << row->game_object().name;
         const ui::Rect cap = caption->screen_rect(screen);
         for (const ui::Rect& r : {amount, cap}) {

@@ -23,18 +23,28 @@ TEST(LevelSceneSets, ByExactSceneName) {
     bool racing, arena;
   };
   const Case cases[] = {
-      {"Scene01", false, false},           {"Event02", false, false},
-      {"RacingScene01", true, false},      {"RacingEvent03", true, false},
-      {"RacingArenaScene02", true, true},  {"RacingJamEvent02", true, true},
-      {"FreeStyleArenaScene03", false, true}, {"FreeStyleEvent01", false, true},
+      {"Scene01", false, false},
+      {"Event02", false, false},
+      {"RacingScene01", true, false},
+      {"RacingEvent03", true, false},
+      {"RacingArenaScene02", true, true},
+      {"RacingJamEvent02", true, true},
+      {"FreeStyleArenaScene03", false, true},
+      {"FreeStyleEvent01", false, true},
       // States 4 to 9: the shared classifier knows their one-digit slot names and two-digit events.
-      {"Scene4", false, false},            {"RacingScene4", true, false},
-      {"RacingArenaScene4", true, true},   {"FreeStyleArenaScene9", false, true},
-      {"RacingEvent04", true, false},      {"FreeStyleEvent05", false, true},
+      {"Scene4", false, false},
+      {"RacingScene4", true, false},
+      {"RacingArenaScene4", true, true},
+      {"FreeStyleArenaScene9", false, true},
+      {"RacingEvent04", true, false},
+      {"FreeStyleEvent05", false, true},
       // Not level names: run as a career level.
-      {"Scene01Tether", false, false},     {"RacingScene04", false, false},
-      {"RacingScene10", false, false},     {"DriveTest", false, false},
-      {"Menu", false, false},              {"", false, false},
+      {"Scene01Tether", false, false},
+      {"RacingScene04", false, false},
+      {"RacingScene10", false, false},
+      {"DriveTest", false, false},
+      {"Menu", false, false},
+      {"", false, false},
   };
   for (const Case& c : cases) {
     const SceneSets s = scene_sets(c.name);
@@ -80,13 +90,18 @@ TEST(LevelDifficultyTable, WordsColoursAndRequiredPoints) {
     std::optional<int> points;
   };
   const Case cases[] = {
-      {3, 1, "Required", "يتطلب", true, 35},      {3, 2, "Required", "يتطلب", true, 40},
-      {3, 3, "Required", "يتطلب", true, 45},      {2, 1, "Recommended", "يستحب", false, 30},
-      {2, 2, "Recommended", "يستحب", false, 35},  {2, 3, "Recommended", "يستحب", false, 40},
-      {1, 1, "Normal", "عادي", false, 25},        {1, 2, "Normal", "عادي", false, 30},
+      {3, 1, "Required", "يتطلب", true, 35},
+      {3, 2, "Required", "يتطلب", true, 40},
+      {3, 3, "Required", "يتطلب", true, 45},
+      {2, 1, "Recommended", "يستحب", false, 30},
+      {2, 2, "Recommended", "يستحب", false, 35},
+      {2, 3, "Recommended", "يستحب", false, 40},
+      {1, 1, "Normal", "عادي", false, 25},
+      {1, 2, "Normal", "عادي", false, 30},
       {1, 3, "Normal", "عادي", false, 35},
       // States 4 to 9 keep the scene's required points.
-      {3, 5, "Required", "يتطلب", true, std::nullopt}, {1, 9, "Normal", "عادي", false, std::nullopt},
+      {3, 5, "Required", "يتطلب", true, std::nullopt},
+      {1, 9, "Normal", "عادي", false, std::nullopt},
   };
   for (const Case& c : cases) {
     const auto look = difficulty_look(c.d, c.state);

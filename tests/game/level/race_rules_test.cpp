@@ -31,13 +31,12 @@ TEST(RaceBands, EveryEdgeOfDifficultyAndPlayerLevel) {
   const Row rows[] = {
       {1, 1, 0, 8},    {1, 2, 4, 11},   {1, 7, 4, 11},   {1, 8, 7, 17},   {1, 13, 7, 17},  {1, 14, 10, 21},
       {1, 19, 10, 21}, {1, 20, 16, 26}, {1, 25, 16, 26}, {1, 26, 20, 31}, {1, 31, 20, 31}, {1, 32, 25, 36},
-      {1, 37, 25, 36}, {1, 38, 30, 41}, {1, 43, 30, 41}, {1, 44, 35, 46}, {1, 90, 35, 46},
-      {2, 0, 4, 10},   {2, 1, 4, 10},   {2, 2, 7, 16},   {2, 5, 7, 16},   {2, 6, 10, 20},  {2, 9, 10, 20},
-      {2, 10, 16, 25}, {2, 13, 16, 25}, {2, 14, 20, 30}, {2, 17, 20, 30}, {2, 18, 25, 35}, {2, 21, 25, 35},
-      {2, 22, 30, 40}, {2, 25, 30, 40}, {2, 26, 35, 45},
-      {3, 1, 10, 16},  {3, 2, 16, 20},  {3, 3, 16, 20},  {3, 4, 20, 25},  {3, 6, 25, 30},  {3, 8, 30, 35},
-      {3, 9, 30, 35},  {3, 10, 35, 40}, {3, 12, 35, 40},
-      {0, 1, 10, 16},  {7, 12, 35, 40},  // a missing or odd difficulty takes the third table
+      {1, 37, 25, 36}, {1, 38, 30, 41}, {1, 43, 30, 41}, {1, 44, 35, 46}, {1, 90, 35, 46}, {2, 0, 4, 10},
+      {2, 1, 4, 10},   {2, 2, 7, 16},   {2, 5, 7, 16},   {2, 6, 10, 20},  {2, 9, 10, 20},  {2, 10, 16, 25},
+      {2, 13, 16, 25}, {2, 14, 20, 30}, {2, 17, 20, 30}, {2, 18, 25, 35}, {2, 21, 25, 35}, {2, 22, 30, 40},
+      {2, 25, 30, 40}, {2, 26, 35, 45}, {3, 1, 10, 16},  {3, 2, 16, 20},  {3, 3, 16, 20},  {3, 4, 20, 25},
+      {3, 6, 25, 30},  {3, 8, 30, 35},  {3, 9, 30, 35},  {3, 10, 35, 40}, {3, 12, 35, 40}, {0, 1, 10, 16},
+      {7, 12, 35, 40},  // a missing or odd difficulty takes the third table
   };
   for (const Row& r : rows) {
     const Band b = band(r.dif, r.pl);
@@ -54,18 +53,23 @@ TEST(RaceChoice, RowsByTheRollWithTheirHalvesAndRanges) {
   };
   // The band does not matter to the row: each roll is made at a difficulty-1 level whose band holds it.
   const Row rows[] = {
-      {3, 0, {0, 2}, {1, 3}, {1, 3}, 3},    {4, 9, {0, 3}, {1, 4}, {1, 4}, 4},
-      {6, 0, {0, 3}, {1, 4}, {1, 4}, 4},    {7, 0, {1, 3}, {1, 5}, {1, 5}, 5},  // kept as the table has it
-      {9, 9, {1, 3}, {1, 5}, {1, 5}, 5},    {10, 4, {1, 4}, {1, 5}, {1, 5}, 5},
-      {15, 5, {8, 10}, {1, 5}, {1, 5}, 5},  {16, 4, {2, 4}, {1, 6}, {1, 6}, 6},
-      {19, 5, {9, 10}, {1, 6}, {1, 6}, 6},  {20, 4, {2, 5}, {2, 7}, {1, 7}, 7},
-      {24, 5, {8, 11}, {2, 7}, {1, 7}, 7},  {25, 4, {3, 6}, {3, 7}, {1, 7}, 7},
-      {29, 5, {9, 11}, {3, 7}, {1, 7}, 7},  {30, 4, {4, 7}, {4, 7}, {1, 7}, 7},
-      {45, 5, {10, 12}, {4, 7}, {1, 7}, 7},
+      {3, 0, {0, 2}, {1, 3}, {1, 3}, 3},   {4, 9, {0, 3}, {1, 4}, {1, 4}, 4},    {6, 0, {0, 3}, {1, 4}, {1, 4}, 4},
+      {7, 0, {1, 3}, {1, 5}, {1, 5}, 5},  // kept as the table has it
+      {9, 9, {1, 3}, {1, 5}, {1, 5}, 5},   {10, 4, {1, 4}, {1, 5}, {1, 5}, 5},   {15, 5, {8, 10}, {1, 5}, {1, 5}, 5},
+      {16, 4, {2, 4}, {1, 6}, {1, 6}, 6},  {19, 5, {9, 10}, {1, 6}, {1, 6}, 6},  {20, 4, {2, 5}, {2, 7}, {1, 7}, 7},
+      {24, 5, {8, 11}, {2, 7}, {1, 7}, 7}, {25, 4, {3, 6}, {3, 7}, {1, 7}, 7},   {29, 5, {9, 11}, {3, 7}, {1, 7}, 7},
+      {30, 4, {4, 7}, {4, 7}, {1, 7}, 7},  {45, 5, {10, 12}, {4, 7}, {1, 7}, 7},
   };
   for (const Row& r : rows) {
     const int dif = 1;
-    const int pl = r.c < 8 ? 1 : r.c < 11 ? 2 : r.c < 17 ? 8 : r.c < 21 ? 14 : r.c < 26 ? 20 : r.c < 31 ? 26 : r.c < 36 ? 32 : 44;
+    const int pl = r.c < 8    ? 1
+                   : r.c < 11 ? 2
+                   : r.c < 17 ? 8
+                   : r.c < 21 ? 14
+                   : r.c < 26 ? 20
+                   : r.c < 31 ? 26
+                   : r.c < 36 ? 32
+                              : 44;
     Script s;
     s.values = {r.c, r.s, r.truck.first, r.otr.first, r.otr.first + 1, r.otr.first, r.m.first, 1};
     const Choice ch = choose(dif, pl, false, s.draw());
@@ -132,9 +136,9 @@ TEST(RaceRubberBand, FirstMatchingLineOnly) {
     float dv;
   };
   const Row rows[] = {
-      {60, 20, 3, 0.6f},   {60, 30, 3, 0},       {40, 20, 3, 0.3f},    {20, 20, 3, 0.03f},   {10, 20, 3, 0},
-      {51, 29, 1, 0.2f},   {-60, 15, 3, -0.01f}, {-40, 15, 3, -0.005f}, {-20, 15, 3, -0.001f},
-      {-60, 10, 3, 0},     {-10, 15, 3, 0},      {0, 0, 3, 0},
+      {60, 20, 3, 0.6f},     {60, 30, 3, 0},    {40, 20, 3, 0.3f},    {20, 20, 3, 0.03f},
+      {10, 20, 3, 0},        {51, 29, 1, 0.2f}, {-60, 15, 3, -0.01f}, {-40, 15, 3, -0.005f},
+      {-20, 15, 3, -0.001f}, {-60, 10, 3, 0},   {-10, 15, 3, 0},      {0, 0, 3, 0},
   };
   for (const Row& r : rows) EXPECT_FLOAT_EQ(rubber_band(r.d, r.vz, r.diff), r.dv) << r.d << " " << r.vz;
   EXPECT_EQ(cars_difference(5, 2), 3);
@@ -151,7 +155,7 @@ TEST(RaceArenaPosition, ByState) {
     const char* label;  // null: the label is left
   };
   const Row rows[] = {
-      {1, 8, 4, "2/2"}, {1, 7, 4, "1/2"}, {2, 5, 4, "2/2"}, {2, 4, 4, "1/2"},
+      {1, 8, 4, "2/2"}, {1, 7, 4, "1/2"}, {2, 5, 4, "2/2"},   {2, 4, 4, "1/2"},
       {3, 4, 4, "2/2"}, {3, 3, 4, "1/2"}, {4, 9, 0, nullptr}, {9, 0, 9, nullptr},
   };
   for (const Row& r : rows) {
@@ -173,13 +177,20 @@ TEST(RaceClocks, EdgesByKind) {
     bool red, end;
   };
   const Row rows[] = {
-      {ClockKind::Race, 19.9, "19/30", false, false},      {ClockKind::Race, 20.0, "20/30", true, false},
-      {ClockKind::Race, 29.9, "29/30", true, false},       {ClockKind::Race, 30.0, "30/30", true, true},
-      {ClockKind::FreeStyle, 159.9, "2:39/3:00", false, false}, {ClockKind::FreeStyle, 160.0, "2:40/3:00", true, false},
-      {ClockKind::FreeStyle, 179.9, "2:59/3:00", true, false},  {ClockKind::FreeStyle, 180.0, "3:0/3:00", false, true},
-      {ClockKind::Career, 59.7, "0:59/4:00", false, false},  {ClockKind::Career, 60.0, "1:0/4:00", false, false},
-      {ClockKind::Career, 219.9, "3:39/4:00", false, false}, {ClockKind::Career, 220.0, "3:40/4:00", true, false},
-      {ClockKind::Career, 239.9, "3:59/4:00", true, false},  {ClockKind::Career, 240.0, "4:0/4:00", false, true},
+      {ClockKind::Race, 19.9, "19/30", false, false},
+      {ClockKind::Race, 20.0, "20/30", true, false},
+      {ClockKind::Race, 29.9, "29/30", true, false},
+      {ClockKind::Race, 30.0, "30/30", true, true},
+      {ClockKind::FreeStyle, 159.9, "2:39/3:00", false, false},
+      {ClockKind::FreeStyle, 160.0, "2:40/3:00", true, false},
+      {ClockKind::FreeStyle, 179.9, "2:59/3:00", true, false},
+      {ClockKind::FreeStyle, 180.0, "3:0/3:00", false, true},
+      {ClockKind::Career, 59.7, "0:59/4:00", false, false},
+      {ClockKind::Career, 60.0, "1:0/4:00", false, false},
+      {ClockKind::Career, 219.9, "3:39/4:00", false, false},
+      {ClockKind::Career, 220.0, "3:40/4:00", true, false},
+      {ClockKind::Career, 239.9, "3:59/4:00", true, false},
+      {ClockKind::Career, 240.0, "4:0/4:00", false, true},
   };
   for (const Row& r : rows) {
     // The clock runs frame by frame: its minutes count up as the seconds pass 59.

@@ -19,7 +19,8 @@ TEST_F(MenuTest, PlayerLevelIsAtLeastOneAndShownWithTwoDigits) {
     const char* shown;
     int kept;
   };
-  const Case cases[] = {{std::nullopt, "01", 1}, {0, "01", 1}, {-3, "01", 1}, {9, "09", 9}, {10, "10", 10}, {123, "123", 123}};
+  const Case cases[] = {{std::nullopt, "01", 1}, {0, "01", 1},     {-3, "01", 1}, {9, "09", 9},
+                        {10, "10", 10},          {123, "123", 123}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shown);
     engine::prefs_use_memory();
@@ -44,7 +45,8 @@ TEST_F(MenuTest, OfflineHidesTheServiceButtonsAndSaysSoForFiveSeconds) {
     fakes.reachability->value = NetworkReachability::NotReachable;
     load_menu();
     EXPECT_FALSE(m.deck->IsOnline);
-    for (engine::GameObject* g : {m.leaderboard, m.achievement, m.friendrequest, m.movie}) EXPECT_FALSE(g->active_self());
+    for (engine::GameObject* g : {m.leaderboard, m.achievement, m.friendrequest, m.movie})
+      EXPECT_FALSE(g->active_self());
     EXPECT_TRUE(m.play->active_self());
     EXPECT_TRUE(m.popup->active_self());
     EXPECT_EQ(m.message->text(), c.text);
@@ -97,10 +99,16 @@ struct ViewCase {
 class Views : public MenuTest, public testing::WithParamInterface<ViewCase> {
  protected:
   ViewState state() const {
-    return {engine::RenderSettings::fog(),     m.sun->game_object().active_self(), m.spot->game_object().active_self(),
-            m.room->enabled(),               m.ground->active_self(),          m.ground01->active_self(),
+    return {engine::RenderSettings::fog(),
+            m.sun->game_object().active_self(),
+            m.spot->game_object().active_self(),
+            m.room->enabled(),
+            m.ground->active_self(),
+            m.ground01->active_self(),
             m.flares[0]->active_self() && m.flares[1]->active_self(),
-            m.main_buttons->active_self(),   m.trucks_buttons->active_self(),  m.sliders->active_self(),
+            m.main_buttons->active_self(),
+            m.trucks_buttons->active_self(),
+            m.sliders->active_self(),
             m.sun->intensity};
   }
   static void expect(const ViewState& got, const ViewState& want) {
@@ -153,18 +161,19 @@ TEST_P(Views, GarageAndBackBehindTheFader) {
 }
 
 const engine::Color kGrey{0.2f, 0.2f, 0.2f, 1};
-INSTANTIATE_TEST_SUITE_P(
-    BothLooks, Views,
-    testing::Values(
-        //        fog    sun    spot   room   ground ground01 flares main  trucks sliders intensity
-        ViewCase{true,
-                 {false, true, false, true, false, false, false, false, true, true, 1.5f},
-                 {true, false, true, false, true, false, true, true, false, false, 1.5f},
-                 engine::Color::white(), engine::Color::black()},
-        ViewCase{false,
-                 {false, true, false, true, false, false, false, false, true, true, 3.0f},
-                 {true, true, false, false, false, true, true, true, false, false, 1.5f},
-                 kGrey, kGrey}));
+INSTANTIATE_TEST_SUITE_P(BothLooks, Views,
+                         testing::Values(
+                             //        fog    sun    spot   room   ground ground01 flares main  trucks sliders intensity
+                             ViewCase{true,
+                                      {false, true, false, true, false, false, false, false, true, true, 1.5f},
+                                      {true, false, true, false, true, false, true, true, false, false, 1.5f},
+                                      engine::Color::white(),
+                                      engine::Color::black()},
+                             ViewCase{false,
+                                      {false, true, false, true, false, false, false, false, true, true, 3.0f},
+                                      {true, true, false, false, false, true, true, true, false, false, 1.5f},
+                                      kGrey,
+                                      kGrey}));
 
 TEST_F(MenuTest, WithoutTheLookOptionAHighQualityDeviceTakesTheLowBranches) {
   engine::QualitySettings::set_quality_level(5);

@@ -55,9 +55,7 @@ class IntroTest : public MenuTest {
     intro->ScreenFader = intro_fader;
   }
 
-  void launch() {
-    ASSERT_TRUE(e.load_scene("Introduction"));
-  }
+  void launch() { ASSERT_TRUE(e.load_scene("Introduction")); }
 
   // Steps frames until the scene changes or the frames run out; the frames stepped.
   int step_until_menu(int frames) {
@@ -81,7 +79,11 @@ TEST_F(IntroTest, LaunchCounterAndTheBannerFromTheThirdLaunch) {
     int counter;
     bool banner;
   };
-  const Case cases[] = {{std::nullopt, true, 1, false}, {1, true, 2, false}, {2, true, 3, true}, {2, false, 3, true}, {40, true, 41, true}};
+  const Case cases[] = {{std::nullopt, true, 1, false},
+                        {1, true, 2, false},
+                        {2, true, 3, true},
+                        {2, false, 3, true},
+                        {40, true, 41, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.counter);
     engine::prefs_use_memory();
@@ -111,11 +113,12 @@ TEST_F(IntroTest, SignInOnlyWhenReachableAndNotSignedIn) {
     int requests;
     const char* line;  // null: no sign-in line
   };
-  const Case cases[] = {{NetworkReachability::NotReachable, false, 0, nullptr},
-                        {NetworkReachability::NotReachable, true, 0, nullptr},
-                        {NetworkReachability::ViaCarrierDataNetwork, false, 1, "Requested for the player to be authenticated"},
-                        {NetworkReachability::ViaLocalAreaNetwork, false, 1, "Requested for the player to be authenticated"},
-                        {NetworkReachability::ViaLocalAreaNetwork, true, 0, "player already authenticated"}};
+  const Case cases[] = {
+      {NetworkReachability::NotReachable, false, 0, nullptr},
+      {NetworkReachability::NotReachable, true, 0, nullptr},
+      {NetworkReachability::ViaCarrierDataNetwork, false, 1, "Requested for the player to be authenticated"},
+      {NetworkReachability::ViaLocalAreaNetwork, false, 1, "Requested for the player to be authenticated"},
+      {NetworkReachability::ViaLocalAreaNetwork, true, 0, "player already authenticated"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.requests);
     fakes = engine::services::use_fakes();
@@ -173,7 +176,7 @@ TEST_F(IntroTest, FirstLaunchAsksTheLanguageAtTheHeldStageAndTheMenuFollowsTheCh
   EXPECT_TRUE(prefs().has_key(keys::SatLanguage));
   EXPECT_FALSE(prefs().has_key(keys::ArabicLanguage));
 
-  EXPECT_EQ(step_until_menu(240), -1);  // held while nobody chooses
+  EXPECT_EQ(step_until_menu(240), -1);                    // held while nobody chooses
   EXPECT_EQ(progress->text(), "Loading progress: 100%");  // never more
   EXPECT_EQ(intro_fader->alpha(), 0.0f);
 

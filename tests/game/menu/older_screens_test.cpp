@@ -125,7 +125,8 @@ TEST_F(OlderScreens, GUIControlInOutPulsesFromCreation) {
   ui::ScreenTexture* t = nullptr;
   faded<GUIControlInOut>(0, &t);
   // Up in four frames, one frame to turn, down in four, one to turn, up again.
-  EXPECT_EQ(alphas(t, 11), (std::vector<float>{0.125f, 0.25f, 0.375f, 0.5f, 0.5f, 0.375f, 0.25f, 0.125f, 0, 0, 0.125f}));
+  EXPECT_EQ(alphas(t, 11),
+            (std::vector<float>{0.125f, 0.25f, 0.375f, 0.5f, 0.5f, 0.375f, 0.25f, 0.125f, 0, 0, 0.125f}));
 }
 
 TEST_F(OlderScreens, GUIControlInOutDemandWaitsForItsFirstFadeIn) {
@@ -165,9 +166,8 @@ TEST_F(OlderScreens, TheDialTableByScreenWidth) {
   };
   // Configured: plain heat (10, 20), speed (30, 40); high-resolution heat (100, 0), speed (100, 0).
   const Case cases[] = {
-      {2048, true, 0.43f, 20, 40, 60, 80},  {1024, true, 0.42f, 10, 20, 30, 40},
-      {1136, true, 0.41f, 118, 7, 118, 8},  {960, true, 0.41f, 100, 7, 100, 8},
-      {1023, false, 0.9f, 5, 7, 6, 8},     {2047, false, 0.9f, 5, 7, 6, 8},
+      {2048, true, 0.43f, 20, 40, 60, 80}, {1024, true, 0.42f, 10, 20, 30, 40}, {1136, true, 0.41f, 118, 7, 118, 8},
+      {960, true, 0.41f, 100, 7, 100, 8},  {1023, false, 0.9f, 5, 7, 6, 8},     {2047, false, 0.9f, 5, 7, 6, 8},
   };
   for (const Case& c : cases) {
     input.size = {static_cast<float>(c.width), 768};
@@ -321,7 +321,8 @@ TEST_F(OlderScreens, TheOneTimeReport) {
   for (const Case& c : cases) {
     engine::prefs_use_memory();
     fakes = engine::services::use_fakes();
-    fakes.reachability->value = c.online ? NetworkReachability::ViaCarrierDataNetwork : NetworkReachability::NotReachable;
+    fakes.reachability->value = c.online ? NetworkReachability::ViaCarrierDataNetwork
+                                         : NetworkReachability::NotReachable;
     engine::Prefs& prefs = engine::prefs();
     if (c.marker) prefs.set_string(keys::ReportedAchievements, "True");
     for (const std::string& k : c.stars) prefs.set_int(k, 3);

@@ -49,7 +49,8 @@ class Registration : public testing::Test {
       reg->RegisterPanel = panel;
       reg->RegisterButton = button;
       reg->ContactButton = contact;
-      for (auto [name, field] : {std::pair{"UserName", &user}, std::pair{"Password", &password}, std::pair{"Email", &email}})
+      for (auto [name, field] :
+           {std::pair{"UserName", &user}, std::pair{"Password", &password}, std::pair{"Email", &email}})
         *field = engine::ui::add_widget<engine::ui::InputField>(ui.parent(), name, {0, 0});
       password->password = true;
       reg->registerUsername = user;

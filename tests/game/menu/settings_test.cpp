@@ -1,7 +1,7 @@
 // The settings panel (level buttons, the high and low switch, the language buttons), the quality
 // look at creation, the automatic detection, and the two small quality components.
-#include <functional>
 #include <gtest/gtest.h>
+#include <functional>
 
 #include <optional>
 
@@ -24,9 +24,10 @@ TEST_F(MenuTest, LevelButtonsSetTheLevelTheMarkTheStoredChoiceAndTheFrameRate) {
     int level, stored, fps;
     const char* marks;
   };
-  const Case cases[] = {{&DeckControl::SetQuality01, 0, 1, 30, "100000"}, {&DeckControl::SetQuality02, 1, 2, 30, "010000"},
-                        {&DeckControl::SetQuality03, 2, 3, 30, "001000"}, {&DeckControl::SetQuality04, 3, 4, 30, "000100"},
-                        {&DeckControl::SetQuality05, 4, 5, 60, "000010"}, {&DeckControl::SetQuality06, 5, 6, 60, "000001"}};
+  const Case cases[] = {
+      {&DeckControl::SetQuality01, 0, 1, 30, "100000"}, {&DeckControl::SetQuality02, 1, 2, 30, "010000"},
+      {&DeckControl::SetQuality03, 2, 3, 30, "001000"}, {&DeckControl::SetQuality04, 3, 4, 30, "000100"},
+      {&DeckControl::SetQuality05, 4, 5, 60, "000010"}, {&DeckControl::SetQuality06, 5, 6, 60, "000001"}};
   prefs().set_int(keys::ForceHiQuality, 1);
   load_menu();
   for (const Case& c : cases) {
@@ -48,7 +49,9 @@ TEST_F(MenuTest, TheLowSwitchGoesBackToTheDetectedLevel) {
     int level, fps;
     const char* marks;
   };
-  const Case cases[] = {{0, 0, 30, "100000"}, {4, 4, 60, "000010"}, {std::nullopt, 0, 30, "100000"},
+  const Case cases[] = {{0, 0, 30, "100000"},
+                        {4, 4, 60, "000010"},
+                        {std::nullopt, 0, 30, "100000"},
                         // A damaged value: no mark; the engine clamps the level.
                         {9, 5, 60, "000000"}};
   for (const Case& c : cases) {

@@ -88,14 +88,16 @@ TEST_F(Sharing, TheFourPosts) {
     const char* log_line;
   };
   const Case cases[] = {
-      {&MyFaceBookTwitterControl::PostFaceBookMessageOnly, SocialNetwork::Facebook, "Playing Dunebrawl from Kestrovane ", kStore,
-       false, false, false, "Posted FaceBook Status Update without image"},
-      {&MyFaceBookTwitterControl::PostFaceBookMessageLinkImage, SocialNetwork::Facebook, "Playing Dunebrawl from Kestrovane at ",
-       kStore, true, true, false, "Posted FaceBook Status Update with image"},
+      {&MyFaceBookTwitterControl::PostFaceBookMessageOnly, SocialNetwork::Facebook,
+       "Playing Dunebrawl from Kestrovane ", kStore, false, false, false,
+       "Posted FaceBook Status Update without image"},
+      {&MyFaceBookTwitterControl::PostFaceBookMessageLinkImage, SocialNetwork::Facebook,
+       "Playing Dunebrawl from Kestrovane at ", kStore, true, true, false, "Posted FaceBook Status Update with image"},
       {&MyFaceBookTwitterControl::PostTwitterStatusUpdate, SocialNetwork::Twitter,
-       "Playing Dunebrawl from Kestrovane at " + kStore + " 0.016666668", "", false, false, true, "Posted Twitter Status Update"},
-      {&MyFaceBookTwitterControl::PostTwitterStatusWithImage, SocialNetwork::Twitter, "Dunebrawl from Kestrovane at " + kStore, "",
-       true, false, true, "Posted Twitter Status Update with image"},
+       "Playing Dunebrawl from Kestrovane at " + kStore + " 0.016666668", "", false, false, true,
+       "Posted Twitter Status Update"},
+      {&MyFaceBookTwitterControl::PostTwitterStatusWithImage, SocialNetwork::Twitter,
+       "Dunebrawl from Kestrovane at " + kStore, "", true, false, true, "Posted Twitter Status Update with image"},
   };
   for (const Case& c : cases) {
     fb->set_active(true);
@@ -121,15 +123,16 @@ TEST_F(Sharing, TheFourPosts) {
 }
 
 TEST_F(Sharing, TheFrameTimeIsWrittenInItsShortestFormAfterABlank) {
-  EXPECT_EQ(MyFaceBookTwitterControl::twitter_status(0.016f), "Playing Dunebrawl from Kestrovane at " + kStore + " 0.016");
+  EXPECT_EQ(MyFaceBookTwitterControl::twitter_status(0.016f),
+            "Playing Dunebrawl from Kestrovane at " + kStore + " 0.016");
   EXPECT_EQ(MyFaceBookTwitterControl::twitter_status(0.5f), "Playing Dunebrawl from Kestrovane at " + kStore + " 0.5");
 }
 
 TEST_F(Sharing, AnImagePostTakesOnlyThisCapturesFile) {
   struct Case {
     const char* name;
-    bool camera;       // the capture is written
-    const char* old;   // a file there before the request ("" none)
+    bool camera;      // the capture is written
+    const char* old;  // a file there before the request ("" none)
     bool posted;
     const char* log;
   };
@@ -316,7 +319,8 @@ TEST_F(Sharing, TheButtonsSetTheirStatusHideTheirPopUpAndPost) {
     const char* status;
   };
   const Case cases[] = {
-      {[](engine::GameObject& g) { return g.add_component<FaceBookTwitterOnClickScreenShot>(); }, "Sharing Proccessed..."},
+      {[](engine::GameObject& g) { return g.add_component<FaceBookTwitterOnClickScreenShot>(); },
+       "Sharing Proccessed..."},
       {[](engine::GameObject& g) { return g.add_component<FaceBookTwitterOnClickStatus>(); }, "Status Proccessed..."},
       {[](engine::GameObject& g) { return g.add_component<FaceBookTwitterOnClickTweet>(); }, "Tweet Proccessed..."},
   };
@@ -352,7 +356,8 @@ TEST(SharingOnTheDesktop, AScreenshotPostAppearsInTheOutboxWithItsPicture) {
   auto* capture = dynamic_cast<engine::services::LocalScreenCapture*>(engine::services::current().capture.get());
   ASSERT_NE(capture, nullptr);
   capture->set_grabber([] {
-    return std::optional<engine::services::RgbImage>(engine::services::RgbImage{8, 4, std::vector<std::uint8_t>(96, 120)});
+    return std::optional<engine::services::RgbImage>(
+        engine::services::RgbImage{8, 4, std::vector<std::uint8_t>(96, 120)});
   });
   {
     engine::Engine e;

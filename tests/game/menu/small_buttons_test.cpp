@@ -39,9 +39,10 @@ TEST_F(SmallButtons, TheMailButtonOpensTheMailtoLinkAsItIs) {
     const char* address;
     const char* link;
   };
-  for (const Case c : {Case{"", "mailto:?subject=Tell us what you think&body=I <b>really</b> like this App!"},
-                       Case{"feedback@kestrovane.com",
-                            "mailto:feedback@kestrovane.com?subject=Tell us what you think&body=I <b>really</b> like this App!"}}) {
+  for (const Case c :
+       {Case{"", "mailto:?subject=Tell us what you think&body=I <b>really</b> like this App!"},
+        Case{"feedback@kestrovane.com",
+             "mailto:feedback@kestrovane.com?subject=Tell us what you think&body=I <b>really</b> like this App!"}}) {
     fakes.sharing->opened.clear();
     auto* mail = button<OpenEmailComposer>("Mail");
     mail->EmailAddress = c.address;

@@ -25,7 +25,8 @@ namespace {
 // The body's vertices before any dent, from whichever dent component it has.
 std::vector<engine::Vec3> undented(const engine::GameObject& body) {
   if (auto* soft = body.get_component<MolloBody>(); soft && soft->originalMesh) return soft->originalMesh->vertices();
-  if (auto* crumple = body.get_component<Crumplable>(); crumple && crumple->undented()) return crumple->undented()->vertices;
+  if (auto* crumple = body.get_component<Crumplable>(); crumple && crumple->undented())
+    return crumple->undented()->vertices;
   return {};
 }
 

@@ -15,11 +15,11 @@
 #include "engine/physics/world.hpp"
 #include "engine/prefs/prefs.hpp"
 #include "engine/ui/button.hpp"
-#include "game/level/car_deck.hpp"
-#include "game/truck/dashboard.hpp"
 #include "game/assets/physic_materials.hpp"
 #include "game/assets/sounds/sounds.hpp"
 #include "game/common/layers.hpp"
+#include "game/level/car_deck.hpp"
+#include "game/truck/dashboard.hpp"
 #include "game/truck/pedals.hpp"
 #include "game/truck/player_truck.hpp"
 #include "game/truck/tork_car_controller_v2.hpp"
@@ -148,9 +148,9 @@ TEST_F(DriveTestScene, PedalsSitInTheBottomCornersOnEveryShape) {
   namespace ui = engine::ui;
   seconds(0.1);
   std::vector<ui::Button*> pedals;
-  for (const char* path : {"UI Root/Camera/LeftPedals/Left", "UI Root/Camera/LeftPedals/Right",
-                           "UI Root/Camera/LeftPedals/Brake", "UI Root/Camera/RightPedals/Handbrake",
-                           "UI Root/Camera/RightPedals/Gas"}) {
+  for (const char* path :
+       {"UI Root/Camera/LeftPedals/Left", "UI Root/Camera/LeftPedals/Right", "UI Root/Camera/LeftPedals/Brake",
+        "UI Root/Camera/RightPedals/Handbrake", "UI Root/Camera/RightPedals/Gas"}) {
     engine::GameObject* g = eng.find(path);
     ASSERT_NE(g, nullptr) << path;
     pedals.push_back(g->get_component<ui::Button>());

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/log.hpp"
 #include "engine/prefs/prefs.hpp"
 #include "engine/render/screen.hpp"
 #include "engine/services/services.hpp"
@@ -14,11 +15,10 @@
 #include "engine/ui/label.hpp"
 #include "engine/ui/text_table.hpp"
 #include "engine/ui/widget.hpp"
-#include "game/common/keys.hpp"
-#include "game/common/scenes.hpp"
-#include "engine/core/log.hpp"
 #include "game/career/sellect_control_deck.hpp"
 #include "game/common/handoff.hpp"
+#include "game/common/keys.hpp"
+#include "game/common/scenes.hpp"
 #include "game/menu/deck_control.hpp"
 #include "game/menu/introduction_control_brio.hpp"
 #include "game/scenes/registry.hpp"
@@ -66,7 +66,8 @@ class Screens : public testing::Test {
   // Every widget on screen lies inside it (and above the banner ad when there is one), and every
   // label's text fits its box.
   void expect_inside(const std::string& what) {
-    const engine::Vec2 screen{static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())};
+    const engine::Vec2 screen{static_cast<float>(engine::Screen::width()),
+                              static_cast<float>(engine::Screen::height())};
     engine::ui::UICamera* camera = engine::ui::UICamera::find();
     ASSERT_NE(camera, nullptr);
     const float banner = static_cast<float>(
@@ -92,7 +93,8 @@ class Screens : public testing::Test {
       if (auto* label = dynamic_cast<engine::ui::Label*>(w); label && !label->drawn_text().empty()) {
         const engine::Vec2 text = label->text_size();
         EXPECT_LE(text.x, label->size.x + 1) << name << " \"" << label->drawn_text() << "\"";
-        EXPECT_LE(text.y, label->size.y + 1) << name << " \"" << label->drawn_text() << "\" " << text.y << " in " << label->size.y;
+        EXPECT_LE(text.y, label->size.y + 1)
+            << name << " \"" << label->drawn_text() << "\" " << text.y << " in " << label->size.y;
       }
     }
     EXPECT_GT(widgets, 5) << what;
@@ -134,29 +136,29 @@ TEST_F(Screens, IntroductionWithItsLanguagePanel) {
 TEST_F(Screens, BothMenuViewsAndTheSettings) {
   for (bool arabic : {false, true}) {
     for (const Shape& s : kShapes) {
-     for (bool with_banner : {false, true}) {
-      banner(with_banner);
-      const std::string what = std::to_string(s.w) + "x" + std::to_string(s.h) + (arabic ? " ar" : " en") +
-                               (with_banner ? " banner" : "");
-      engine::prefs_use_memory();
-      engine::prefs().set_int(keys::ArabicLanguage, arabic ? 1 : 0);
-      engine::Screen::set_size(s.w, s.h);
-      e.load_scene("Menu");
-      e.run_for(0.6, 1.0f / 60.0f);
-      DeckControl* deck = e.find_object_of_type<DeckControl>();
-      ASSERT_NE(deck, nullptr);
-      deck->MailProblem();  // the pop-up too
-      expect_inside(what + " menu");
-      deck->ShowSettings();
-      deck->ForceHiQuality();
-      expect_inside(what + " settings");
-      deck->ShowLanguageSelection();
-      expect_inside(what + " language");
-      deck->SetLanguageEnglish();
-      deck->loadcustomise();
-      e.run_for(1.1, 1.0f / 60.0f);
-      expect_inside(what + " garage");
-     }
+      for (bool with_banner : {false, true}) {
+        banner(with_banner);
+        const std::string what = std::to_string(s.w) + "x" + std::to_string(s.h) + (arabic ? " ar" : " en") +
+                                 (with_banner ? " banner" : "");
+        engine::prefs_use_memory();
+        engine::prefs().set_int(keys::ArabicLanguage, arabic ? 1 : 0);
+        engine::Screen::set_size(s.w, s.h);
+        e.load_scene("Menu");
+        e.run_for(0.6, 1.0f / 60.0f);
+        DeckControl* deck = e.find_object_of_type<DeckControl>();
+        ASSERT_NE(deck, nullptr);
+        deck->MailProblem();  // the pop-up too
+        expect_inside(what + " menu");
+        deck->ShowSettings();
+        deck->ForceHiQuality();
+        expect_inside(what + " settings");
+        deck->ShowLanguageSelection();
+        expect_inside(what + " language");
+        deck->SetLanguageEnglish();
+        deck->loadcustomise();
+        e.run_for(1.1, 1.0f / 60.0f);
+        expect_inside(what + " garage");
+      }
     }
   }
 }

@@ -93,7 +93,8 @@ TEST_F(MenuExtras, SwipesBrowseOnlyInTheTruckView) {
     for (const Dir& d : dirs) {
       const int before = g->randmaterial;
       swipe({640, 360}, d.to);
-      EXPECT_EQ(g->randmaterial - before, view == View::Truck ? d.step : 0) << static_cast<int>(view) << " to " << d.to.x << "," << d.to.y;
+      EXPECT_EQ(g->randmaterial - before, view == View::Truck ? d.step : 0)
+          << static_cast<int>(view) << " to " << d.to.x << "," << d.to.y;
     }
     if (view == View::Truck) {
       auto* status = e.find_object_of_type<engine::ui::GestureStatusDisplay>(true);
@@ -120,7 +121,7 @@ TEST_F(MenuExtras, ADragOverTheTruckEndingOnBackTurnsTheTruckAndPressesNothing) 
   }
   input.touch(0, engine::ui::PointerPhase::Ended, {140, 70}, 1.2);
   e.run_for(1.5f, kFrame);
-  EXPECT_TRUE(deck->TrucksButtons->active_self());  // still the garage view
+  EXPECT_TRUE(deck->TrucksButtons->active_self());                                     // still the garage view
   EXPECT_LT(std::abs(glm::dot(truck->transform().local_rotation(), before)), 0.999f);  // it turned
 }
 

@@ -63,8 +63,8 @@ class SlotScreenScene : public testing::Test {
     const engine::Vec2 s = screen();
     engine::ui::UICamera* camera = engine::ui::UICamera::find();
     ASSERT_NE(camera, nullptr);
-    const float banner =
-        static_cast<float>(fakes.banner->banner_view(static_cast<int>(s.x), static_cast<int>(s.y)).height);
+    const float banner = static_cast<float>(
+        fakes.banner->banner_view(static_cast<int>(s.x), static_cast<int>(s.y)).height);
     int widgets = 0;
     for (engine::ui::Widget* w : camera->ordered_widgets()) {
       // The loading covers are larger than any screen on purpose.
@@ -273,7 +273,9 @@ TEST_F(SlotScreenScene, ALevelsEndComesBackAsARedrawnSlotOrAWaitingEvent) {
   const std::string shown = std::to_string(get("Slot2Dif1"));
   const char* names[] = {"Slot2Easy", "Slot2Medium", "Slot2Hard"};
   EXPECT_TRUE(e.find(names[get("Slot2Dif1") - 1])) << shown;
-  auto* prize = e.find(std::string("Slot02") + (get("Slot2Dif1") == 1 ? "EasyPrize" : get("Slot2Dif1") == 2 ? "MedPrize" : "HardPrize"));
+  auto* prize = e.find(std::string("Slot02") + (get("Slot2Dif1") == 1   ? "EasyPrize"
+                                                : get("Slot2Dif1") == 2 ? "MedPrize"
+                                                                        : "HardPrize"));
   ASSERT_NE(prize, nullptr);
   EXPECT_EQ(prize->get_component<engine::ui::Label>()->text(), "$" + std::to_string(get("Slot2Prize1")));
 
@@ -340,8 +342,8 @@ TEST_F(SlotScreenScene, TheWholeRoadByTapsIntoALevelAndBack) {
   e.run_for(2.1, kFrame);
   const char* names[] = {"Slot1Easy", "Slot1Medium", "Slot1Hard"};
   EXPECT_TRUE(e.find(names[get("Slot1Dif1") - 1]));
-  const std::vector<std::string> road = {"Introduction", "Menu", "SellectMode", "Sellect", "Sellect2", "Scene01",
-                                         "Sellect2"};
+  const std::vector<std::string> road = {"Introduction", "Menu",    "SellectMode", "Sellect",
+                                         "Sellect2",     "Scene01", "Sellect2"};
   EXPECT_EQ(loads, road);
 }
 

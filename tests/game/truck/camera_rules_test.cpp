@@ -57,8 +57,8 @@ TEST(CameraSpeedLead, WholeTensOfForwardSpeedUpToFour) {
     float z_velocity;
     int lead;
   };
-  const Case cases[] = {{25, -2}, {39.9f, -3}, {60, -4}, {1000, -4}, {-15, 0}, {9.99f, 0},
-                        {10, -1}, {0, 0},      {19.99f, -1}};
+  const Case cases[] = {{25, -2},   {39.9f, -3}, {60, -4}, {1000, -4},  {-15, 0},
+                        {9.99f, 0}, {10, -1},    {0, 0},   {19.99f, -1}};
   for (const Case& c : cases) EXPECT_EQ(speed_lead(c.z_velocity), c.lead) << c.z_velocity;
   EXPECT_EQ(speed_lead(std::numeric_limits<float>::quiet_NaN()), 0);
 }

@@ -21,9 +21,10 @@
 namespace game {
 namespace {
 
-#define EVENT_MESSAGES(X)                                                                                   \
-  X(GotCash) X(SmashedParts) X(PassedGate) X(CloseUp) X(JumpingRamp) X(GameWon) X(ShowGameOverBack) X(RemoveUI) \
-  X(LookAtMe) X(GameOver) X(SinkGate) X(DisableWheelsFlyStuff)
+#define EVENT_MESSAGES(X)                                                                                        \
+  X(GotCash)                                                                                                     \
+  X(SmashedParts) X(PassedGate) X(CloseUp) X(JumpingRamp) X(GameWon) X(ShowGameOverBack) X(RemoveUI) X(LookAtMe) \
+      X(GameOver) X(SinkGate) X(DisableWheelsFlyStuff)
 
 class Log final : public engine::Behaviour {
  public:
@@ -120,9 +121,9 @@ TEST_F(CarNewEventTest, TheLaneByLevelKind) {
     bool racing;
   };
   const Row rows[] = {
-      {"RacingScene02", false, 4.5f, true},        {"RacingScene5", false, 4.5f, true},
-      {"RacingEvent01", false, 4.5f, true},        {"Event01", false, 0, false},
-      {"FreeStyleArenaScene01", true, 1, false},   {"RacingArenaScene02", true, 1, true},
+      {"RacingScene02", false, 4.5f, true},      {"RacingScene5", false, 4.5f, true},
+      {"RacingEvent01", false, 4.5f, true},      {"Event01", false, 0, false},
+      {"FreeStyleArenaScene01", true, 1, false}, {"RacingArenaScene02", true, 1, true},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.scene);
@@ -173,7 +174,7 @@ TEST_F(CarNewEventTest, TheRaceArenasFinishWaitsForEveryGate) {
   EXPECT_TRUE(rules->RaceDone);
   EXPECT_EQ(cam->count("CloseUp"), 1);
   EXPECT_EQ(deck->count("GameWon"), 1);  // at once, not after the wait
-  enter(finish);                          // a second entry runs nothing
+  enter(finish);                         // a second entry runs nothing
   frames(3.5);
   EXPECT_EQ(deck->count("GameWon"), 1);
   EXPECT_EQ(deck->count("ShowGameOverBack"), 1);

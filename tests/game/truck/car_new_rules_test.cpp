@@ -13,7 +13,7 @@ namespace game::career {
 namespace {
 
 TEST(CareerSetUp, MassByTruckAndWheelScaleByStoredSize) {
-  const std::pair<int, float> masses[] = {{0, 1500}, {1, 1550}, {5, 1420}, {6, 1700}, {7, 1400},
+  const std::pair<int, float> masses[] = {{0, 1500},  {1, 1550},  {5, 1420},  {6, 1700}, {7, 1400},
                                           {11, 1700}, {12, 1400}, {13, 1500}, {-1, 1500}};
   for (const auto& [truck, mass] : masses) EXPECT_FLOAT_EQ(truck_mass(truck), mass) << truck;
   // Absent (read as 0), small and upgraded wheel sizes.
@@ -28,7 +28,7 @@ TEST(CareerWheelies, PayTheWholeProductUpToTheKindsCap) {
     float seconds;
     int pay;
   };
-  const Case cases[] = {{Wheelie::Front, 7.5f, 70}, {Wheelie::Back, 7.5f, 140}, {Wheelie::Side, 0.03f, 0},
+  const Case cases[] = {{Wheelie::Front, 7.5f, 70},  {Wheelie::Back, 7.5f, 140}, {Wheelie::Side, 0.03f, 0},
                         {Wheelie::Front, 3.99f, 39}, {Wheelie::Back, 2.0f, 40},  {Wheelie::Side, 6.5f, 195},
                         {Wheelie::Side, 1e30f, 210}};
   for (const Case& c : cases) EXPECT_EQ(wheelie_pay(c.kind, c.seconds), c.pay) << c.seconds;
@@ -42,8 +42,8 @@ TEST(CareerClock, CountsSecondsWithinTheMinuteAndWholeMinutes) {
   };
   // Physics steps of 0.02 s around the turn of the minute: the step that reaches 60 holds 60
   // seconds with the minute already counted; the next starts again near 0.
-  const Step steps[] = {{0.5f, 0, 0}, {59.98f, 59, 0}, {60.0f, 60, 1}, {60.02f, 0, 1}, {85.4f, 25, 1}, {120.01f, 60, 2},
-                        {120.03f, 0, 2}};
+  const Step steps[] = {{0.5f, 0, 0},   {59.98f, 59, 0},  {60.0f, 60, 1}, {60.02f, 0, 1},
+                        {85.4f, 25, 1}, {120.01f, 60, 2}, {120.03f, 0, 2}};
   for (const Step& s : steps) {
     clock_step(c, s.elapsed);
     EXPECT_EQ(c.seconds, s.seconds) << s.elapsed;
@@ -69,10 +69,9 @@ TEST(CareerStunts, TheFlightTestsBounds) {
     bool flying;
   };
   const Case cases[] = {
-      {true, 2.9f, 0, 0, false},   {true, 3.0f, 0, 0, true},     {false, 1, 0, 0, true},
-      {true, 1, 110, 0, false},    {true, 1, 111, 0, true},      {true, 1, 300, 0, false},
-      {true, 1, 0, 270, false},    {true, 1, 0, 271, true},      {true, 1, 0, 335, false},
-      {true, 1, 0, 30, false},     {true, 1, 0, 45, true},       {true, 1, 0, 90, false},
+      {true, 2.9f, 0, 0, false},  {true, 3.0f, 0, 0, true}, {false, 1, 0, 0, true},   {true, 1, 110, 0, false},
+      {true, 1, 111, 0, true},    {true, 1, 300, 0, false}, {true, 1, 0, 270, false}, {true, 1, 0, 271, true},
+      {true, 1, 0, 335, false},   {true, 1, 0, 30, false},  {true, 1, 0, 45, true},   {true, 1, 0, 90, false},
       {true, 1, 350, 359, false},
   };
   for (const Case& c : cases) {
@@ -261,8 +260,7 @@ TEST(CareerGrading, BonusStarsAndShare) {
   const Case cases[] = {
       {10, 10, 1, 25, 35, 3},  // 3000 / 85
       {9, 10, 1, 25, 0, 2},    // a whole-number share: 0 until all are crushed
-      {24, 25, 0, 40, 0, 3},   {23, 25, 0, 40, 0, 2}, {22, 25, 0, 40, 0, 1},
-      {10, 10, 2, 0, 25, 3},   // 3000 / 120
+      {24, 25, 0, 40, 0, 3},  {23, 25, 0, 40, 0, 2}, {22, 25, 0, 40, 0, 1}, {10, 10, 2, 0, 25, 3},  // 3000 / 120
       {10, 10, 2, 60, 25, 3},  // the step of the turn: 60 seconds with the minute counted
       {10, 10, 0, 0, 0, 3},    // no time, no bonus
       {20, 10, 1, 25, 70, 3},  // panes count too: a share of 2
@@ -278,9 +276,11 @@ TEST(CareerGrading, BonusStarsAndShare) {
 }
 
 TEST(CareerGrading, TheLevelAchievementByScene) {
-  const std::pair<const char*, const char*> named[] = {
-      {"Scene01", "DBLevel1"}, {"Scene07", "DBLevel7"}, {"Scene09", "DBLevel9"},
-      {"Scene010", "DBLevel10"}, {"Scene021", "DBLevel21"}};
+  const std::pair<const char*, const char*> named[] = {{"Scene01", "DBLevel1"},
+                                                       {"Scene07", "DBLevel7"},
+                                                       {"Scene09", "DBLevel9"},
+                                                       {"Scene010", "DBLevel10"},
+                                                       {"Scene021", "DBLevel21"}};
   for (const auto& [scene, id] : named) EXPECT_EQ(level_achievement(scene), std::optional<std::string>(id)) << scene;
   for (const char* none : {"Scene4", "Scene9", "Scene022", "Scene7", "DriveTest", "RacingScene01", ""})
     EXPECT_EQ(level_achievement(none), std::nullopt) << none;

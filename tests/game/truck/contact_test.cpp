@@ -65,8 +65,7 @@ engine::MeshFilter* nose_mesh(engine::Engine& e, engine::GameObject& truck) {
   std::vector<Vec3> v;
   const float front = pt::kBodySize.z / 2;
   for (int i = 0; i <= 26; ++i)
-    for (int j = 0; j <= 13; ++j)
-      v.push_back({-1.3f + 0.1f * i, pt::kBodyCenter.y - 0.65f + 0.1f * j, front});
+    for (int j = 0; j <= 13; ++j) v.push_back({-1.3f + 0.1f * i, pt::kBodyCenter.y - 0.65f + 0.1f * j, front});
   auto mesh = std::make_shared<engine::Mesh>();
   mesh->set_vertices(std::move(v));
   engine::GameObject* g = e.create_object("Body");
@@ -95,9 +94,9 @@ TEST_F(TruckContacts, AHitAtFourMetresASecondIsQuietAtSixItSoundsSparksAndDents)
     const std::vector<Vec3> rest = nose->shared_mesh()->vertices();
     const engine::Transform& t = rig.truck->transform();
     // A heavy block on the ground layer thrown level at the nose, from just in front of it.
-    engine::GameObject* block =
-        box("Block", t.transform_point(pt::kBodyCenter + Vec3(0, 0, pt::kBodySize.z / 2 + 0.65f)), {1, 1, 1}, 400,
-            layer::Ground);
+    engine::GameObject* block = box("Block",
+                                    t.transform_point(pt::kBodyCenter + Vec3(0, 0, pt::kBodySize.z / 2 + 0.65f)),
+                                    {1, 1, 1}, 400, layer::Ground);
     block->get_component<engine::Rigidbody>()->set_velocity(-t.forward() * c.speed);
     seconds(0.3);
     EXPECT_EQ(crash_sounds(), c.hard ? 1 : 0);

@@ -22,7 +22,8 @@ using Journal = std::vector<std::string>;
 
 std::string text(const Vec3& v) {
   char b[64];
-  std::snprintf(b, sizeof b, "(%g, %g, %g)", static_cast<double>(v.x), static_cast<double>(v.y), static_cast<double>(v.z));
+  std::snprintf(b, sizeof b, "(%g, %g, %g)", static_cast<double>(v.x), static_cast<double>(v.y),
+                static_cast<double>(v.z));
   return b;
 }
 
@@ -130,8 +131,10 @@ TEST_F(CrushCheckTest, WhoIsToldWhatByLevelTagAndDeviceClass) {
           }
         } else if (car) {
           volume = 1;
-          if (high) dented = true;
-          else expected = {"Val01 (0, 1, 30)", "Val02 (0, -8, 10)"};
+          if (high)
+            dented = true;
+          else
+            expected = {"Val01 (0, 1, 30)", "Val02 (0, -8, 10)"};
         } else {
           volume = 0.5f - 1.25f * dt;
           if (tag == tag::Glass) expected = {"DamagGlass"};

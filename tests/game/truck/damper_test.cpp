@@ -11,8 +11,8 @@ namespace game {
 namespace {
 
 TEST(DamperPose, GaragePoseTable) {
-  const std::pair<int, float> table[] = {{0, 0.666f}, {1, 0.5738f}, {2, 0.458f}, {3, 0.328f}, {4, 0.2f},
-                                         {5, 0.0f},   {8, 0.0f},    {12, 0.0f}};
+  const std::pair<int, float> table[] = {{0, 0.666f}, {1, 0.5738f}, {2, 0.458f}, {3, 0.328f},
+                                         {4, 0.2f},   {5, 0.0f},    {8, 0.0f},   {12, 0.0f}};
   for (auto [truck, pose] : table) {
     ASSERT_TRUE(garage_strut_pose(truck).has_value()) << truck;
     EXPECT_FLOAT_EQ(*garage_strut_pose(truck), pose) << truck;

@@ -52,21 +52,25 @@ TEST(DriveRules, CareerTorqueRuleFirstMatchWins) {
          t.speed = 10;
        },
        -(5000 * 0.8f) * 0.5f},
-      {"reversing above 30", [](CareerTorque& t) {
+      {"reversing above 30",
+       [](CareerTorque& t) {
          t.reversing = true;
          t.brakeInput = 1;
          t.speed = 31;
-       }, 0},
+       },
+       0},
       {"differential ratio scales the gas", [](CareerTorque& t) { t.differential_ratio = 0.5f; }, 1000},
       {"gas x ratio is clamped to 1", [](CareerTorque& t) { t.differential_ratio = 3; }, 2000},
       {"boost multiplies", [](CareerTorque& t) { t.boostInput = 1.5f; }, 3000},
       {"full clutch gives nothing", [](CareerTorque& t) { t.clutchInput = 1; }, 0},
       // the speed cap wins over reversing: a truck above its top speed gets no reverse torque either
-      {"cap before reverse", [](CareerTorque& t) {
+      {"cap before reverse",
+       [](CareerTorque& t) {
          t.speed = 45;
          t.reversing = true;
          t.brakeInput = 1;
-       }, 0},
+       },
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -132,7 +136,7 @@ TEST(DriveRules, Differential) {
   d = differential(-300, 200, true);
   EXPECT_FLOAT_EQ(d.difference, -50);
   EXPECT_NEAR(d.right, (-50 + 505) / 500.0f, 1e-6);  // 0.91
-  EXPECT_FLOAT_EQ(d.left, 1);                         // (505 + 50) / 500 clamped
+  EXPECT_FLOAT_EQ(d.left, 1);                        // (505 + 50) / 500 clamped
   d = differential(10, 40, true);
   EXPECT_FLOAT_EQ(d.difference, 30);
   EXPECT_FLOAT_EQ(d.right, 1);
@@ -195,10 +199,10 @@ TEST(DriveRules, AutomaticShiftThresholds) {
       {0, true, 90.0f, 10, std::nullopt},    // one change at a time
       {5, false, 400.0f, 10, std::nullopt},  // top gear
       {4, false, 242.0f, 10, 5},
-      {2, false, 89.9f, 10, 1},              // below 100 x 0.9
+      {2, false, 89.9f, 10, 1},  // below 100 x 0.9
       {2, false, 90.0f, 10, std::nullopt},
       {1, false, 10.0f, 10, 0},
-      {0, false, 0.0f, 0, std::nullopt},     // nothing below first gear
+      {0, false, 0.0f, 0, std::nullopt},  // nothing below first gear
       {1, true, 10.0f, 10, std::nullopt},
   };
   for (const Case& c : cases) {
@@ -271,13 +275,10 @@ TEST(DriveRules, SpeedCapsOneMetrePerSecondPerStep) {
     engine::Vec3 expected;
   };
   const Case cases[] = {
-      {{0, 0, 36}, false, {0, 0, 35}},
-      {{0, 0, 35}, false, {0, 0, 35}},
+      {{0, 0, 36}, false, {0, 0, 35}},       {{0, 0, 35}, false, {0, 0, 35}},
       {{0, 0, 36}, true, {0, 0, 36}},  // races and arenas keep their speed
-      {{0, 16, 0}, true, {0, 15, 0}},
-      {{0, 16, 0}, false, {0, 15, 0}},
-      {{0, -40, -40}, false, {0, -40, -40}},
-      {{5, 20, 50}, false, {5, 19, 49}},
+      {{0, 16, 0}, true, {0, 15, 0}},        {{0, 16, 0}, false, {0, 15, 0}},
+      {{0, -40, -40}, false, {0, -40, -40}}, {{5, 20, 50}, false, {5, 19, 49}},
   };
   for (const Case& c : cases) {
     const engine::Vec3 v = capped_velocity(c.v, c.racing_or_arena);

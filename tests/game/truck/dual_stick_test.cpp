@@ -45,11 +45,11 @@ TEST_F(DualStickTest, GasAndBrakeByTheLeftStick) {
     float gas, brake;
   };
   const Row rows[] = {
-      {{0.1f, 0.1f}, true, 0, 1},    // not past 0.1: full brake, no gas
-      {{0.15f, 0}, true, 0, 1},      // past 0.1, but m = 0.15 <= 0.2: still the brake
-      {{0.3f, 0.2f}, true, 0.5f, 0}, // m = 0.5
-      {{0.8f, 0.6f}, true, 1, 0},    // m clamped to 1
-      {{0.9f, 0}, false, 0, 1},      // released
+      {{0.1f, 0.1f}, true, 0, 1},     // not past 0.1: full brake, no gas
+      {{0.15f, 0}, true, 0, 1},       // past 0.1, but m = 0.15 <= 0.2: still the brake
+      {{0.3f, 0.2f}, true, 0.5f, 0},  // m = 0.5
+      {{0.8f, 0.6f}, true, 1, 0},     // m clamped to 1
+      {{0.9f, 0}, false, 0, 1},       // released
   };
   for (const Row& r : rows) {
     rig.gas->input = 0.33f;
@@ -111,7 +111,8 @@ TEST_F(DualStickTest, LeansNeedBothSticks) {
   };
   for (const Row& r : rows) {
     // A lean under way stays on while its move is held and is reset the frame it is not.
-    rig.drive->myVerticalLean01 = rig.drive->myVerticalLean02 = rig.drive->myVerticalLean03 = rig.drive->myVerticalLean04 = 0.25f;
+    rig.drive->myVerticalLean01 = rig.drive->myVerticalLean02 = rig.drive->myVerticalLean03 =
+        rig.drive->myVerticalLean04 = 0.25f;
     chara->ControlByTouch(stick(0, 0.5f, r.left_held), stick(r.right.x, r.right.y), 0, 1.0f / 60);
     EXPECT_EQ(rig.drive->*r.lean != 0, r.on) << r.right.x << "," << r.right.y << " left " << r.left_held;
     EXPECT_EQ(chara->UsingRightStick, r.on);

@@ -50,12 +50,12 @@ TEST_F(TruckTest, PedalRampsToFullInAThirdOfASecond) {
 TEST_F(TruckTest, EventScenePedalsTellTheCameraAndTheBoostPurchase) {
   Rig& r = load("Event01", touch_pedals());
   r.gas->game_object().send("OnPress", true);
-  EXPECT_EQ(r.camera->forward, 1);     // from the button
+  EXPECT_EQ(r.camera->forward, 1);  // from the button
   EXPECT_EQ(r.cardeck->remove_boost, 1);
   EXPECT_EQ(r.truck_inbox->remove_boost, 0);
-  frames(20);                           // pedal at 1
+  frames(20);  // pedal at 1
   EXPECT_EQ(r.truck_inbox->remove_boost, 1);
-  EXPECT_EQ(r.camera->forward, 2);     // the controller's own
+  EXPECT_EQ(r.camera->forward, 2);  // the controller's own
   frames(30);
   EXPECT_EQ(r.camera->forward, 2);
   r.gas->game_object().send("OnPress", false);

@@ -51,7 +51,7 @@ TEST(InputRules, HeadingControlPausesOnSteepPitch) {
     float pitch;
     bool paused;
   };
-  const Case cases[] = {{0, false},   {49.9f, false}, {50, true},  {70, true},   {90, true},   {90.1f, false},
+  const Case cases[] = {{0, false},   {49.9f, false},  {50, true},  {70, true},  {90, true},      {90.1f, false},
                         {180, false}, {249.9f, false}, {250, true}, {290, true}, {290.1f, false}, {359, false}};
   for (const Case& c : cases) EXPECT_EQ(heading_control_paused(c.pitch), c.paused) << c.pitch;
   // follows without wrapping: from 350 to 10 it turns the long way down

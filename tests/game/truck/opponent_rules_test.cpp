@@ -25,7 +25,7 @@ TEST(OpponentFinishStop, LosesOneMetrePerSecondAFrameThenStopsDead) {
     v = next;
     ASSERT_LT(++frames, 100);
   }
-  EXPECT_EQ(frames, 30);  // 30 -> 1 takes 29 frames, the 30th stops it
+  EXPECT_EQ(frames, 30);                            // 30 -> 1 takes 29 frames, the 30th stops it
   EXPECT_EQ(finish_stop(Vec3(3, 1, -5)), Vec3(0));  // backing over the line also stops
 }
 
@@ -67,9 +67,9 @@ TEST(OpponentRays, PushAwayFromTheSideFadingWithDistance) {
     float distance, length, push;
   };
   const Row rows[] = {
-      {Ray::WideLeft, 0, 20, 0.5f},    {Ray::WideRight, 0, 20, -0.5f},  {Ray::WideLeft, 10, 20, 0.25f},
-      {Ray::TightLeft, 5, 20, 0.75f},  {Ray::TightRight, 15, 20, -0.25f}, {Ray::SideRight, 1.5f, 3, -0.5f},
-      {Ray::SideLeft, 3, 3, 0.0f},     {Ray::TightRight, 25, 20, 0.0f},
+      {Ray::WideLeft, 0, 20, 0.5f},   {Ray::WideRight, 0, 20, -0.5f},    {Ray::WideLeft, 10, 20, 0.25f},
+      {Ray::TightLeft, 5, 20, 0.75f}, {Ray::TightRight, 15, 20, -0.25f}, {Ray::SideRight, 1.5f, 3, -0.5f},
+      {Ray::SideLeft, 3, 3, 0.0f},    {Ray::TightRight, 25, 20, 0.0f},
   };
   for (const Row& r : rows) EXPECT_FLOAT_EQ(ray_push(r.ray, r.distance, r.length), r.push);
 }

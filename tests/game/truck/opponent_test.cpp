@@ -27,7 +27,7 @@ class Finishes final : public engine::Behaviour, public RaceFinishReceiver {
 };
 
 struct SceneOptions {
-  float slope = 0;  // degrees, the ground pitched about x (nose down along +z when positive)
+  float slope = 0;    // degrees, the ground pitched about x (nose down along +z when positive)
   bool wall = false;  // a layer-0 wall across the track at z 40
   bool prop = false;  // a layer-8 box across the track at z 40
 };
@@ -261,9 +261,8 @@ TEST(OpponentLayout, MarkersGetMirroredCopiesAndNoneLogsNoCars) {
   engine::SceneRegistry registry;
   e.set_scene_registry(&registry);
   engine::log::Capture log;
-  registry.add("Empty", 1, [](engine::Engine& en) {
-    en.create_object("Layout")->add_component<ExcuteInEditModeScript>();
-  });
+  registry.add("Empty", 1,
+               [](engine::Engine& en) { en.create_object("Layout")->add_component<ExcuteInEditModeScript>(); });
   e.load_scene("Empty");
   e.step(0.0f);
   EXPECT_TRUE(log.contains("No cars found"));

@@ -49,7 +49,7 @@ TEST_F(PeerTest, OnlyTheReplicaMessagesComeThrough) {
   ASSERT_TRUE(d.engineRunning);
 
   engine::log::Capture log;
-  const std::string_view hostile[] = {msg::KillOrStartEngine, msg::AddCash, msg::Detonate,
+  const std::string_view hostile[] = {msg::KillOrStartEngine,  msg::AddCash,  msg::Detonate,
                                       msg::SetEnableUserInput, msg::GameOver, msg::CarTotalDamage};
   for (std::string_view m : hostile) fakes.multiplayer->inject(r.truck->name, m, "0");
   fakes.multiplayer->inject("CarEnemyMultiPlayer", msg::MyCars, "3");

@@ -19,11 +19,11 @@ TEST(EngineSound, PitchFollowsTheRpmWhileRunningAndVolumeTheClampedPedal) {
     float on_volume, off_volume, pitch;
   };
   const Case cases[] = {
-      {0.0f, 0, true, 0.05f, 0.5f, 0.75f},        // idle: the floor, the off source at its 0.5 cap
-      {1.0f, 8000, true, 0.85f, 0.05f, 1.75f},    // full: both caps, top pitch
-      {0.5f, 4000, true, 0.5f, 0.5f, 1.25f},      // halfway
-      {0.3f, 12000, true, 0.3f, 0.5f, 1.75f},     // rpm past the top holds the top pitch
-      {1.0f, 8000, false, 0.85f, 0.05f, 0.0f},    // a stopped engine drops its pitch to 0
+      {0.0f, 0, true, 0.05f, 0.5f, 0.75f},      // idle: the floor, the off source at its 0.5 cap
+      {1.0f, 8000, true, 0.85f, 0.05f, 1.75f},  // full: both caps, top pitch
+      {0.5f, 4000, true, 0.5f, 0.5f, 1.25f},    // halfway
+      {0.3f, 12000, true, 0.3f, 0.5f, 1.75f},   // rpm past the top holds the top pitch
+      {1.0f, 8000, false, 0.85f, 0.05f, 0.0f},  // a stopped engine drops its pitch to 0
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pedal);
@@ -71,10 +71,10 @@ TEST(Skid, ThresholdsPerGround) {
       {Ground::Asphalt, {0, 0}, {-0.26f, 0}, 10, true},  // either sign, either wheel
       {Ground::Asphalt, {0, 0.7f}, {0, 0}, 10, false},
       {Ground::Asphalt, {0, 0}, {0, -0.71f}, 10, true},
-      {Ground::Asphalt, {0, 0}, {0, 0}, 30, false},      // speed alone never on asphalt
-      {Ground::Grass, {0.21f, 0}, {0, 0}, 1, true},      // a lower sideways limit
+      {Ground::Asphalt, {0, 0}, {0, 0}, 30, false},  // speed alone never on asphalt
+      {Ground::Grass, {0.21f, 0}, {0, 0}, 1, true},  // a lower sideways limit
       {Ground::Grass, {0, 0}, {0, 0}, 5, false},
-      {Ground::Sand, {0, 0}, {0, 0}, 5.01f, true},       // rolling faster than 5 m/s
+      {Ground::Sand, {0, 0}, {0, 0}, 5.01f, true},  // rolling faster than 5 m/s
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << static_cast<int>(c.g) << " " << c.f.sideways << " " << c.r.forward);
@@ -122,8 +122,8 @@ TEST(ChassisLean, FollowsTheTurnsAndHoldsBackAtThree) {
   in.local_angular_velocity_y = 0.25f;
   in.dt = 0.1f;
   ChassisLeanOut out = chassis_lean(in);
-  EXPECT_FLOAT_EQ(out.verticalLean, 0.3f * 2);     // 30% of the way to 0.5 x 4
-  EXPECT_FLOAT_EQ(out.horizontalLean, 0.3f * 1);   // 30% of the way to 0.25 x 4
+  EXPECT_FLOAT_EQ(out.verticalLean, 0.3f * 2);    // 30% of the way to 0.5 x 4
+  EXPECT_FLOAT_EQ(out.horizontalLean, 0.3f * 1);  // 30% of the way to 0.25 x 4
   EXPECT_TRUE(out.apply);
   in.world_angular_velocity = {10, 0, 0};
   in.dt = 1;
@@ -164,7 +164,8 @@ TEST(Dent, StaysInsideTheRadiusAndNeverBeyondTheMaximum) {
     EXPECT_LE(moved, 0.5f + 1e-5f);
     deepest = std::max(deepest, moved);
     // Outside the radius of both points nothing moved.
-    const bool near = engine::math::distance(rest[i], {0, 0, 0}) < 0.5f || engine::math::distance(rest[i], {0.3f, 0, 0}) < 0.5f;
+    const bool near = engine::math::distance(rest[i], {0, 0, 0}) < 0.5f ||
+                      engine::math::distance(rest[i], {0.3f, 0, 0}) < 0.5f;
     if (!near) {
       EXPECT_EQ(v[i], rest[i]) << i;
     }
@@ -181,8 +182,8 @@ TEST(Dent, ScalesWithTheFactorAndTheRotation) {
   s.randomizeVertices = 0;
   std::vector<Vec3> v = rest;
   dent_vertices(v, rest, {{0, 0, 0}}, {0, 0, -0.1f}, 2, engine::Quat(1, 0, 0, 0), s, [] { return Vec3(0); });
-  EXPECT_NEAR(v[0].z, -0.2f, 1e-6f);   // the full push at the point, times the factor
-  EXPECT_NEAR(v[1].z, -0.1f, 1e-6f);   // half way out, half the push
+  EXPECT_NEAR(v[0].z, -0.2f, 1e-6f);  // the full push at the point, times the factor
+  EXPECT_NEAR(v[1].z, -0.1f, 1e-6f);  // half way out, half the push
   v = rest;
   dent_vertices(v, rest, {{0, 0, 0}}, {0, 0, -0.1f}, 1, engine::math::euler(0, 90, 0), s, [] { return Vec3(0); });
   EXPECT_NEAR(v[0].x, -0.1f, 1e-5f);  // turned by `rot`

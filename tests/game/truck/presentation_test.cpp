@@ -61,13 +61,16 @@ TEST_F(Presentation, FiveLoopsAndTheStartSoundUnderTheHolder) {
   ASSERT_NE(holder, nullptr);
   EXPECT_EQ(holder->name, "All Audio Sources");
   EXPECT_EQ(&holder->transform().parent()->game_object(), r.truck);
-  EXPECT_EQ(children_of(holder),
-            (std::vector<std::string>{"Engine Sound On AudioSource", "Engine Sound Off AudioSource",
-                                      "Skid Sound AudioSource", "Wind Sound AudioSource", "Brake Sound AudioSource",
-                                      "Engine Start AudioSource"}));
-  EXPECT_EQ(played_on("Engine Sound On AudioSource"), (std::vector<std::string>{"play:" + sounds::engine_on()->name() + " loop"}));
-  EXPECT_EQ(played_on("Wind Sound AudioSource"), (std::vector<std::string>{"play:" + sounds::wind()->name() + " loop"}));
-  EXPECT_EQ(played_on("Engine Start AudioSource"), (std::vector<std::string>{"play:" + sounds::engine_start()->name()}));
+  EXPECT_EQ(
+      children_of(holder),
+      (std::vector<std::string>{"Engine Sound On AudioSource", "Engine Sound Off AudioSource", "Skid Sound AudioSource",
+                                "Wind Sound AudioSource", "Brake Sound AudioSource", "Engine Start AudioSource"}));
+  EXPECT_EQ(played_on("Engine Sound On AudioSource"),
+            (std::vector<std::string>{"play:" + sounds::engine_on()->name() + " loop"}));
+  EXPECT_EQ(played_on("Wind Sound AudioSource"),
+            (std::vector<std::string>{"play:" + sounds::wind()->name() + " loop"}));
+  EXPECT_EQ(played_on("Engine Start AudioSource"),
+            (std::vector<std::string>{"play:" + sounds::engine_start()->name()}));
   EXPECT_FLOAT_EQ(r.drive->engineSoundOn->volume(), 0);
   EXPECT_FLOAT_EQ(r.drive->engineSoundOn->spatial_blend(), 1);
   EXPECT_FLOAT_EQ(r.drive->engineSoundOn->min_distance(), 5);

@@ -85,10 +85,10 @@ TEST(RaceCameraRules, MountFramingByTheOpponentsSide) {
     float ai_x, truck_x, view, want_view, heading;
   };
   const Row rows[] = {
-      {-4, 4.5f, 0, 0.09f, 335},   // the races' lanes: the wide case, opponent on the lower-x side
-      {8, 4.5f, 0, -0.09f, 380},   // wide, opponent on the higher side
-      {3.5f, 4.5f, 0, 0.05f, 350}, // close, lower side: towards -d
-      {5, 4.5f, 0, -0.025f, 360},  // close, higher side
+      {-4, 4.5f, 0, 0.09f, 335},    // the races' lanes: the wide case, opponent on the lower-x side
+      {8, 4.5f, 0, -0.09f, 380},    // wide, opponent on the higher side
+      {3.5f, 4.5f, 0, 0.05f, 350},  // close, lower side: towards -d
+      {5, 4.5f, 0, -0.025f, 360},   // close, higher side
   };
   for (const Row& r : rows) {
     const race_camera::Framing f = race_camera::mount_framing(r.view, r.ai_x, r.truck_x);

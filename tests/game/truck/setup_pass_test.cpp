@@ -56,7 +56,7 @@ TEST_P(SetUpByScene, LevelKindDecidesFlagsValuesAndGravity) {
   // The truck's own torque survives the event table and drives from the first physics step on.
   EXPECT_FLOAT_EQ(d.OriginalTourqe, 6500);
   EXPECT_FLOAT_EQ(d.TrouqeHelper, 20000);
-  frames(2);  // the first physics step comes in the second frame
+  frames(2);                               // the first physics step comes in the second frame
   EXPECT_FLOAT_EQ(d.engineTorque, 20000);  // standing still: the launch torque
   // Arenas keep the body's own spin limit.
   EXPECT_FLOAT_EQ(body().max_angular_velocity(), c.arena ? 7.0f : 1000.0f);
@@ -86,14 +86,14 @@ TEST_F(TruckTest, WheelsStrutsStepAndDebugLinesFromTheStoredTruck) {
   o.struts = 2;
   Rig& r = load("Scene02", o);
   const TorkCarControllerV2& d = *r.drive;
-  for (const auto* w : {&d.FrontLeftWheelCollider, &d.FrontRightWheelCollider, &d.RearLeftWheelCollider,
-                        &d.RearRightWheelCollider}) {
+  for (const auto* w :
+       {&d.FrontLeftWheelCollider, &d.FrontRightWheelCollider, &d.RearLeftWheelCollider, &d.RearRightWheelCollider}) {
     EXPECT_FLOAT_EQ((*w)->settings.mass, 300);
     EXPECT_FLOAT_EQ((*w)->settings.suspension_distance, 1.25f);
     EXPECT_FLOAT_EQ((*w)->settings.radius, 1.75f);
   }
-  for (const engine::TransformRef& t : {d.FrontLeftWheelTransform, d.FrontRightWheelTransform,
-                                        d.RearLeftWheelTransform, d.RearRightWheelTransform})
+  for (const engine::TransformRef& t :
+       {d.FrontLeftWheelTransform, d.FrontRightWheelTransform, d.RearLeftWheelTransform, d.RearRightWheelTransform})
     EXPECT_NEAR(t->local_scale().x, 2.29f, 1e-6);
   for (Inbox* s : r.struts) EXPECT_EQ(s->mmax, std::vector<float>{1.9f});
   EXPECT_FLOAT_EQ(engine::Time::fixed_delta_time(), 0.02f);
@@ -105,8 +105,9 @@ TEST_F(TruckTest, WheelsStrutsStepAndDebugLinesFromTheStoredTruck) {
   EXPECT_FLOAT_EQ(d.defSteerAngle, 40);
   EXPECT_TRUE(r.truck->transform().find("All Audio Sources"));
   EXPECT_TRUE(r.truck->transform().find("All Contact Particles"));
-  for (const char* line : {"CurCar in TorkCarController is 2", "My brake is: 21000", "My maxspeed is: 79",
-                           "My engineTorque is: 6500", "My Suspension is: 1.25", "My radius is: 1.75", "Engine Started"})
+  for (const char* line :
+       {"CurCar in TorkCarController is 2", "My brake is: 21000", "My maxspeed is: 79", "My engineTorque is: 6500",
+        "My Suspension is: 1.25", "My radius is: 1.75", "Engine Started"})
     EXPECT_EQ(log.count(line), 1u) << line;
 }
 
@@ -127,8 +128,8 @@ TEST_P(HostileSave, TruckValuesAreFiniteAndWithinWhatTheGameWrites) {
   const HostileCase& c = GetParam();
   engine::Prefs& p = engine::prefs();
   p.set_int(keys::CurCar, 2);
-  for (const std::string& key : {keys::Speed(2), keys::CarAccel(2), keys::CarBrake(2), keys::CarSuspension(2),
-                                 keys::CarWheelSize(2)})
+  for (const std::string& key :
+       {keys::Speed(2), keys::CarAccel(2), keys::CarBrake(2), keys::CarSuspension(2), keys::CarWheelSize(2)})
     p.set_float(key, c.stored);
   engine::log::Capture log;
   RigOptions o;

@@ -30,7 +30,7 @@ TEST(TruckSetup, StoredValuesBelowTheirFloorsAreRaised) {
 }
 
 TEST(TruckSetup, CareerEngineRangeByTruckWithEightToTwelveSharingRows) {
-  const RpmRange expected[13] = {{3000, 7000},  {4000, 8000},  {5000, 9000},  {6000, 10000}, {7000, 11000},
+  const RpmRange expected[13] = {{3000, 7000},  {4000, 8000},  {5000, 9000},   {6000, 10000}, {7000, 11000},
                                  {8000, 12000}, {9000, 13000}, {10000, 14000}, {6000, 10000}, {7000, 11000},
                                  {8000, 12000}, {9000, 13000}, {10000, 14000}};
   for (int t = 0; t < 13; ++t) {
@@ -42,12 +42,12 @@ TEST(TruckSetup, CareerEngineRangeByTruckWithEightToTwelveSharingRows) {
 
 TEST(TruckSetup, EventTableRowsIncludingTrucksEightToTwelve) {
   const EventRow expected[13] = {
-      {5000, 3000, 7000, 10.0f, 20000, 40, 140},   {6000, 4000, 8000, 10.1f, 22000, 45, 155},
-      {7000, 5000, 9000, 10.2f, 24000, 50, 170},   {8000, 6000, 10000, 10.3f, 26000, 55, 185},
-      {9000, 7000, 11000, 10.4f, 28000, 60, 200},  {10000, 8000, 12000, 10.5f, 30000, 65, 215},
-      {11000, 9000, 13000, 10.6f, 32000, 70, 230}, {12000, 10000, 14000, 10.7f, 34000, 75, 245},
-      {8000, 6000, 10000, 10.3f, 26000, 55, 185},  {9000, 7000, 11000, 10.4f, 28000, 60, 200},
-      {10000, 8000, 12000, 10.5f, 30000, 65, 215}, {11000, 9000, 13000, 10.6f, 32000, 70, 230},
+      {5000, 3000, 7000, 10.0f, 20000, 40, 140},    {6000, 4000, 8000, 10.1f, 22000, 45, 155},
+      {7000, 5000, 9000, 10.2f, 24000, 50, 170},    {8000, 6000, 10000, 10.3f, 26000, 55, 185},
+      {9000, 7000, 11000, 10.4f, 28000, 60, 200},   {10000, 8000, 12000, 10.5f, 30000, 65, 215},
+      {11000, 9000, 13000, 10.6f, 32000, 70, 230},  {12000, 10000, 14000, 10.7f, 34000, 75, 245},
+      {8000, 6000, 10000, 10.3f, 26000, 55, 185},   {9000, 7000, 11000, 10.4f, 28000, 60, 200},
+      {10000, 8000, 12000, 10.5f, 30000, 65, 215},  {11000, 9000, 13000, 10.6f, 32000, 70, 230},
       {12000, 10000, 14000, 10.7f, 34000, 75, 245},
   };
   for (int t = 0; t < 13; ++t) {
@@ -105,9 +105,10 @@ TEST(TruckSetup, GravityIsHeavierOnlyInRaceAndArenaLevels) {
     const char* scene;
     float g;
   };
-  const Case cases[] = {{"Scene01", -9.81f},       {"Scene4", -9.81f},           {"Event02", -9.81f},
-                        {"RacingScene01", -30},    {"RacingScene4", -30},        {"RacingArenaScene02", -30},
-                        {"FreeStyleEvent01", -30}, {"FreeStyleArenaScene9", -30}, {"DriveTest", -9.81f}};
+  const Case cases[] = {
+      {"Scene01", -9.81f},   {"Scene4", -9.81f},          {"Event02", -9.81f},       {"RacingScene01", -30},
+      {"RacingScene4", -30}, {"RacingArenaScene02", -30}, {"FreeStyleEvent01", -30}, {"FreeStyleArenaScene9", -30},
+      {"DriveTest", -9.81f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scene);
     const engine::Vec3 g = gravity_for(classify_level(c.scene));
@@ -118,9 +119,9 @@ TEST(TruckSetup, GravityIsHeavierOnlyInRaceAndArenaLevels) {
 }
 
 TEST(TruckSetup, HeadlightsOnlyInTheListedScenes) {
-  for (const char* s : {"Scene02", "Scene03", "Scene05", "Scene06", "Scene08", "Scene09", "Scene11", "Scene12",
-                        "Scene14", "Scene15", "Scene17", "Scene18", "Scene20", "Scene21", "Scene23", "Scene24",
-                        "Scene26", "Scene27"})
+  for (const char* s :
+       {"Scene02", "Scene03", "Scene05", "Scene06", "Scene08", "Scene09", "Scene11", "Scene12", "Scene14", "Scene15",
+        "Scene17", "Scene18", "Scene20", "Scene21", "Scene23", "Scene24", "Scene26", "Scene27"})
     EXPECT_TRUE(headlights_scene(s)) << s;
   for (const char* s : {"Scene01", "Scene04", "Scene4", "Scene5", "Scene2", "Scene28", "RacingScene02", "Menu", ""})
     EXPECT_FALSE(headlights_scene(s)) << s;

@@ -91,10 +91,11 @@ TEST(Wheelies, AreJudgedInEventLevelsAndArenasOnly) {
     bool judged;
   };
   const Scene scenes[] = {
-      {"Scene01", false},           {"Scene4", false},        {"Event01", true},
-      {"RacingScene01", false},     {"RacingEvent02", false}, {"RacingArenaScene01", true},
+      {"Scene01", false},          {"Scene4", false},
+      {"Event01", true},           {"RacingScene01", false},
+      {"RacingEvent02", false},    {"RacingArenaScene01", true},
       {"RacingArenaScene4", true},  // the race arena of a later state
-      {"FreeStyleEvent02", true},   {"FreeStyleArenaScene03", true},
+      {"FreeStyleEvent02", true},  {"FreeStyleArenaScene03", true},
   };
   for (const Scene& s : scenes) {
     const LevelKind k = classify_level(s.name);
@@ -114,8 +115,8 @@ struct Jump {
   JumpStep last;
 
   JumpFlags flags() {
-    return {NewJump,     InJump,          OffGround,      OffGroundTimer, GasOffForLanding, GaveOffGroundBoost,
-            Landded,     LandedTimer,     GaveLandedBoost, JumpCycleEnded, ShowFakeSlack,   FakeLeanTimer};
+    return {NewJump, InJump,      OffGround,       OffGroundTimer, GasOffForLanding, GaveOffGroundBoost,
+            Landded, LandedTimer, GaveLandedBoost, JumpCycleEnded, ShowFakeSlack,    FakeLeanTimer};
   }
   // One physics step of 0.02 s.
   void step(bool grounded, float gas, bool high = true) {
@@ -210,9 +211,9 @@ TEST(Jumps, ThePenaltyDependsOnTheWorldZSpeed) {
     engine::Vec3 expected;
   };
   const Case cases[] = {
-      {3, {1, -2, 3}},     // too slow to lose anything
-      {12, {0, 0, 5}},     // goes on at 5 m/s forward, the fall lost too
-      {20, {1, -2, 10}},   // loses 10 m/s along forward
+      {3, {1, -2, 3}},    // too slow to lose anything
+      {12, {0, 0, 5}},    // goes on at 5 m/s forward, the fall lost too
+      {20, {1, -2, 10}},  // loses 10 m/s along forward
   };
   for (const Case& c : cases) {
     const engine::Vec3 v = speed_penalty({1, -2, c.vz}, forward);

@@ -48,8 +48,8 @@ class Spy final : public engine::Behaviour {
 
 struct Extras {
   TorkCarControllerV2::DashboardType dashboard = TorkCarControllerV2::DashboardType::UIDashboard;
-  bool dash_on = false;         // the controller's `dashBoard`
-  bool dash_inputs = false;     // the scene has the dashboard's inputs
+  bool dash_on = false;      // the controller's `dashBoard`
+  bool dash_inputs = false;  // the scene has the dashboard's inputs
   bool gas_indicator = false;
   bool held = false;  // `canControl` cleared before the set-up, as the level controller does in races
 };
@@ -221,8 +221,8 @@ TEST_F(StuntTest, TheStartIsJudgedOnceFromTheNeedleAtGo) {
     float needle;
     bool perfect;
   };
-  for (const Case& c : {Case{"RacingScene01", 70, true}, Case{"RacingScene02", 112, true},
-                        Case{"RacingScene03", 112.5f, false}}) {
+  for (const Case& c :
+       {Case{"RacingScene01", 70, true}, Case{"RacingScene02", 112, true}, Case{"RacingScene03", 112.5f, false}}) {
     SCOPED_TRACE(c.needle);
     load_with(c.scene, {.mobile = true},
               {.dashboard = TorkCarControllerV2::DashboardType::DeckDashboard,
@@ -265,8 +265,8 @@ TEST_F(StuntTest, TheCountdownNeedleFollowsTheGasAndTheIndicatorTellsWhenToLetGo
   EXPECT_GT(drive().PerfectStartValue, 102);
   EXPECT_EQ(drive().PerfectStartValue, drive().smoothedNeedleRotation);
   EXPECT_EQ(indicator.label->text(), "Release");
-  EXPECT_NEAR(dashboard.inputs->RPMNeedleDeck->transform().local_euler_angles().z,
-              360 - drive().smoothedNeedleRotation, 1e-2f);
+  EXPECT_NEAR(dashboard.inputs->RPMNeedleDeck->transform().local_euler_angles().z, 360 - drive().smoothedNeedleRotation,
+              1e-2f);
 }
 
 // ---- The dashboard ----------------------------------------------------------------------------

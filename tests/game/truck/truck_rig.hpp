@@ -46,7 +46,7 @@ struct RigOptions {
   bool runEngineAtAwake = true;
   bool ground = true;
   engine::Vec3 position{0, 1.2f, 0};
-  int struts = 0;  // objects listed in `Suspensions`
+  int struts = 0;             // objects listed in `Suspensions`
   bool audio_source = false;  // the truck's own source (`MyAudio`)
 };
 

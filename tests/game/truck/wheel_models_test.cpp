@@ -21,8 +21,9 @@ TEST_F(TruckTest, ATwoMetreDropNeverPutsAWheelModelIntoTheGround) {
   seconds(2.5);  // settled on its wheels, engine running
   engine::Transform* models[4] = {rig.drive->FrontLeftWheelTransform.get(), rig.drive->FrontRightWheelTransform.get(),
                                   rig.drive->RearLeftWheelTransform.get(), rig.drive->RearRightWheelTransform.get()};
-  engine::WheelCollider* colliders[4] = {rig.drive->FrontLeftWheelCollider.get(), rig.drive->FrontRightWheelCollider.get(),
-                                         rig.drive->RearLeftWheelCollider.get(), rig.drive->RearRightWheelCollider.get()};
+  engine::WheelCollider* colliders[4] = {
+      rig.drive->FrontLeftWheelCollider.get(), rig.drive->FrontRightWheelCollider.get(),
+      rig.drive->RearLeftWheelCollider.get(), rig.drive->RearRightWheelCollider.get()};
   for (int i = 0; i < 4; ++i) {  // at rest each model is at its collider's pose
     engine::Vec3 pose;
     engine::Quat turn;
