@@ -8,6 +8,8 @@
 
 namespace engine {
 
+// The keys in rows, as a keyboard has them.
+// clang-format off
 enum class KeyCode {
   None,
   A,
@@ -75,6 +77,7 @@ enum class KeyCode {
   F12,
   Count  // not a key: the number of codes
 };
+// clang-format on
 
 inline constexpr int kKeyCodeCount = static_cast<int>(KeyCode::Count);
 
