@@ -417,10 +417,11 @@ GameObject* instantiate(const Template& t, const Vec3& p, const Quat& r, Transfo
 // ---------------------------------------------------------------- loop
 
 template <class F>
-void Engine::for_each_live(F&& f) {
+void Engine::for_each_live(std::uint8_t idle_bit, F&& f) {
   for (std::size_t i = 0; i < behaviours_.size(); ++i) {
     Behaviour* b = behaviours_[i];
-    if (b && b->started_ && b->enabled_ && !b->destroy_marked_ && b->owner_->active_in_hierarchy())
+    if (b && !(b->idle_callbacks_ & idle_bit) && b->started_ && b->enabled_ && !b->destroy_marked_ &&
+        b->owner_->active_in_hierarchy())
       guarded("a component callback", [&] { f(*b); });
   }
 }
@@ -443,7 +444,7 @@ void Engine::physics_phase(float /*delta*/) {
     time_.in_physics_step = true;
     time_.fixed_time += dt;
     time_.delta_time = dt;
-    for_each_live([](Behaviour& b) { b.fixed_update(); });
+    for_each_live(Behaviour::kIdleFixedUpdate, [](Behaviour& b) { b.fixed_update(); });
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->physics_step(dt);
     resume_routines(WaitKind::PhysicsStep);
     time_.in_physics_step = false;
@@ -466,14 +467,14 @@ void Engine::step(float real_dt) {
   physics_phase(delta);
   run_pending_starts();
 
-  for_each_live([](Behaviour& b) { b.update(); });
+  for_each_live(Behaviour::kIdleUpdate, [](Behaviour& b) { b.update(); });
   run_invokes();
   resume_routines(WaitKind::NextFrame);
-  for_each_live([](Behaviour& b) { b.late_update(); });
+  for_each_live(Behaviour::kIdleLateUpdate, [](Behaviour& b) { b.late_update(); });
 
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->render();
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->gui_begin();
-  for_each_live([](Behaviour& b) { b.on_gui(); });
+  for_each_live(Behaviour::kIdleOnGui, [](Behaviour& b) { b.on_gui(); });
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->gui_end();
 
   resume_routines(WaitKind::EndOfFrame);

@@ -209,7 +209,7 @@ class Engine {
   void activate_scene(const SceneInfo& info);
   void compact();
   template <class F>
-  void for_each_live(F&& f);
+  void for_each_live(std::uint8_t idle_bit, F&& f);
 
   Engine* previous_ = nullptr;
   std::uint64_t serial_ = 0;

@@ -181,10 +181,13 @@ class Behaviour : public Object {
   virtual void on_enable() {}
   virtual void on_disable() {}
   virtual void start() {}
-  virtual void update() {}
-  virtual void fixed_update() {}
-  virtual void late_update() {}
-  virtual void on_gui() {}
+  // The four per-frame callbacks: a component that does not override one is marked, the first
+  // time the loop calls it, and skipped by that pass from then on (a level holds thousands of
+  // renderers, colliders and sources that need none of them).
+  virtual void update() { idle_callbacks_ |= kIdleUpdate; }
+  virtual void fixed_update() { idle_callbacks_ |= kIdleFixedUpdate; }
+  virtual void late_update() { idle_callbacks_ |= kIdleLateUpdate; }
+  virtual void on_gui() { idle_callbacks_ |= kIdleOnGui; }
   virtual void on_destroy() {}
   virtual void on_trigger_enter(Collider& /*other*/) {}
   virtual void on_trigger_exit(Collider& /*other*/) {}
@@ -238,6 +241,8 @@ class Behaviour : public Object {
 
   GameObject* owner_ = nullptr;
   bool enabled_ = true;
+  static constexpr std::uint8_t kIdleUpdate = 1, kIdleFixedUpdate = 2, kIdleLateUpdate = 4, kIdleOnGui = 8;
+  std::uint8_t idle_callbacks_ = 0;  // the callbacks above this component leaves to the base
   bool awoken_ = false;
   bool started_ = false;
   bool enabled_called_ = false;  // on_enable ran and on_disable has not

@@ -12,6 +12,7 @@
 #include "game/scenes/detail/slot_scene.hpp"
 #include "game/scenes/detail/ui_test_scene.hpp"
 #include "game/scenes/drive_test_scene.hpp"
+#include "game/scenes/level_scene.hpp"
 
 namespace game {
 
@@ -35,6 +36,10 @@ void register_scenes(engine::SceneRegistry& registry) {
   register_listed_scene(registry, scene::OlderShowroom, scenes::build_older_showroom);
   register_listed_scene(registry, scene::OlderGarage, scenes::build_older_garage);
   register_listed_scene(registry, scene::Shop, scenes::build_shop);
+
+  // The nine career levels, "Scene01" .. "Scene9", at their places on the list.
+  for (int state = 1; state <= 9; ++state)
+    register_listed_scene(registry, *scene::level_scene(Mode::Career, state), scenes::build_career_level);
 
   registry.add("CoreTest", kFirstTestSceneIndex, scenes::build_core_test);
   registry.add("Demo", kFirstTestSceneIndex + 1, scenes::build_demo);

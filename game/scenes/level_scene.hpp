@@ -1,0 +1,47 @@
+// The career level scenes ("Scene01", "Scene02", "Scene03", "Scene4" ... "Scene9"): one builder
+// for all nine, the state taken from the scene's name. The look of the state; textured ground
+// along z from -50 to 1000; the career truck with its rig at the start, its run-up long enough to
+// jump the first group at z 130; `StageSetup` with every ramp array and both car rows, which
+// builds the track from 130 to 770 while the truck rolls; a few coins and a boost on the run-up;
+// after 840 a hazard that a kicker lets the truck clear, "Finish" at 900 and a "Finish2" stop
+// beyond; crowd stands along the far side with their camera flashes; lamps along the track at
+// night; soft blob shadows under the truck and the cars. The race tracks reuse it with `IsRace`.
+#pragma once
+
+#include "engine/core/engine.hpp"
+
+namespace game {
+class StageSetup;
+}
+
+namespace game::scenes {
+
+namespace level_scene {
+inline constexpr float kTruckZ = 0;       // the truck's start
+inline constexpr float kRunUpEnd = 130;   // the first group's earliest foot
+inline constexpr float kFixedFrom = 840;  // fixed items from here on (a group before 770 reaches 840)
+inline constexpr float kKickerZ = 846;    // the kicker's foot before the hazard
+// The kicker's lip is at 856: a truck leaving it at 10 m/s comes down near 866, at 13 m/s near 873.
+inline constexpr float kHazardZ = 857;
+inline constexpr float kHazardLength = 6;
+inline constexpr float kFinishZ = 900;
+inline constexpr float kFinish2Z = 960;
+}  // namespace level_scene
+
+struct LevelSceneOptions {
+  int state = 1;        // the look's row; 1 to 9
+  bool IsRace = false;  // race tracks: the builder's race spacing, no car rows
+};
+
+struct LevelScene {
+  engine::GameObject* truck = nullptr;
+  engine::GameObject* camera = nullptr;
+  StageSetup* builder = nullptr;
+};
+
+LevelScene build_level_scene(engine::Engine& engine, const LevelSceneOptions& options);
+
+// The builder registered for the nine career names: the state from the scene's name.
+void build_career_level(engine::Engine& engine);
+
+}  // namespace game::scenes
