@@ -53,10 +53,11 @@ TEST(CarNewValues, TheComponentAndItsValuesPartShareOneCashAndOneCount) {
 }
 
 // Writes down every message of interest with its value and the game time.
-#define PLAIN_MESSAGES(X)                                                                                 \
-  X(Flip)                                                                                                 \
-  X(BackFlip) X(RemoveUI) X(ShowGameOverBack) X(DisableWheelsFlyStuff) X(GameOver) X(BoostOn) X(BoostOff) \
-      X(PlayRaceEndSound) X(rotate) X(BreakGlass) X(LookAtMe)
+#define PLAIN_MESSAGES(X)                                                                                         \
+  X(Flip)                                                                                                         \
+  X(BackFlip)                                                                                                     \
+  X(RemoveUI) X(ShowGameOverBack) X(DisableWheelsFlyStuff) X(GameOver) X(BoostOn) X(BoostOff) X(PlayRaceEndSound) \
+      X(rotate) X(BreakGlass) X(LookAtMe)
 #define VALUED_MESSAGES(X) X(SmashedParts) X(SmashedCar) X(GotCash) X(Airborne) X(GameWon) X(TotalDamage)
 
 class Recorder final : public engine::Behaviour {
