@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config ccache
   libbullet-dev libsdl2-dev libepoxy-dev libgl1-mesa-dri libegl-mesa0 libglx-mesa0 libegl-dev
   libfreetype-dev libharfbuzz-dev libfribidi-dev fonts-noto-core fonts-dejavu-core
-  libsqlite3-dev libstb-dev libglm-dev libsodium-dev
+  libsqlite3-dev librecast-dev libstb-dev libglm-dev libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
 )
 

@@ -94,6 +94,8 @@ inline constexpr std::string_view CloseUp = "CloseUp";
 
 // --- Level props and the multiplayer opponent replica -------------------------------------------
 inline constexpr std::string_view BreakGlass = "BreakGlass";
+// The event truck to a race-arena gate it passes (the gate's `SinkGate`).
+inline constexpr std::string_view SinkGate = "SinkGate";
 inline constexpr std::string_view drivervalue = "drivervalue";  // text
 inline constexpr std::string_view MyCars = "MyCars";            // text
 

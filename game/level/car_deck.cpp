@@ -18,7 +18,7 @@
 namespace game {
 
 namespace {
-constexpr std::string_view kGatesArabic = "البوابات المتبقيه";
+using race::kGatesArabic;
 
 bool network_reachable() {
   const auto& reachability = engine::services::current().reachability;
@@ -114,8 +114,7 @@ void CarDeck::awake() {
     IsArena = true;
     if (sets.race_arena()) {
       CoinControl = game_object().get_component<level::CoinChain>();
-      // The opponent's waypoint driver on `AICarPos` comes with the race work.
-      AIPos = AICarPos;
+      if (engine::GameObject* ai = AICarPos.get()) AIPos = ai->get_component<Tork_AICarController>();
     } else {
       PointsAnimator = animator_on(object_of(Cash));
     }
@@ -175,9 +174,9 @@ void CarDeck::start() {
   if (IsRacing) {
     for (const Object& o : DashToDisable) show(o, false);
     if (IsArena) {
-      ChangeCameraToFPS();
+      start_routine("ChangeCameraToFPS", ChangeCameraToFPS());
     } else {
-      ChangeCameraToCenimatic();
+      start_routine("ChangeCameraToCenimatic", ChangeCameraToCenimatic());
     }
     CurCar = prefs.has_key(keys::CurCar) ? prefs.get_int(keys::CurCar) : 0;
   } else if (free_style_arena()) {
@@ -203,8 +202,6 @@ void CarDeck::GetSlotPrize() {
   set_label(RestartOfferAmount, losing);
   set_label(MenuOfferAmount, losing);
 }
-
-void CarDeck::SetCars() {}
 
 void CarDeck::on_enable() {
   engine::ui::GestureKit* kit = engine::ui::GestureKit::find();
@@ -232,9 +229,5 @@ void CarDeck::FingerDown() {
   CountDownStarted = true;
   StartRaceCounting();
 }
-
-void CarDeck::StartRaceCounting() {}
-void CarDeck::ChangeCameraToCenimatic() {}
-void CarDeck::ChangeCameraToFPS() {}
 
 }  // namespace game

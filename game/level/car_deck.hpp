@@ -19,6 +19,7 @@
 #include "engine/anim/animator.hpp"
 #include "engine/audio/source.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/render/light.hpp"
 #include "engine/services/video.hpp"
 #include "engine/ui/label.hpp"
@@ -26,7 +27,10 @@
 #include "engine/ui/sprite.hpp"
 #include "game/common/part_ref.hpp"
 #include "game/level/banner_queue.hpp"
+#include "game/level/race_rules.hpp"
 #include "game/level/stunt_tally.hpp"
+#include "game/truck/cameras/tork_camera.hpp"
+#include "game/truck/tork_ai_car_controller.hpp"
 
 namespace engine {
 class WheelCollider;
@@ -46,7 +50,7 @@ class CoinChain {
 };
 }  // namespace level
 
-class CarDeck : public engine::Behaviour {
+class CarDeck : public engine::Behaviour, public RaceFinishReceiver {
  public:
   using Label = engine::Ref<engine::ui::Label>;
   using Sprite = engine::Ref<engine::ui::Sprite>;
@@ -123,21 +127,19 @@ class CarDeck : public engine::Behaviour {
   int DifLevel = 0;
   Label RaceResult;
   engine::Ref<TorkCarControllerV2> CarController;
-  // The opponent's controller, the race camera and the wheel camera come with the race work; until
-  // their components exist the level holds their objects (empty in levels without them).
-  Object AICarController;
+  engine::Ref<Tork_CarControllerV3> AICarController;  // the race opponent's controller
   int CurCar = 0;
   bool IsTutorial = false;
   int AiCurCar = 0;
   Object AICarPos;
   std::vector<Object> AICars;
-  Object RaceCamera;
+  engine::Ref<Tork_Camera> RaceCamera;
   bool RaceStarted = false, CountDownStarted = false;
   Label RaceStartCounter;
   Clip RaceCountSound, RaceCountSound2;
-  Object MyWheelCam;
+  Object MyWheelCam;      // the camera object switched on at the first touch (set in the scene)
   bool IsRacing = false;  // from the scene name
-  engine::Ref<engine::Behaviour> CurBlurEffect;
+  engine::Ref<engine::ImageEffect> CurBlurEffect;  // the motion blur, on at a race's start
   int CurTutorial = 0;
   int PlayerPos = 0;
   int CurrentClass = 0;
@@ -155,7 +157,7 @@ class CarDeck : public engine::Behaviour {
   int Points = 0;          // free-style points scored
   Animator PointsAnimator;
   Clip PointsSound;
-  Object AIPos;
+  engine::Ref<Tork_AICarController> AIPos;  // the opponent's waypoint driver (race arenas)
   int TotalGates = 0;
   Object RedLight, YellowLight, GreenLight;
 
@@ -165,11 +167,14 @@ class CarDeck : public engine::Behaviour {
   void on_enable() override;
   void on_disable() override;
   void update() override;
+  void fixed_update() override;  // the rubber band
 
   // ---- set-up
   void GetSlotPrize();
-  // Chooses and tunes the race opponent; comes with the race work and does nothing until then.
+  // Chooses and tunes the race opponent (`race_draw` makes the draws).
   void SetCars();
+  race::Draw race_draw = race::engine_draw();
+  race::Clock clock;  // `seconds`, `secondsconverted`, `minutes`, `hours` are mirrored from it
 
   // ---- stunt messages (ignored once the level has ended)
   void FrontWheely(float Val);
@@ -227,10 +232,13 @@ class CarDeck : public engine::Behaviour {
   // The first touch of the level (finger and position do not matter).
   void FingerDown();
 
-  // ---- later work, called from here
-  void StartRaceCounting();        // the race countdown
-  void ChangeCameraToCenimatic();  // the race camera's opening views
-  void ChangeCameraToFPS();
+  // ---- the race (car_deck_race.cpp)
+  void StartRaceCounting();  // the race countdown
+  engine::Routine CountDown();
+  void StartRace();
+  void AIFinished() override;                 // the opponent crossed "Finish"
+  engine::Routine ChangeCameraToCenimatic();  // the race camera's opening views
+  engine::Routine ChangeCameraToFPS();
 
   // ---- offers, the bought boost, navigation and the camera (car_deck_offers.cpp); the display's
   // buttons are bound to these
@@ -277,7 +285,9 @@ class CarDeck : public engine::Behaviour {
   void score_points(int k);
   void banner_frame();
   void hold_engines_for_race();  // truck_links.cpp
-  void throw_stuff_to_fly();     // truck_links.cpp
+  void clock_frame();            // car_deck_race.cpp
+  void rubber_band();
+  void throw_stuff_to_fly();  // truck_links.cpp
   void unsubscribe_finger();
   void count_the_win();
   void lost_prize_texts(std::string_view result, std::string_view result_arabic);
@@ -304,6 +314,7 @@ class CarDeck : public engine::Behaviour {
   bool video_owed_ = false;     // a won race's video finished before the payout summed the total
   std::optional<int> payout_total_;
 
+  bool ai_finished_ = false;  // AIFinished has restarted the clock once
   engine::Ref<engine::Behaviour> gesture_kit_;
   int finger_subscription_ = 0;
 };

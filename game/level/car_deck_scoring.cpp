@@ -34,12 +34,6 @@ void CarDeck::score_points(int k) {
   if (engine::AudioSource* audio = MyAudio.get()) audio->play_one_shot(PointsSound);
 }
 
-void CarDeck::update() {
-  if (Smashed) return;
-  // The level clocks of the race work run here, before the banner.
-  banner_frame();
-}
-
 void CarDeck::banner_frame() {
   const level::BannerQueue::Frame f = banner.frame(engine::Time::time(), banner_up(), IsArabic);
   if (f.hide) show(WheelyHeader, false);

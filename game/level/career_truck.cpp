@@ -1,5 +1,7 @@
 #include "game/level/career_truck.hpp"
 
+#include <functional>
+
 #include <algorithm>
 #include <cmath>
 
@@ -21,6 +23,7 @@
 #include "game/truck/cameras/spring_follow_camera.hpp"
 #include "game/truck/cameras/tork_car_camera.hpp"
 #include "game/truck/car_new.hpp"
+#include "game/truck/car_new_event.hpp"
 
 namespace game {
 
@@ -177,7 +180,26 @@ engine::GameObject* hint(engine::Transform& widgets, const char* name, engine::V
 
 }  // namespace
 
+namespace {
+CareerTruck build_truck(engine::Engine& e, const PlayerTruckOptions& options,
+                        const std::function<CarNew*(engine::GameObject&)>& add_rules);
+}  // namespace
+
 CareerTruck build_career_truck(engine::Engine& e, const PlayerTruckOptions& options) {
+  return build_truck(e, options, [](engine::GameObject& truck) { return truck.add_component<CarNew>(); });
+}
+
+CareerTruck build_event_truck(engine::Engine& e, const PlayerTruckOptions& options, bool arena) {
+  return build_truck(e, options, [arena](engine::GameObject& truck) {
+    auto* rules = truck.add_component<CarNewEvent>();
+    rules->IsArena = arena;
+    return rules;
+  });
+}
+
+namespace {
+CareerTruck build_truck(engine::Engine& e, const PlayerTruckOptions& options,
+                        const std::function<CarNew*(engine::GameObject&)>& add_rules) {
   CareerTruck out;
   e.build([&] {
     const engine::Prefs& prefs = engine::prefs();
@@ -194,7 +216,7 @@ CareerTruck build_career_truck(engine::Engine& e, const PlayerTruckOptions& opti
 
     // The thirteen bodies, each off until the rules choose one; only the chosen truck's tyres
     // are kept, on the controller's wheel models.
-    auto* rules = truck->add_component<CarNew>();
+    CarNew* rules = add_rules(*truck);
     out.rules = rules;
     engine::GameObject* wheel_models[4] = {
         &out.drive->FrontLeftWheelTransform->game_object(), &out.drive->FrontRightWheelTransform->game_object(),
@@ -277,5 +299,7 @@ CareerTruck build_career_truck(engine::Engine& e, const PlayerTruckOptions& opti
   });
   return out;
 }
+
+}  // namespace
 
 }  // namespace game

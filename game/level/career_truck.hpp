@@ -27,6 +27,10 @@ struct CareerTruck {
 // chosen by `CarNew` when it wakes).
 CareerTruck build_career_truck(engine::Engine& engine, const PlayerTruckOptions& options);
 
+// The same truck for the race levels, arenas and events: its rules are `CarNewEvent` (`arena`
+// sets its `IsArena`); `rules` in the result points at it.
+CareerTruck build_event_truck(engine::Engine& engine, const PlayerTruckOptions& options, bool arena);
+
 namespace career_truck {
 inline constexpr int kBodies = 13;
 // The chosen body's collider, a little inside the body's drawn size so a thrown body rests on it.

@@ -16,8 +16,12 @@ void link_truck(engine::GameObject& truck, engine::GameObject& camera, CarDeck& 
 }
 
 void CarDeck::hold_engines_for_race() {
-  // The opponent's controller flags (`runEngineAtAwake`, `engineRunning`, `canControl`, `CanMove`)
-  // are cleared here too once the opponent's controller exists.
+  if (Tork_CarControllerV3* ai = AICarController.get()) {
+    ai->runEngineAtAwake = false;
+    ai->engineRunning = false;
+    ai->canControl = false;
+    ai->CanMove = false;
+  }
   if (TorkCarControllerV2* car = CarController.get()) {
     car->runEngineAtAwake = false;
     car->engineRunning = false;

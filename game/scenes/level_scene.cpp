@@ -29,11 +29,11 @@ namespace ls = level_scene;
 // The career truck (its body, tyres and rules) with the level rig: camera, level controller,
 // display, results and pedals. The pedals are the driving display the controller puts away at the
 // finish. The garage's paint and wheels go on it from an object of their own.
-CareerTruck place_truck(engine::Engine& e) {
+CareerTruck place_truck(engine::Engine& e, const LevelSceneOptions& o) {
   PlayerTruckOptions options;
-  options.position = {0, 1.4f, ls::kTruckZ};
-  CareerTruck career = build_career_truck(e, options);
-  add_truck_colors_manager(e, *career.rules);
+  options.position = {o.truck_x, 1.4f, ls::kTruckZ};
+  CareerTruck career = o.event_truck ? build_event_truck(e, options, false) : build_career_truck(e, options);
+  if (career.rules) add_truck_colors_manager(e, *career.rules);
   if (CarDeck* deck = career.rig.deck)
     if (TorkMobileButtons* b = career.rig.buttons)
       for (const auto* button : {&b->gasButton, &b->brakeButton, &b->leftButton, &b->rightButton, &b->handbrakeButton})
@@ -41,13 +41,18 @@ CareerTruck place_truck(engine::Engine& e) {
   return career;
 }
 
-void add_run_up(engine::Engine& e) {
-  for (float z : {38.0f, 42.0f, 46.0f, 50.0f}) make_item(e, nullptr, RampItem::Kind::Coin, {0, 2.2f, z});
-  make_item(e, nullptr, RampItem::Kind::Boost, {0, 1.2f, 75});
-  for (float z : {100.0f, 104.0f}) make_item(e, nullptr, RampItem::Kind::Coin, {0, 2.2f, z});
+void add_run_up(engine::Engine& e, float x) {
+  for (float z : {38.0f, 42.0f, 46.0f, 50.0f}) make_item(e, nullptr, RampItem::Kind::Coin, {x, 2.2f, z});
+  make_item(e, nullptr, RampItem::Kind::Boost, {x, 1.2f, 75});
+  for (float z : {100.0f, 104.0f}) make_item(e, nullptr, RampItem::Kind::Coin, {x, 2.2f, z});
 }
 
-void add_finish_stretch(engine::Engine& e) {
+void add_finish_stretch(engine::Engine& e, bool race) {
+  if (race) {  // two lanes: no kicker and hazard, whose 8 m reach only the middle
+    make_finish_line(e, ls::kFinishZ, "Finish", true);
+    make_finish_line(e, ls::kFinish2Z, "Finish2", false);
+    return;
+  }
   RampGroupSpec kick;
   kick.pieces = {{RampPiece::Kind::Kicker, 0, 10, 2.8f}};
   kick.items = arc_coins(kick.pieces[0], 3);
@@ -66,7 +71,8 @@ LevelScene build_level_scene(engine::Engine& e, const LevelSceneOptions& options
   apply_look(e, look);
   add_ground(e, look);
 
-  const CareerTruck truck = place_truck(e);
+  const CareerTruck truck = place_truck(e, options);
+  out.rig = truck.rig;
   out.truck = truck.truck;
   out.camera = truck.rig.camera;
   if (out.camera) {
@@ -85,8 +91,8 @@ LevelScene build_level_scene(engine::Engine& e, const LevelSceneOptions& options
   builder->Player = out.truck;
   out.builder = builder;
 
-  add_run_up(e);
-  add_finish_stretch(e);
+  add_run_up(e, options.truck_x);
+  add_finish_stretch(e, options.IsRace);
   // The crowd's camera flashes, fired by the truck's rule script as it passes.
   for (engine::GameObject* flash : add_crowd(e, 20, 980))
     if (truck.rules) truck.rules->Flash.emplace_back(flash);

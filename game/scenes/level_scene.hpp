@@ -9,6 +9,7 @@
 #pragma once
 
 #include "engine/core/engine.hpp"
+#include "game/level/level_rig.hpp"
 
 namespace game {
 class StageSetup;
@@ -29,14 +30,17 @@ inline constexpr float kFinish2Z = 960;
 }  // namespace level_scene
 
 struct LevelSceneOptions {
-  int state = 1;        // the look's row; 1 to 9
-  bool IsRace = false;  // race tracks: the builder's race spacing, no car rows
+  int state = 1;             // the look's row; 1 to 9
+  bool IsRace = false;       // race tracks: the builder's race spacing, no car rows, no hazard
+  float truck_x = 0;         // the truck's lane (races: 4.5)
+  bool event_truck = false;  // the event truck's rules (`CarNewEvent`) instead of the career's
 };
 
 struct LevelScene {
   engine::GameObject* truck = nullptr;
   engine::GameObject* camera = nullptr;
   StageSetup* builder = nullptr;
+  LevelRig rig;
 };
 
 LevelScene build_level_scene(engine::Engine& engine, const LevelSceneOptions& options);

@@ -11,6 +11,7 @@
 #include "game/scenes/detail/level_up_scene.hpp"
 #include "game/scenes/detail/menu_scene.hpp"
 #include "game/scenes/detail/older_scenes.hpp"
+#include "game/scenes/detail/race_scene.hpp"
 #include "game/scenes/detail/slot_scene.hpp"
 #include "game/scenes/detail/ui_test_scene.hpp"
 #include "game/scenes/drive_test_scene.hpp"
@@ -46,6 +47,9 @@ void register_scenes(engine::SceneRegistry& registry) {
   // The nine career levels, "Scene01" .. "Scene9", at their places on the list.
   for (int state = 1; state <= 9; ++state)
     register_listed_scene(registry, *scene::level_scene(Mode::Career, state), scenes::build_career_level);
+  // The side-view races, "RacingScene01" .. "RacingScene9".
+  for (int state = 1; state <= 9; ++state)
+    register_listed_scene(registry, *scene::level_scene(Mode::Racing, state), scenes::build_race_level);
 
   registry.add("CoreTest", kFirstTestSceneIndex, scenes::build_core_test);
   registry.add("Demo", kFirstTestSceneIndex + 1, scenes::build_demo);

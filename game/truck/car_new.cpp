@@ -63,8 +63,8 @@ void CarNew::awake() {
 
 void CarNew::start() {
   const engine::Prefs& prefs = engine::prefs();
-  Cash = prefs.has_key(keys::MyCash) ? prefs.get_int(keys::MyCash) : 0;
-  carsleft = 0;
+  cash() = prefs.has_key(keys::MyCash) ? prefs.get_int(keys::MyCash) : 0;
+  crushed() = 0;
 
   const int truck = safe_truck_index(CurCar);
   const float k = career::wheel_scale(stored_float(prefs, keys::CarWheelSize(truck), 0));
@@ -87,13 +87,15 @@ void CarNew::carsCount(int val) {
 
 // Crush payments count at any time, after the finish or the wreck too.
 void CarNew::AddCash(int val) {
-  Cash = career::add_whole(Cash, val);
-  engine::send(CarDeck.get(), msg::SmashedParts, val);
+  cash() = career::add_whole(cash(), val);
+  forward_cash(val);
 }
+
+void CarNew::forward_cash(int val) { engine::send(CarDeck.get(), msg::SmashedParts, val); }
 
 // A car that sends no value is counted all the same, and "SmashedCar" then carries 0.
 void CarNew::CarDamaged(int val) {
-  carsleft = career::add_whole(carsleft, 1);
+  crushed() = career::add_whole(crushed(), 1);
   engine::send(CarDeck.get(), msg::SmashedCar, val);
 }
 
@@ -105,7 +107,7 @@ void CarNew::LeftSideWheely(float val) { wheelie(career::Wheelie::Side, val); }
 void CarNew::wheelie(career::Wheelie kind, float val) {
   if (RaceDone) return;
   // Nothing goes to the level controller: it receives the same wheelie messages itself.
-  Cash = career::add_whole(Cash, career::wheelie_pay(kind, val));
+  cash() = career::add_whole(cash(), career::wheelie_pay(kind, val));
   reward_effects();
 }
 
@@ -133,7 +135,7 @@ void CarNew::on_trigger_enter(engine::Collider& other) {
       audio->set_pitch(1);
       audio->play_one_shot(CoinSound);
     }
-    Cash = career::add_whole(Cash, 5);
+    cash() = career::add_whole(cash(), 5);
     engine::send(CarDeck.get(), msg::GotCash, 5);
     reward_effects();
     engine().destroy(&entered);
@@ -187,14 +189,19 @@ engine::Routine CarNew::loadrestart() {
 // ---- each physics step
 
 void CarNew::fixed_update() {
-  if (queryUserInput && !RaceDone) career::clock_step(clock, engine::Time::time() - curseconds);
-  // The side-view track line: the truck never leaves x = 0, and one that falls through the
-  // ground comes back just under its surface.
+  if (clock_running()) career::clock_step(clock, engine::Time::time() - curseconds);
   engine::Transform& t = transform();
-  engine::Vec3 p = t.position();
+  const engine::Vec3 was = t.position();
+  engine::Vec3 p = was;
+  pin_to_track(p);
+  if (p != was) t.set_position(p);
+}
+
+// The side-view track line: the truck never leaves x = 0, and one that falls through the ground
+// comes back just under its surface.
+void CarNew::pin_to_track(engine::Vec3& p) {
   p.x = 0;
   if (p.y <= -1.5f) p.y = -0.25f;
-  t.set_position(p);
 }
 
 // ---- each frame
@@ -227,7 +234,7 @@ void CarNew::stunt_frame() {
     if (engine::Rigidbody* body = body_.get()) body->add_torque(f.torque, engine::ForceMode::Acceleration);
   if (f.airborne) {
     engine::send(CarDeck.get(), msg::Airborne, *f.airborne);
-    Cash = career::add_whole(Cash, f.pay);
+    cash() = career::add_whole(cash(), f.pay);
     reward_effects();
   }
   if (f.wreck) {
@@ -240,6 +247,7 @@ void CarNew::stunt_frame() {
     nextFire1 = engine::Time::time() + fireRate1;
     MakeFlash();
   }
+  after_stunt_frame();
 }
 
 void CarNew::MakeFlash() {

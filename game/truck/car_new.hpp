@@ -87,8 +87,36 @@ class CarNew : public engine::Behaviour, public handoff::CarNew {
   // ---- the end of the level (car_new_end.cpp); each runs once, the first excluding the other
   engine::Routine FinishRoutine();
   engine::Routine DetonateRoutine();
-  void MakeFlash();
+  virtual void MakeFlash();
   bool ended() const { return end_ != End::None; }
+
+  // The class-wide level cash and crush count of this truck's own class (`CarNewEvent` keeps its
+  // own pair): the component's code reads and writes them through these.
+  virtual int& cash() { return handoff::CarNew::Cash; }
+  virtual int& crushed() { return handoff::CarNew::carsleft; }
+
+ protected:
+  // ---- variation points of the event truck (`CarNewEvent`); the defaults are the career's
+  // The physics step's hold on the track line: x = 0, and a fall through the ground rescued.
+  virtual void pin_to_track(engine::Vec3& position);
+  // Where "AddCash" goes on to: "SmashedParts" to the level controller.
+  virtual void forward_cash(int val);
+  // Whether the truck's own level clock runs this step.
+  virtual bool clock_running() const { return queryUserInput && !RaceDone; }
+  // After the frame's stunt logic and flash attempt.
+  virtual void after_stunt_frame() {}
+  // The finish, once: the career's routine.
+  virtual void start_finish();
+  // The wreck's first step, its boost message, its saving after "DisableWheelsFlyStuff", and the
+  // argument of its "LookAtMe".
+  virtual void wreck_begin() { RaceDone = true; }
+  virtual bool wreck_sends_boost_off() const { return true; }
+  virtual void wreck_saved() {}
+  virtual engine::Value look_at_me_value() const;
+  // For a subclass's own finish routine: the end is taken (false when it was already).
+  bool take_end_by_finish();
+  engine::AudioSource* own_audio() const { return audio_.get(); }
+  void stop_engine();  // the drive controller's engine, whatever its state
 
  private:
   enum class End { None, Finish, Wreck };
@@ -96,9 +124,7 @@ class CarNew : public engine::Behaviour, public handoff::CarNew {
   void wheelie(career::Wheelie kind, float val);
   void reward_effects();  // sparkles and a random cheer
   void stunt_frame();
-  void start_finish();
   void start_wreck();
-  void stop_engine();  // the drive controller's engine, whatever its state
   void ignore_object(engine::ObjectRef) {}
 
   engine::Ref<engine::AudioSource> audio_;

@@ -69,10 +69,17 @@ void CarNew::stop_engine() {
 }
 
 void CarNew::start_finish() {
-  if (ended()) return;
-  end_ = End::Finish;
+  if (!take_end_by_finish()) return;
   start_routine("Finish", FinishRoutine());
 }
+
+bool CarNew::take_end_by_finish() {
+  if (ended()) return false;
+  end_ = End::Finish;
+  return true;
+}
+
+engine::Value CarNew::look_at_me_value() const { return object_value(CarBody); }
 
 void CarNew::start_wreck() {
   if (ended()) return;
@@ -87,11 +94,11 @@ engine::Routine CarNew::FinishRoutine() {
   game_object().send(msg::BoostOff);
   if (engine::AudioSource* fx = EffectsAudio.get()) fx->play_one_shot(EndRaceBrake);
 
-  Cash = career::add_whole(Cash, career::finish_bonus(carsleft, cars, clock));
-  if (auto* services = game_services()) services->report_score("DBScore", Cash);
+  cash() = career::add_whole(cash(), career::finish_bonus(crushed(), cars, clock));
+  if (auto* services = game_services()) services->report_score("DBScore", cash());
 
-  myvalue = career::crushed_share(carsleft, cars, myvalue);
-  engine::log::debug("carsleft = " + std::to_string(carsleft) + "  cars = " + std::to_string(cars) +
+  myvalue = career::crushed_share(crushed(), cars, myvalue);
+  engine::log::debug("carsleft = " + std::to_string(crushed()) + "  cars = " + std::to_string(cars) +
                      "   myvalue = " + std::to_string(static_cast<int>(myvalue)));
   engine::send(camera1.get(), msg::TotalDamage, myvalueconverted);
   engine::send(CarDeck.get(), msg::RemoveUI);
@@ -116,11 +123,12 @@ engine::Routine CarNew::FinishRoutine() {
 }
 
 engine::Routine CarNew::DetonateRoutine() {
-  RaceDone = true;
+  wreck_begin();
   stop_engine();
   engine::send(CarDeck.get(), msg::DisableWheelsFlyStuff);
-  game_object().send(msg::BoostOff);
-  engine::send(camera1.get(), msg::LookAtMe, object_value(CarBody));
+  if (wreck_sends_boost_off()) game_object().send(msg::BoostOff);
+  wreck_saved();
+  engine::send(camera1.get(), msg::LookAtMe, look_at_me_value());
   if (engine::AudioSource* audio = audio_.get()) {
     audio->stop();
     audio->play_one_shot(carexplode);

@@ -1,5 +1,7 @@
 #include "game/truck/pedals.hpp"
 
+#include "game/truck/cameras/tork_camera.hpp"
+
 #include "game/common/messages.hpp"
 #include "game/truck/input_rules.hpp"
 
@@ -48,6 +50,9 @@ void TorkMobileButtons::start() {
   }
 }
 
-void TorkMobileButtons::ChangeCamera() {}
+// The scene's active race camera steps through its modes; without one the button does nothing.
+void TorkMobileButtons::ChangeCamera() {
+  if (Tork_Camera* cam = engine().find_object_of_type<Tork_Camera>()) cam->ChangeCamera();
+}
 
 }  // namespace game

@@ -67,8 +67,8 @@ class TorkMobileButtons final : public engine::Behaviour {
   engine::Ref<engine::GameObject> gasButton, brakeButton, leftButton, rightButton, handbrakeButton, boostButton;
 
   void start() override;
-  // The camera button: steps the scene's vehicle-kit camera manager to its next camera. Levels
-  // without one (every level so far) ignore it; the race camera's step-through plugs in here.
+  // The camera button: the scene's active race camera (`Tork_Camera`) steps to its next mode;
+  // levels without one ignore it.
   void ChangeCamera();
 };
 

@@ -142,7 +142,9 @@ TEST_F(LevelSetupTest, DifficultyWordColourAndRequiredPoints) {
 TEST_F(LevelSetupTest, ArabicArenaNamesTheGatesInArabic) {
   engine::prefs().set_bool("ArabicLanguage", true);
   load("RacingArenaScene01");
-  EXPECT_EQ(text_of(deck->CarsLeftLabel), "البوابات المتبقيه");
+  // Every arena frame writes the gates still to pass after the words.
+  EXPECT_EQ(text_of(deck->CarsLeftLabel), "البوابات المتبقيه/0");
+  EXPECT_TRUE(deck->CarsLeftLabel->arabic_form.has_value());
   EXPECT_FALSE(deck->GatesInArabic.empty());
   EXPECT_NE(deck->GatesInArabic, "البوابات المتبقيه");  // the display form, not the logical text
 }
@@ -198,10 +200,13 @@ TEST_F(LevelSetupTest, CountsTheCarsAndStartsTheClockAndTheFade) {
 
 TEST_F(LevelSetupTest, RaceReadsTheCurrentTruckAndTheOpponentGap) {
   engine::prefs().set_int("CurCar", 4);
-  load("RacingScene01", [](CarDeck& d) { d.AiCurCar = 9; });
+  // No stored difficulty: the third band table; c 10 and s 5 take the second half, truck 9.
+  load("RacingScene01", [](CarDeck& d) { d.race_draw = scripted_draws({10, 5, 9, 1, 1, 1, 1, 1}); });
+  EXPECT_EQ(deck->AiCurCar, 9);
   EXPECT_EQ(deck->CurCar, 4);
   EXPECT_EQ(deck->RacingCarsDifference, 5);
-  load("RacingScene01", [](CarDeck& d) { d.AiCurCar = 2; });
+  load("RacingScene01", [](CarDeck& d) { d.race_draw = scripted_draws({10, 0, 2, 1, 1, 1, 1, 1}); });
+  EXPECT_EQ(deck->AiCurCar, 2);
   EXPECT_EQ(deck->RacingCarsDifference, 1);
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,20 @@ class TruckReceiver final : public engine::Behaviour {
   void FinishFreeStyleArena() { got.push_back("FinishFreeStyleArena"); }
   std::vector<std::string> got;
 };
+
+// The game's draws in a given order; a value outside its range fails the test and gives lo.
+inline race::Draw scripted_draws(std::vector<int> values) {
+  auto next = std::make_shared<std::size_t>(0);
+  return [values = std::move(values), next](int lo, int hi) {
+    if (*next >= values.size()) {
+      ADD_FAILURE() << "no more scripted draws";
+      return lo;
+    }
+    const int v = values[(*next)++];
+    EXPECT_TRUE(v >= lo && v < hi) << v << " outside [" << lo << ", " << hi << ")";
+    return (v >= lo && v < hi) ? v : lo;
+  };
+}
 
 class LevelTest : public testing::Test {
  protected:
@@ -127,11 +142,12 @@ class LevelTest : public testing::Test {
     deck->PassedGateEndSound = engine::AudioClip::create("GateEnd", 480, 1, 48000);
   }
 
-  // The race references that the race start needs (their objects, as the race work will use).
+  // The race references that the race start needs: a race camera, the wheel camera's object and
+  // an opponent controller (no physics: its body is absent).
   void give_race_references(CarDeck& d) {
-    d.RaceCamera = e.create_object("RaceCamera");
+    d.RaceCamera = e.create_object("RaceCamera")->add_component<Tork_Camera>();
     d.MyWheelCam = e.create_object("WheelCamera");
-    d.AICarController = e.create_object("Opponent");
+    d.AICarController = e.create_object("Opponent")->add_component<Tork_CarControllerV3>();
   }
 
   std::string text_of(const CarDeck::Label& l) const { return l ? l->text() : "<none>"; }
