@@ -240,7 +240,10 @@ TEST(LevelScenesDressing, EveryRegisteredLevelHasItsDressingAndItsSunAsMyLight) 
           ASSERT_TRUE(e.load_scene(*name));
           e.run_frames(2, 1.0f / 60.0f);
           const std::string what = *name + (high ? " high" : " low");
+          // In a race the follow camera waits, switched off, behind the race camera's opening.
           engine::GameObject* cam = e.find_with_tag("MainCamera");
+          if (!cam)
+            if (const CarDeck* deck = e.find_object_of_type<CarDeck>()) cam = deck->Camera.get();
           ASSERT_NE(cam, nullptr) << what;
           EXPECT_NE(cam->get_component<ShaderDatabase>(), nullptr) << what;
           EXPECT_NE(e.find_object_of_type<FlagWave>(), nullptr) << what;

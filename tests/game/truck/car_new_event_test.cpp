@@ -21,11 +21,12 @@
 namespace game {
 namespace {
 
-#define EVENT_MESSAGES(X)                                                                                    \
-  X(GotCash)                                                                                                 \
-  X(SmashedParts)                                                                                            \
-  X(PassedGate) X(CloseUp) X(JumpingRamp) X(GameWon) X(ShowGameOverBack) X(RemoveUI) X(LookAtMe) X(GameOver) \
-      X(SinkGate) X(DisableWheelsFlyStuff)
+#define EVENT_MESSAGES(X)                                                                                  \
+  X(GotCash)                                                                                               \
+  X(SmashedParts)                                                                                          \
+  X(PassedGate)                                                                                            \
+  X(CloseUp) X(JumpingRamp) X(GameWon) X(ShowGameOverBack) X(RemoveUI) X(LookAtMe) X(GameOver) X(SinkGate) \
+      X(DisableWheelsFlyStuff)
 
 class Log final : public engine::Behaviour {
  public:
