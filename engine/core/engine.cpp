@@ -139,11 +139,15 @@ void Engine::run_pending_awake() {
 void Engine::awake_component(Behaviour& c) {
   if (c.awoken_) return;
   c.awoken_ = true;
+  // A component may destroy itself (or its object) at once from awake or on_enable: read it only
+  // through a handle afterwards.
+  const Ref<Behaviour> alive(&c);
   guarded("awake", [&] { c.awake(); });
-  if (c.destroy_marked_ || !c.owner_) return;
+  if (!alive.get() || c.destroy_marked_ || !c.owner_) return;
   if (c.enabled_ && !c.enabled_called_ && c.game_object().active_in_hierarchy()) {
     c.enabled_called_ = true;
     c.on_enable();
+    if (!alive.get()) return;
   }
   pending_start_.emplace_back(&c);
 }

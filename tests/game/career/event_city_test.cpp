@@ -1,6 +1,7 @@
 // The class screen, the event-city screen and the event list on small scenes that hold the
 // objects each drives, with stub scenes for the ones they load.
 #include <gtest/gtest.h>
+#include <functional>
 
 #include <string>
 #include <vector>
@@ -188,7 +189,7 @@ TEST_F(EventRoad, ClassCLeadsToTheMapAndEachClassSetsItsNumber) {
   prefs().set_int(keys::Car0(11), 1);
   for (auto [press, k] : {std::pair{&SelectClass::ClassD, 2}, std::pair{&SelectClass::ClassAPlus, 4}}) {
     open("SellectClass");
-    (select->*press)();
+    std::invoke(press, select);
     e.step(kFrame);
     EXPECT_EQ(last_load(), "SellectEventCity");
     EXPECT_EQ(handoff::SelectClass::Class, k);
@@ -326,8 +327,8 @@ TEST_P(Events, APressStoresTheEventAndLoadsTheCitysLevel) {
   using Press = void (SellectEventControl::*)();
   const Press presses[] = {&SellectEventControl::Event1, &SellectEventControl::Event2, &SellectEventControl::Event3};
   const bool loads_level = std::string(c.scene) != "";
-  (event->*presses[c.event - 1])();
-  if (loads_level) (event->*presses[0])();  // during the wait: nothing
+  std::invoke(presses[c.event - 1], event);
+  if (loads_level) std::invoke(presses[0], event);  // during the wait: nothing
   run(1);
   EXPECT_EQ(last_load(), c.scene);
   EXPECT_EQ(loads.size(), loads_level ? 1u : 0u);

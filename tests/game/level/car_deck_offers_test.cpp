@@ -3,6 +3,7 @@
 // leaving the multiplayer level in each network state, the camera buttons, the offer text, and
 // the rewarded video that pays only when it finishes.
 #include <gtest/gtest.h>
+#include <functional>
 
 #include "engine/core/log.hpp"
 #include "offers_fixture.hpp"
@@ -160,7 +161,7 @@ TEST_P(Navigation, EachButtonLeadsToItsSceneAtItsTime) {
   ASSERT_EQ(fader->alpha(), 0.0f);
   deck->GoToLevelUpScene = c.level_up;
   deck->Won = c.won;
-  (deck->*c.press)();
+  std::invoke(c.press, deck);
   const int before = static_cast<int>(std::lround((c.at - 0.03f) * 60));
   for (int i = 0; i < before; ++i) e.step(1.0f / 60.0f);
   EXPECT_TRUE(loads.empty()) << c.name;
@@ -262,11 +263,11 @@ TEST_P(Tether, LeavesWhatItIsInThenLoadsTheMap) {
   frames(0.45f);
   EXPECT_TRUE(fakes.multiplayer->calls.empty());
   EXPECT_TRUE(loads.empty());
+  EXPECT_EQ(fader->alpha(), 0.0f) << "no fade";  // read before the load: the fader goes with the level
   frames(0.1f);
   EXPECT_EQ(fakes.multiplayer->calls, GetParam().calls);
   EXPECT_EQ(fakes.multiplayer->state(), NetState::Disconnected);
   EXPECT_EQ(loads, std::vector<std::string>{"Sellect"});
-  EXPECT_EQ(fader->alpha(), 0.0f) << "no fade";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Tether,

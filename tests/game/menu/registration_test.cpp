@@ -167,11 +167,13 @@ TEST_F(Registration, ARegisteredPlayerNeverSeesThePanelAndTheClientIsRemoved) {
     build();
     EXPECT_FALSE(panel->active_self()) << online;
     EXPECT_FALSE(button->active_self()) << online;
-    EXPECT_TRUE(client->destroy_marked() || !e.find("AccountsClient")) << online;
+    EXPECT_TRUE(!e.find("AccountsClient") || client->destroy_marked()) << online;
     e.step(kFrame);
     EXPECT_EQ(e.find("AccountsClient"), nullptr) << online;
+    std::vector<engine::GameObject*> roots;
     for (engine::GameObject* g : e.objects())
-      if (!g->transform().parent()) e.destroy(g);
+      if (!g->transform().parent()) roots.push_back(g);
+    for (engine::GameObject* g : roots) e.destroy(g);
     e.step(kFrame);
   }
 }
@@ -183,8 +185,10 @@ TEST_F(Registration, OfflineTheButtonThePanelAndTheContactButtonAreHidden) {
   EXPECT_FALSE(panel->active_self());
   EXPECT_FALSE(contact->active_self());
   // A carrier network counts as online.
+  std::vector<engine::GameObject*> roots;
   for (engine::GameObject* g : e.objects())
-    if (!g->transform().parent()) e.destroy(g);
+    if (!g->transform().parent()) roots.push_back(g);
+  for (engine::GameObject* g : roots) e.destroy(g);
   e.step(kFrame);
   fakes.reachability->value = engine::services::NetworkReachability::ViaCarrierDataNetwork;
   build();
