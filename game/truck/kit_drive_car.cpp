@@ -40,10 +40,9 @@ KitDriveCar build_kit_drive_car(engine::Engine& e, const KitDriveCarOptions& o) 
   auto* rb = root->add_component<engine::Rigidbody>();
   rb->set_mass(kit_drive_car::kMass);
   rb->set_collision_detection_mode(engine::CollisionDetection::Continuous);
-  // The body's box reaches low (about 0.1 m over the road at rest): boards on the road touch it.
   auto* box = root->add_component<engine::BoxCollider>();
-  box->set_center({0, 0.55f, 0});
-  box->set_size({1.8f, 0.9f, 4.2f});
+  box->set_center({0, kc::kBodyBottom + kc::kBodySize.y * 0.5f, 0});
+  box->set_size(kc::kBodySize);
 
   auto* c = root->add_component<Tork_CarControllerV3>();
   out.controller = c;
@@ -65,7 +64,7 @@ KitDriveCar build_kit_drive_car(engine::Engine& e, const KitDriveCarOptions& o) 
   out.chassis->mainRigid = rb;
   c->MyChassis = out.chassis;
   engine::Transform& ch = chassis_object->transform();
-  const Vec3 lift(0, -0.1f, 0);
+  const Vec3 lift(0);
   drawn(e, "Body", ch, lift, m.body);
   drawn(e, "Hood", ch, lift, m.hood);
   drawn(e, "Trunk", ch, lift, m.trunk);
@@ -125,6 +124,13 @@ KitDriveCar build_kit_drive_car(engine::Engine& e, const KitDriveCarOptions& o) 
       w->add_component<WheelController>();
       w->add_component<TireDeformation>();
     }
+    // A small sphere at the tyre's foot, a few centimetres over the road at rest: the wheel
+    // collider is a ray, so this is what a board or a kerb on the road is touched by.
+    engine::GameObject* foot = e.create_object(std::string(names[i]) + "Contact");
+    foot->layer = layer::Vehicle;
+    foot->transform().set_parent(&root->transform(), false);
+    foot->transform().set_local_position(corners[i] - Vec3(0, kit_drive_car::kContactDrop, 0));
+    foot->add_component<engine::SphereCollider>()->set_radius(kit_drive_car::kContactRadius);
     engine::GameObject* tyre = drawn(e, std::string(names[i]) + "Model", root->transform(),
                                      corners[i] - Vec3(0, 0.15f, 0), m.tyre);
     auto* kit = w->add_component<Tork_WheelCollider>();

@@ -30,6 +30,10 @@ struct KitDriveCarOptions {
 namespace kit_drive_car {
 inline constexpr float kMass = 1200;  // kg
 inline constexpr float kWheelTop = 0.62f;
+// The tyre-foot spheres: centre this far below the wheel's top point, bottom about 4 cm over the
+// road with the car at rest (the wheel centre 0.15 m down its travel, tyre radius 0.36 m).
+inline constexpr float kContactRadius = 0.12f;
+inline constexpr float kContactDrop = 0.35f;
 }  // namespace kit_drive_car
 
 // Call inside the scene's build scope. A strip for the skid marks, at the world origin.

@@ -151,8 +151,24 @@ void Tork_Skidmarks::late_update() {
   dirty_ = false;
   std::vector<Vec3> v, n;
   std::vector<int> tri;
-  for (const Mark& m : marks_) {
-    if (m.previous < 0) continue;
+  std::vector<bool> continued(marks_.size(), false);
+  for (const Mark& m : marks_)
+    if (m.previous >= 0) continued[static_cast<std::size_t>(m.previous)] = true;
+  for (std::size_t i = 0; i < marks_.size(); ++i) {
+    const Mark& m = marks_[i];
+    if (m.previous < 0) {
+      // A mark on its own (a jolt's, or the first of a strip not yet continued): a short patch
+      // along the world's z on its ground.
+      if (continued[i]) continue;
+      const Vec3 across = glm::normalize(glm::cross(Vec3(0, 0, 1), m.normal)) * (kWidth * 0.5f);
+      const Vec3 along = glm::normalize(glm::cross(m.normal, across)) * 0.3f;
+      const Vec3 c = m.point + m.normal * 0.02f;
+      const int base = static_cast<int>(v.size());
+      v.insert(v.end(), {c - along - across, c - along + across, c + along - across, c + along + across});
+      n.insert(n.end(), {m.normal, m.normal, m.normal, m.normal});
+      tri.insert(tri.end(), {base, base + 1, base + 2, base + 1, base + 3, base + 2});  // counter-clockwise from above
+      continue;
+    }
     const Mark& p = marks_[static_cast<std::size_t>(m.previous)];
     const Vec3 pa = glm::length(p.across) > 0 ? p.across : m.across;
     // Lifted 2 cm off the ground so the strip never flickers into it.
@@ -160,7 +176,7 @@ void Tork_Skidmarks::late_update() {
     const int base = static_cast<int>(v.size());
     v.insert(v.end(), {a - pa, a + pa, b - m.across, b + m.across});
     n.insert(n.end(), {p.normal, p.normal, m.normal, m.normal});
-    tri.insert(tri.end(), {base, base + 2, base + 1, base + 1, base + 2, base + 3});
+    tri.insert(tri.end(), {base, base + 1, base + 2, base + 1, base + 3, base + 2});  // counter-clockwise from above
   }
   mesh_->clear();
   mesh_->set_vertices(std::move(v));

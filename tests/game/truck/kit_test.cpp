@@ -15,6 +15,7 @@
 #include "engine/physics/physics.hpp"
 #include "engine/physics/world.hpp"
 #include "engine/prefs/prefs.hpp"
+#include "engine/render/renderer.hpp"
 #include "game/common/keys.hpp"
 #include "game/common/layers.hpp"
 #include "game/common/stored_floats.hpp"
@@ -388,6 +389,11 @@ TEST_F(KitJolt, UpInSecondGearPitchesTheBodyAndMarksEachRearWheelOnce) {
   EXPECT_TRUE(car.wheels[2]->FakeSkidding);
   EXPECT_TRUE(car.wheels[3]->FakeSkidding);
   EXPECT_FALSE(car.wheels[0]->FakeSkidding);
+  frames(1);
+  // Drawn: two patches of two triangles each.
+  const engine::MeshFilter* strip = marks->game_object().get_component<engine::MeshFilter>();
+  ASSERT_NE(strip, nullptr);
+  EXPECT_EQ(strip->shared_mesh()->triangle_count(), 4);
   eng.run_for(car.controller->gearShiftingDelay + 0.05, kFrame);
   EXPECT_EQ(car.controller->currentGear, 2);
 }
