@@ -134,13 +134,14 @@ void build_kit_test(engine::Engine& e) {
                                       layer::Ground);
     board->add_component<SpringDown>();
   }
-  // A box held to its height: it keeps no velocity along its own up axis, so it hovers, and a push
-  // moves it only sideways.
+  // A box held to its height: without gravity, and keeping no velocity along its own up axis, it
+  // hovers where it is; a push moves it only sideways.
   {
     engine::GameObject* box = solid(e, "HoverBox", {5, 1.6f, 34}, {1.2f, 1.2f, 1.2f}, Color(0.85f, 0.25f, 0.2f),
                                     layer::Ground);
     auto* body = box->add_component<engine::Rigidbody>();
     body->set_mass(60);
+    body->set_use_gravity(false);
     body->set_max_angular_velocity(0);
     auto* c = box->add_component<ConstrainMotion>();
     c->xMotion = false;
