@@ -216,6 +216,7 @@ KitCar build_kit_destruction_car(engine::Engine& e, const KitCarOptions& o) {
     wc->settings.mass = 20;
     wc->settings.suspension_distance = 0.2f;
     wc->settings.suspension_spring = {30000, 3000, 0.4f};
+    wc->brake_torque = 1500;  // parked: a ball or a shard does not roll it away
     out.wheels[static_cast<std::size_t>(i)] = wc;
     engine::GameObject* tyre = drawn(e, std::string(names[i]) + "Tyre", t, corners[i] + Vec3(0, kc::kWheelRadius, 0), m.tyre);
     auto* d = w->add_component<TireDestructionScript>();

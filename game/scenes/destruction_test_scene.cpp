@@ -68,7 +68,7 @@ void build_destruction_test(engine::Engine& e) {
   const KitCarDamage damage[3] = {KitCarDamage::None, KitCarDamage::Medium, KitCarDamage::Heavy};
   for (int i = 0; i < 3; ++i) {
     KitCarOptions o;
-    o.position = {-5.5f + 5.5f * static_cast<float>(i), 0.05f, 10};
+    o.position = {-4.5f + 4.5f * static_cast<float>(i), 0.05f, 5};
     o.rotation = engine::math::euler(0, 200, 0);
     o.pressures = kit_car_pressures(damage[i]);
     o.brokenGlassLifeTime = 8;
@@ -81,18 +81,18 @@ void build_destruction_test(engine::Engine& e) {
                                               &spheres->sphere4, &spheres->sphere5};
   for (int i = 0; i < 5; ++i) {
     const float x = -8.0f + 4.0f * static_cast<float>(i);
-    engine::GameObject* crate = solid(e, "Crate", {x, 0.45f, 20}, {0.9f, 0.9f, 0.9f}, Color(0.7f, 0.5f, 0.28f),
+    engine::GameObject* crate = solid(e, "Crate", {x, 0.45f, 14}, {0.9f, 0.9f, 0.9f}, Color(0.7f, 0.5f, 0.28f),
                                       layer::Ground);
     crate->add_component<Hit>()->DestroyedObject = broken_crate;
     engine::GameObject* s = ball(e, "Sphere" + std::to_string(i + 1), 0.35f, 40, Color(0.85f, 0.85f, 0.9f));
-    s->transform().set_position({x, 5, 20});
+    s->transform().set_position({x, 5, 14});
     auto* body = s->get_component<engine::Rigidbody>();
     body->set_is_kinematic(true);
     *slots[i] = body;
   }
 
   // The light test car: 50 N m at its rear wheels moves it.
-  engine::GameObject* test_car = solid(e, "TestCar", {-9, 0.6f, 2}, {1.0f, 0.3f, 1.6f}, Color(0.9f, 0.75f, 0.1f),
+  engine::GameObject* test_car = solid(e, "TestCar", {-6.5f, 0.6f, 3}, {1.0f, 0.3f, 1.6f}, Color(0.9f, 0.75f, 0.1f),
                                        layer::Vehicle);
   {
     auto* body = test_car->add_component<engine::Rigidbody>();
@@ -123,7 +123,7 @@ void build_destruction_test(engine::Engine& e) {
 
   // Boxes that a click pushes back (their gravity comes on with the push).
   for (int i = 0; i < 2; ++i) {
-    engine::GameObject* box = solid(e, "ForceBox", {7.0f + 2.5f * static_cast<float>(i), 1.6f, 3}, {1, 1, 1},
+    engine::GameObject* box = solid(e, "ForceBox", {7.5f + 2.3f * static_cast<float>(i), 1.6f, 10}, {1, 1, 1},
                                     Color(0.3f, 0.7f, 0.9f), layer::Ground);
     box->transform().set_euler_angles({0, 180, 0});  // backward is toward +z, away from the camera
     auto* body = box->add_component<engine::Rigidbody>();

@@ -48,10 +48,14 @@ TEST_F(TemplateStruts, EachStrutGetsMMaxAndFollowsItsWheel) {
       EXPECT_NEAR(d->poshelper, c.pose, 0.005f) << c.wheel_y;
       const engine::Transform* pivot = d->transform().find("Pivot");
       ASSERT_NE(pivot, nullptr);
-      EXPECT_NEAR(pivot->local_scale().y, truck_struts::length_at(d->poshelper), 1e-4f);
-      // Within the travel the foot sits on the wheel's centre.
+      // Within the travel the strut's foot sits on the wheel's hub, outboard of its centre line.
       if (c.wheel_y >= -0.755f && c.wheel_y <= 1.9f) {
-        EXPECT_NEAR(truck_struts::kTop - pivot->local_scale().y, c.wheel_y, 1e-3f) << c.wheel_y;
+        const engine::Transform& truck = r.truck->transform();
+        const Vec3 foot = truck.inverse_transform_point(pivot->transform_point(Vec3(0, -1, 0)));
+        const Vec3 hub = truck.inverse_transform_point(d->mWheel->position());
+        EXPECT_NEAR(foot.y, hub.y, 0.01f) << c.wheel_y;
+        EXPECT_NEAR(foot.z, hub.z, 0.01f) << c.wheel_y;
+        EXPECT_NEAR(std::abs(foot.x) - std::abs(hub.x), truck_struts::kOutboard, 1e-3f) << c.wheel_y;
       }
     }
   }
