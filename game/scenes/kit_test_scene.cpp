@@ -89,8 +89,9 @@ engine::ui::Button* kit_button(engine::Transform& parent, const std::string& nam
   b->pressed_scale = 0.92f;
   auto* l = engine::ui::add_widget<engine::ui::Label>(b->transform(), name + " Caption");
   l->set_text(caption);
-  // Arabic captions are shaped for display.
-  if (!caption.empty() && static_cast<unsigned char>(caption[0]) >= 0x80) l->arabic_form = engine::text::ArabicForm::Default;
+  // Arabic captions (their first letter in the Arabic block) are shaped for display.
+  const auto lead = caption.empty() ? 0u : static_cast<unsigned char>(caption[0]);
+  if (lead >= 0xD8 && lead <= 0xDB) l->arabic_form = engine::text::ArabicForm::Default;
   l->font_size = 24;
   l->bold = true;
   l->effect = engine::ui::TextEffect::Outline;
@@ -182,9 +183,9 @@ void build_kit_test(engine::Engine& e) {
   TorkUIController* nos = pedal(kit_button(right, "NOS", choose_text(is_arabic, "NOS", "نيترو"), {420, -220},
                                            {120, 80}, Color(0.2f, 0.45f, 0.9f, 1)));
   TorkUIController* steer_left =
-      pedal(kit_button(left, "SteerLeft", "<", {-580, -300}, {120, 120}, Color(0.25f, 0.27f, 0.33f, 1)));
+      pedal(kit_button(left, "SteerLeft", "\u25C0", {-580, -300}, {120, 120}, Color(0.25f, 0.27f, 0.33f, 1)));
   TorkUIController* steer_right =
-      pedal(kit_button(left, "SteerRight", ">", {-440, -300}, {120, 120}, Color(0.25f, 0.27f, 0.33f, 1)));
+      pedal(kit_button(left, "SteerRight", "\u25B6", {-440, -300}, {120, 120}, Color(0.25f, 0.27f, 0.33f, 1)));
   auto* wheel = e.create_object("SteeringWheel")->add_component<Tork_SteeringWheel>();
   wheel->left = steer_left;
   wheel->right = steer_right;
