@@ -59,22 +59,16 @@ KitCarMeshes make() {
     MeshBuilder b;
     b.fine_box({0, mid, 0}, kc::kBodySize, paint, 0.15f);
     b.fine_box({0, high + 0.27f, -0.25f}, {1.56f, 0.54f, 2.0f}, paint, 0.15f);
-    b.box({0, low + 0.08f, len + 0.03f}, {1.7f, 0.16f, 0.08f}, trim);   // bumpers
+    b.box({0, low + 0.08f, len + 0.03f}, {1.7f, 0.16f, 0.08f}, trim);  // bumpers
     b.box({0, low + 0.08f, -len - 0.03f}, {1.7f, 0.16f, 0.08f}, trim);
     const float roof = high + 0.54f;
     const Dent dents[13] = {
-        {"Front", {0, mid, len}, dir(0, 0, -1), 1.0f},
-        {"FrontL", {-w, mid, len}, dir(1, 0, -1), 0.8f},
-        {"FrontR", {w, mid, len}, dir(-1, 0, -1), 0.8f},
-        {"SideFL", {-w, mid, 1.35f}, dir(1, 0, 0), 0.8f},
-        {"SideFR", {w, mid, 1.35f}, dir(-1, 0, 0), 0.8f},
-        {"DoorL", {-w, mid + 0.1f, 0.1f}, dir(1, 0, 0), 0.9f},
-        {"DoorR", {w, mid + 0.1f, 0.1f}, dir(-1, 0, 0), 0.9f},
-        {"SideBackL", {-w, mid, -1.35f}, dir(1, 0, 0), 0.8f},
-        {"SideBackR", {w, mid, -1.35f}, dir(-1, 0, 0), 0.8f},
-        {"Top", {0, roof, -0.25f}, dir(0, -1, 0), 1.1f},
-        {"Back", {0, mid, -len}, dir(0, 0, 1), 1.0f},
-        {"BackL", {-w, mid, -len}, dir(1, 0, 1), 0.8f},
+        {"Front", {0, mid, len}, dir(0, 0, -1), 1.0f},         {"FrontL", {-w, mid, len}, dir(1, 0, -1), 0.8f},
+        {"FrontR", {w, mid, len}, dir(-1, 0, -1), 0.8f},       {"SideFL", {-w, mid, 1.35f}, dir(1, 0, 0), 0.8f},
+        {"SideFR", {w, mid, 1.35f}, dir(-1, 0, 0), 0.8f},      {"DoorL", {-w, mid + 0.1f, 0.1f}, dir(1, 0, 0), 0.9f},
+        {"DoorR", {w, mid + 0.1f, 0.1f}, dir(-1, 0, 0), 0.9f}, {"SideBackL", {-w, mid, -1.35f}, dir(1, 0, 0), 0.8f},
+        {"SideBackR", {w, mid, -1.35f}, dir(-1, 0, 0), 0.8f},  {"Top", {0, roof, -0.25f}, dir(0, -1, 0), 1.1f},
+        {"Back", {0, mid, -len}, dir(0, 0, 1), 1.0f},          {"BackL", {-w, mid, -len}, dir(1, 0, 1), 0.8f},
         {"BackR", {w, mid, -len}, dir(-1, 0, 1), 0.8f},
     };
     k.body = with_dents(b.build("KitCarBody"), dents, 13, kc::kDentDepth);
@@ -111,8 +105,8 @@ KitCarMeshes make() {
     const Dent dents[3] = {{"Top", {s * 0.92f, 0.93f, 0.1f}, dir(-s, -0.5f, 0), 0.6f},
                            {"SideFront", {s * 0.92f, 0.62f, 0.5f}, dir(-s, 0, 0), 0.6f},
                            {"SideBack", {s * 0.92f, 0.62f, -0.35f}, dir(-s, 0, 0), 0.6f}};
-    (side == 0 ? k.door_left : k.door_right) =
-        with_dents(b.build(side == 0 ? "KitCarDoorL" : "KitCarDoorR"), dents, 3, kc::kDentDepth * 0.8f);
+    (side == 0 ? k.door_left : k.door_right) = with_dents(b.build(side == 0 ? "KitCarDoorL" : "KitCarDoorR"), dents, 3,
+                                                          kc::kDentDepth * 0.8f);
   }
   {
     MeshBuilder b;

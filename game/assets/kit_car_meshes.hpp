@@ -14,7 +14,7 @@ namespace game::assets {
 
 namespace kit_car {
 inline constexpr engine::Vec3 kBodySize{1.8f, 0.75f, 4.2f};  // m, the lower body
-inline constexpr float kBodyBottom = 0.22f;                   // m above the car's origin
+inline constexpr float kBodyBottom = 0.22f;                  // m above the car's origin
 inline constexpr float kWheelRadius = 0.36f;
 inline constexpr float kWheelX = 0.98f, kWheelZ = 1.35f;
 inline constexpr float kDentDepth = 0.32f;  // m at weight 100

@@ -45,7 +45,8 @@ shape_kit::BodyWeights kit_car_pressures(KitCarDamage damage) {
 
 namespace {
 
-engine::GameObject* child(engine::Engine& e, const std::string& name, engine::Transform& parent, const Vec3& at = Vec3(0)) {
+engine::GameObject* child(engine::Engine& e, const std::string& name, engine::Transform& parent,
+                          const Vec3& at = Vec3(0)) {
   engine::GameObject* g = e.create_object(name);
   g->transform().set_parent(&parent, false);
   g->transform().set_local_position(at);
@@ -123,7 +124,8 @@ KitCar build_kit_destruction_car(engine::Engine& e, const KitCarOptions& o) {
   engine::Transform& t = root->transform();
 
   out.body = shape_mesh<MeshShapeValue>(e, "Body", t, m.body, root);
-  for (int i = 0; i < kChannels; ++i) out.body->pressure(static_cast<Channel>(i)) = o.pressures[static_cast<std::size_t>(i)];
+  for (int i = 0; i < kChannels; ++i)
+    out.body->pressure(static_cast<Channel>(i)) = o.pressures[static_cast<std::size_t>(i)];
   engine::GameObject* hub = &out.body->game_object();
 
   out.hood = shape_mesh<HoodMeshScript>(e, "Hood", t, m.hood, root);
@@ -198,7 +200,8 @@ KitCar build_kit_destruction_car(engine::Engine& e, const KitCarOptions& o) {
     };
     for (int i = 0; i < kc::kPanes; ++i) {
       const kc::PanePlace& p = kc::pane_places()[static_cast<std::size_t>(i)];
-      out.glass->*slots[i].pane = drawn(e, p.name, glass_holder->transform(), p.center, m.panes[static_cast<std::size_t>(i)]);
+      out.glass->*slots[i].pane = drawn(e, p.name, glass_holder->transform(), p.center,
+                                        m.panes[static_cast<std::size_t>(i)]);
       out.glass->*slots[i].broken = broken_glass(p.size);
     }
   }
@@ -218,7 +221,8 @@ KitCar build_kit_destruction_car(engine::Engine& e, const KitCarOptions& o) {
     wc->settings.suspension_spring = {30000, 3000, 0.4f};
     wc->brake_torque = 1500;  // parked: a ball or a shard does not roll it away
     out.wheels[static_cast<std::size_t>(i)] = wc;
-    engine::GameObject* tyre = drawn(e, std::string(names[i]) + "Tyre", t, corners[i] + Vec3(0, kc::kWheelRadius, 0), m.tyre);
+    engine::GameObject* tyre = drawn(e, std::string(names[i]) + "Tyre", t, corners[i] + Vec3(0, kc::kWheelRadius, 0),
+                                     m.tyre);
     auto* d = w->add_component<TireDestructionScript>();
     d->car = root;
     d->bodyObject = hub;

@@ -48,8 +48,8 @@ void breakingGlassScript::update() {
     if (this->*s.flag || !usable_[idx] || !shape_kit::breaks(glass_rules()[idx], w)) continue;
     engine::GameObject* pane = (this->*s.pane).get();
     if (!pane) continue;
-    engine::GameObject* piece =
-        engine().instantiate(this->*s.broken, pane->transform().position(), pane->transform().rotation());
+    engine::GameObject* piece = engine().instantiate(this->*s.broken, pane->transform().position(),
+                                                     pane->transform().rotation());
     if (piece)
       if (auto* life = piece->get_component<BrokenWindowLifeTime>()) life->glassLifeTime = glassLifeTime;
     pane->set_active(false);

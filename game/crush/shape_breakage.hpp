@@ -56,13 +56,13 @@ class TireDestructionScript final : public KitPart {
 class MoveCollider final : public KitPart {
  public:
   MoveCollider() : KitPart("MoveCollider") {}
-  int ShapeID = 0;                                                              // the shape followed
+  int ShapeID = 0;                                                               // the shape followed
   bool body = false, hood = false, trunk = false, doorL = false, doorR = false;  // the sources
-  engine::Ref<engine::GameObject> objectForDeformation;                         // the source mesh's object
-  bool x = false, y = false, z = false;                                         // axes moved
-  float multiplayer = 0;   // m, full travel
-  float scaleObject = 0;   // shrink per unit of weight
-  engine::Vec3 basePosition{0}, baseScale{1};  // taken right after creation
+  engine::Ref<engine::GameObject> objectForDeformation;                          // the source mesh's object
+  bool x = false, y = false, z = false;                                          // axes moved
+  float multiplayer = 0;                                                         // m, full travel
+  float scaleObject = 0;                                                         // shrink per unit of weight
+  engine::Vec3 basePosition{0}, baseScale{1};                                    // taken right after creation
   float actualDeformation = 0, lastSavedDeformation = 0;
   float xPos = 0, yPos = 0, zPos = 0;
   bool destroyed = false;

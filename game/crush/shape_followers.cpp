@@ -111,7 +111,8 @@ void KitDoorFollower::pieces(const engine::Template& mirror, float top, float si
   if (shape_kit::door_breaks_window(top, side_back, side_front) && !windoGetBroken && window_ok_) {
     if (engine::GameObject* w = window.get()) {
       w->set_active(false);
-      engine::GameObject* piece = engine().instantiate(brokenGlass, w->transform().position(), w->transform().rotation());
+      engine::GameObject* piece = engine().instantiate(brokenGlass, w->transform().position(),
+                                                       w->transform().rotation());
       if (piece)
         if (auto* life = piece->get_component<BrokenWindowLifeTime>())
           if (const CarDestructionMenu* m = menu()) life->glassLifeTime = m->brokenGlassLifeTime;
@@ -164,9 +165,9 @@ void ColliderScript::HitMe(engine::Rigidbody* CurRigBody) {
   setAvalue += shape_kit::hit_energy(car_mass, car_speed, mass, speed) / shape_kit::kHitEnergyPerPressure;
   MeshShapeValue* hub = hub_of(ShapeObject);
   if (!hub) return;
-  const bool flags[shape_kit::kChannels] = {bpreasureFront,     bpreasureFrontL,    bpreasureFrontR, bpreasureSideFL,
-                                            bpreasureSideFR,    bpreasureDoorL,     bpreasureDoorR,  bpreasureSideBackL,
-                                            bpreasureSideBackR, bpreasureTop,       bpreasureBack,   bpreasureBackL,
+  const bool flags[shape_kit::kChannels] = {bpreasureFront,     bpreasureFrontL, bpreasureFrontR, bpreasureSideFL,
+                                            bpreasureSideFR,    bpreasureDoorL,  bpreasureDoorR,  bpreasureSideBackL,
+                                            bpreasureSideBackR, bpreasureTop,    bpreasureBack,   bpreasureBackL,
                                             bpreasureBackR};
   for (int i = 0; i < shape_kit::kChannels; ++i) {
     if (!flags[i]) continue;

@@ -13,9 +13,9 @@ namespace game {
 
 class KitFollower : public KitPart {
  public:
-  engine::Ref<engine::GameObject> ShapeObject;      // scene: the panel this follower drives
-  engine::Ref<engine::GameObject> BodyShapeObject;  // scene: the body hub's object
-  float setAvalue = 0;                              // accumulated hit value
+  engine::Ref<engine::GameObject> ShapeObject;                 // scene: the panel this follower drives
+  engine::Ref<engine::GameObject> BodyShapeObject;             // scene: the body hub's object
+  float setAvalue = 0;                                         // accumulated hit value
   float carMass = 0, carSpeed = 0, hitMass = 0, hitSpeed = 0;  // the last hit (kg, m/s)
 
   // The kit's energy input; adds the accumulated value to the panel's pressures.

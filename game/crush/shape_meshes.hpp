@@ -81,8 +81,7 @@ class MeshShapeValue final : public DrivenShapeMesh<MeshShapeValue, 13> {
         preasureBack = 0, preasureBackL = 0, preasureBackR = 0;
   float getPreasureFront = 0, getPreasureFrontL = 0, getPreasureFrontR = 0, getPreasureSideFL = 0,
         getPreasureSideFR = 0, getPreasureDoorL = 0, getPreasureDoorR = 0, getPreasureSideBackL = 0,
-        getPreasureSideBackR = 0, getPreasureTop = 0, getPreasureBack = 0, getPreasureBackL = 0,
-        getPreasureBackR = 0;
+        getPreasureSideBackR = 0, getPreasureTop = 0, getPreasureBack = 0, getPreasureBackL = 0, getPreasureBackR = 0;
   static const ShapeChannels<MeshShapeValue, 13> kChannels;
 
   // The pressure and read-back of a body channel.
@@ -102,8 +101,8 @@ class HoodMeshScript final : public DrivenShapeMesh<HoodMeshScript, 4> {
 class TrunkMeshScript final : public DrivenShapeMesh<TrunkMeshScript, 8> {
  public:
   TrunkMeshScript() : DrivenShapeMesh("TrunkMeshScript") {}
-  float preasureTop = 0, preasureTopL = 0, preasureTopR = 0, preasureSideL = 0, preasureSideR = 0,
-        preasureBack = 0, preasureBackL = 0, preasureBackR = 0;
+  float preasureTop = 0, preasureTopL = 0, preasureTopR = 0, preasureSideL = 0, preasureSideR = 0, preasureBack = 0,
+        preasureBackL = 0, preasureBackR = 0;
   float getPreasureTop = 0, getPreasureTopL = 0, getPreasureTopR = 0, getPreasureSideL = 0, getPreasureSideR = 0,
         getPreasureBack = 0, getPreasureBackL = 0, getPreasureBackR = 0;
   static const ShapeChannels<TrunkMeshScript, 8> kChannels;

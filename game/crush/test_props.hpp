@@ -62,7 +62,7 @@ class resetCar final : public engine::Behaviour {
 
 class Throw final : public engine::Behaviour {
  public:
-  engine::Template ball;   // scene: a template with a rigid body
+  engine::Template ball;  // scene: a template with a rigid body
   float throwPower = 10;  // m/s
   void update() override;
 };

@@ -49,8 +49,8 @@ engine::GameObject* broken_crate(engine::Engine& e) {
   engine::GameObject* root = e.create_object("BrokenCrate");
   for (int i = 0; i < 6; ++i) {
     const float a = static_cast<float>(i);
-    engine::GameObject* plank =
-        solid(e, "Plank", Vec3(0), {0.9f, 0.08f, 0.2f}, Color(0.6f, 0.42f, 0.22f), layer::Ground);
+    engine::GameObject* plank = solid(e, "Plank", Vec3(0), {0.9f, 0.08f, 0.2f}, Color(0.6f, 0.42f, 0.22f),
+                                      layer::Ground);
     plank->transform().set_parent(&root->transform(), false);
     plank->transform().set_local_position({0.3f * std::sin(a), 0.15f * a, 0.3f * std::cos(a)});
     plank->transform().set_local_euler_angles({10 * a, 60 * a, 20 * a});
@@ -157,7 +157,8 @@ void build_destruction_test(engine::Engine& e) {
   help->font_size = 20;
   help->effect = engine::ui::TextEffect::Outline;
   help->effect_color = Color(0, 0, 0, 0.8f);
-  help->set_text(choose_text(is_arabic, "Arrows: test car   R: reset it   Ctrl or click: throw a ball   click a blue box: push",
+  help->set_text(choose_text(is_arabic,
+                             "Arrows: test car   R: reset it   Ctrl or click: throw a ball   click a blue box: push",
                              "الأسهم: سيارة الاختبار   R: إعادتها   Ctrl أو نقرة: رمي كرة   انقر صندوقا أزرق: دفعه"));
   if (is_arabic) help->arabic_form = engine::text::ArabicForm::Default;
 }

@@ -180,12 +180,12 @@ void build_kit_test(engine::Engine& e) {
                                            Color(0.12f, 0.65f, 0.18f, 1)));
   TorkUIController* handbrake = pedal(kit_button(right, "Handbrake", choose_text(is_arabic, "HAND", "فرامل"),
                                                  {420, -320}, {120, 80}, Color(0.7f, 0.55f, 0.1f, 1)));
-  TorkUIController* nos = pedal(kit_button(right, "NOS", choose_text(is_arabic, "NOS", "نيترو"), {420, -220},
-                                           {120, 80}, Color(0.2f, 0.45f, 0.9f, 1)));
-  TorkUIController* steer_left =
-      pedal(kit_button(left, "SteerLeft", "\u25C0", {-580, -300}, {120, 120}, Color(0.25f, 0.27f, 0.33f, 1)));
-  TorkUIController* steer_right =
-      pedal(kit_button(left, "SteerRight", "\u25B6", {-440, -300}, {120, 120}, Color(0.25f, 0.27f, 0.33f, 1)));
+  TorkUIController* nos = pedal(kit_button(right, "NOS", choose_text(is_arabic, "NOS", "نيترو"), {420, -220}, {120, 80},
+                                           Color(0.2f, 0.45f, 0.9f, 1)));
+  TorkUIController* steer_left = pedal(
+      kit_button(left, "SteerLeft", "\u25C0", {-580, -300}, {120, 120}, Color(0.25f, 0.27f, 0.33f, 1)));
+  TorkUIController* steer_right = pedal(
+      kit_button(left, "SteerRight", "\u25B6", {-440, -300}, {120, 120}, Color(0.25f, 0.27f, 0.33f, 1)));
   auto* wheel = e.create_object("SteeringWheel")->add_component<Tork_SteeringWheel>();
   wheel->left = steer_left;
   wheel->right = steer_right;
@@ -239,7 +239,8 @@ void build_kit_test(engine::Engine& e) {
   help->font_size = 20;
   help->effect = engine::ui::TextEffect::Outline;
   help->effect_color = Color(0, 0, 0, 0.8f);
-  help->set_text(choose_text(is_arabic, "Arrows: gas and steering   Space: handbrake   Shift: nitro   E / Q: gear up / down",
+  help->set_text(choose_text(is_arabic,
+                             "Arrows: gas and steering   Space: handbrake   Shift: nitro   E / Q: gear up / down",
                              "الأسهم: الوقود والتوجيه   مسافة: فرامل اليد   شفت: نيترو   E / Q: رفع وخفض الغيار"));
   if (is_arabic) help->arabic_form = engine::text::ArabicForm::Default;
 }

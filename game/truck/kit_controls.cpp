@@ -40,7 +40,8 @@ void Tork_MobileButtons::GetVehicles() {
   const std::string& scene = engine().scene_name();
   if (kit::collects_vehicles(scene)) carControllers = every_controller(engine());
   if (kit::sets_player_flag(scene) && !carControllers.empty())
-    if (const Tork_CarControllerV3* first = carControllers.front().get()) PlayerControllerCar = first->AIController ? 0 : 1;
+    if (const Tork_CarControllerV3* first = carControllers.front().get())
+      PlayerControllerCar = first->AIController ? 0 : 1;
 }
 
 void Tork_MobileButtons::start() {
@@ -70,8 +71,8 @@ void Tork_MobileButtons::on_disable() {
 void Tork_MobileButtons::update() {
   std::erase_if(carControllers, [](const auto& c) { return !c; });
   if (carControllers.empty()) return;
-  const kit::Steering steering =
-      kit::steering_choice(Tork_Settings::useAccelerometerForSteering, Tork_Settings::useSteeringWheelForSteering);
+  const kit::Steering steering = kit::steering_choice(Tork_Settings::useAccelerometerForSteering,
+                                                      Tork_Settings::useSteeringWheelForSteering);
   if (Tork_SteeringWheel* w = steeringWheel.get()) w->game_object().set_active(steering.wheel);
   gyroInput = steering.tilt ? engine::Input::acceleration().x * Tork_Settings::gyroSensitivity : 0.0f;
 
@@ -250,7 +251,8 @@ void Tork_UIDashboardButton::Check() {
       isOn = false;
       break;
   }
-  if (engine::ui::Button* b = button.get()) b->normal_color = isOn ? engine::Color(1, 0.85f, 0.3f, 1) : engine::Color::white();
+  if (engine::ui::Button* b = button.get())
+    b->normal_color = isOn ? engine::Color(1, 0.85f, 0.3f, 1) : engine::Color::white();
 }
 
 }  // namespace game

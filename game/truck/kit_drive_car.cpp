@@ -28,7 +28,9 @@ engine::GameObject* drawn(engine::Engine& e, const std::string& name, engine::Tr
 
 }  // namespace
 
-Tork_Skidmarks* add_skidmarks(engine::Engine& e) { return e.create_object("Skidmarks")->add_component<Tork_Skidmarks>(); }
+Tork_Skidmarks* add_skidmarks(engine::Engine& e) {
+  return e.create_object("Skidmarks")->add_component<Tork_Skidmarks>();
+}
 
 KitDriveCar build_kit_drive_car(engine::Engine& e, const KitDriveCarOptions& o) {
   const assets::KitCarMeshes& m = assets::kit_car_meshes();
@@ -77,8 +79,8 @@ KitDriveCar build_kit_drive_car(engine::Engine& e, const KitDriveCarOptions& o) 
     drawn(e, p.name, ch, p.center + lift, m.panes[static_cast<std::size_t>(i)]);
   }
   for (float s : {1.0f, -1.0f}) {
-    drawn(e, s > 0 ? "MirrorL" : "MirrorR", ch, Vec3(kc::kMirrorLeft.x * s, kc::kMirrorLeft.y, kc::kMirrorLeft.z) + lift,
-          m.mirror)
+    drawn(e, s > 0 ? "MirrorL" : "MirrorR", ch,
+          Vec3(kc::kMirrorLeft.x * s, kc::kMirrorLeft.y, kc::kMirrorLeft.z) + lift, m.mirror)
         ->transform()
         .set_local_scale({s, 1, 1});
     drawn(e, s > 0 ? "WindowL" : "WindowR", ch,

@@ -63,9 +63,9 @@ GearStep gear_step(bool up, int current_gear, int total_gears, bool changing_gea
 // The lean the jolt draws (−20..−10 up, 10..20 down) and its pitch rate: only the sign counts.
 inline constexpr float kJoltPitchRate = 2;  // rad/s
 float manual_vertical_lean(float lean);
-inline constexpr float kJoltSeconds = 1;           // the simple lean model ends the jolt after this
+inline constexpr float kJoltSeconds = 1;  // the simple lean model ends the jolt after this
 inline constexpr float kJoltMarkIntensity = 0.499f;
-inline constexpr float kJoltMarkShift = 2;         // m/s along world right, times the frame time
+inline constexpr float kJoltMarkShift = 2;  // m/s along world right, times the frame time
 
 // The kit wheel of the player's current truck: `CurCar` (absent: truck 0; outside 0 to 12: truck
 // 0), its suspension and wheel size through the stored-float reader, raised to the set-up's

@@ -48,17 +48,17 @@ class TireDeformation final : public engine::Behaviour {
   struct Tire {
     float m_colliderRadius = 0;  // m
   } m_tireOk, m_tireFlat;
-  bool flat = false;                       // the tyre has gone flat
-  engine::TransformRef tireModel;          // squashed while flat
+  bool flat = false;               // the tyre has gone flat
+  engine::TransformRef tireModel;  // squashed while flat
   void awake() override;
   void update() override;
 };
 
 class Tork_Chassis final : public engine::Behaviour {
  public:
-  engine::Ref<engine::Rigidbody> mainRigid;  // the car body
-  float ManualVerticalLean = 0;              // rad/s of the jolt's pitch
-  float FakeTimer = 0;                       // game time the jolt ends; 0 = none pending
+  engine::Ref<engine::Rigidbody> mainRigid;    // the car body
+  float ManualVerticalLean = 0;                // rad/s of the jolt's pitch
+  float FakeTimer = 0;                         // game time the jolt ends; 0 = none pending
   float verticalLean = 3, horizontalLean = 3;  // degrees of body lean per g of acceleration and cornering
   void SetVerticalLean(float lean);
   void fixed_update() override;

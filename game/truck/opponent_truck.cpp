@@ -1,15 +1,14 @@
 #include "game/truck/opponent_truck.hpp"
 
-#include "engine/render/light.hpp"
-#include "game/truck/kit_wheels.hpp"
-
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/light.hpp"
 #include "engine/render/mesh.hpp"
 #include "engine/render/renderer.hpp"
 #include "game/assets/objects.hpp"
 #include "game/common/layers.hpp"
+#include "game/truck/kit_wheels.hpp"
 #include "game/truck/player_truck.hpp"
 
 namespace game {

@@ -42,7 +42,8 @@ engine::Curve sampled(F f) {
   std::vector<engine::Keyframe> keys;
   for (int i = 0; i <= n; ++i) {
     const float t = static_cast<float>(i) / n, h = 1.0f / n;
-    const float slope = (f(std::min(t + h, 1.0f)) - f(std::max(t - h, 0.0f))) / (std::min(t + h, 1.0f) - std::max(t - h, 0.0f));
+    const float slope = (f(std::min(t + h, 1.0f)) - f(std::max(t - h, 0.0f))) /
+                        (std::min(t + h, 1.0f) - std::max(t - h, 0.0f));
     keys.push_back({t, f(t), slope, slope});
   }
   return engine::Curve(std::move(keys));

@@ -69,9 +69,10 @@ TEST(ShapeKitRules, TyresBurstAtSideEightyOrCornerNinety) {
     float weight;
     int burst;  // corner, or -1
   };
-  const Case cases[] = {{SideFL, 80, CornerFL}, {FrontL, 90, CornerFL}, {FrontL, 89, -1},   {SideFR, 80, CornerFR},
-                        {FrontR, 90, CornerFR}, {SideBackL, 80, CornerRL}, {BackL, 90, CornerRL}, {SideBackR, 80, CornerRR},
-                        {BackR, 90, CornerRR},  {SideBackR, 79.9f, -1},   {Front, 1000, -1}};
+  const Case cases[] = {{SideFL, 80, CornerFL}, {FrontL, 90, CornerFL},    {FrontL, 89, -1},
+                        {SideFR, 80, CornerFR}, {FrontR, 90, CornerFR},    {SideBackL, 80, CornerRL},
+                        {BackL, 90, CornerRL},  {SideBackR, 80, CornerRR}, {BackR, 90, CornerRR},
+                        {SideBackR, 79.9f, -1}, {Front, 1000, -1}};
   for (const Case& c : cases) {
     BodyWeights w{};
     w[static_cast<std::size_t>(c.channel)] = c.weight;
@@ -128,7 +129,8 @@ TEST(ShapeKitRules, ColliderPoseTable) {
   };
   for (const Case& c : cases) {
     ColliderPose pose{};
-    ASSERT_EQ(collider_pose(c.d, c.destroyed_before, false, true, true, 0.4f, 0.002f, base_pos, base_scale, pose), c.moves)
+    ASSERT_EQ(collider_pose(c.d, c.destroyed_before, false, true, true, 0.4f, 0.002f, base_pos, base_scale, pose),
+              c.moves)
         << c.d;
     if (!c.moves) continue;
     for (int i = 0; i < 3; ++i) {
@@ -460,8 +462,8 @@ TEST_F(ShapeKitCar, DoorWindowsBreakAtTheirThresholdsKeepingTheMirror) {
     float weight;
     bool left, right;  // window broken
   };
-  const Case cases[] = {{Top, 10, true, true},     {Top, 9, false, false},       {SideBackL, 4, true, false},
-                        {SideBackR, 4, false, true}, {DoorL, 3, true, false},   {DoorR, 3, false, true},
+  const Case cases[] = {{Top, 10, true, true},       {Top, 9, false, false},  {SideBackL, 4, true, false},
+                        {SideBackR, 4, false, true}, {DoorL, 3, true, false}, {DoorR, 3, false, true},
                         {DoorR, 2.5f, false, false}};
   for (const Case& k : cases) {
     spawned.clear();
@@ -498,8 +500,9 @@ TEST_F(ShapeKitCar, TyresBurstToTheSmallRadiusOnlyWhenDestroyable) {
     bool destroyable;
     int burst;
   };
-  const Case cases[] = {{SideFL, 80, true, 0}, {FrontR, 90, true, 1}, {BackL, 90, true, 2}, {SideBackR, 80, true, 3},
-                        {FrontL, 89, true, -1}, {SideFL, 200, false, -1}, {BackR, 200, false, -1}};
+  const Case cases[] = {{SideFL, 80, true, 0},    {FrontR, 90, true, 1},  {BackL, 90, true, 2},
+                        {SideBackR, 80, true, 3}, {FrontL, 89, true, -1}, {SideFL, 200, false, -1},
+                        {BackR, 200, false, -1}};
   for (const Case& k : cases) {
     Car c = build({.destroyable_tire = k.destroyable});
     c.hub->pressure(k.channel) = k.weight;

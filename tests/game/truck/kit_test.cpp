@@ -106,9 +106,9 @@ TEST_F(KitButtons, WhoIsFedAndWithWhat) {
   struct Case {
     const char* what;
     std::vector<CarSpec> cars;
-    int player_flag;          // PlayerControllerCar after collecting
-    float gas;                // the buttons' gasInput
-    std::vector<bool> fed;    // per car
+    int player_flag;        // PlayerControllerCar after collecting
+    float gas;              // the buttons' gasInput
+    std::vector<bool> fed;  // per car
   };
   const Case cases[] = {
       {"none", {}, 0, 0, {}},
@@ -185,8 +185,8 @@ TEST_F(KitButtons, TheWheelWinsOverTiltAndIsHiddenWhenNotChosen) {
     bool tilt, wheel;
     bool shown, tilted;
   };
-  const Case cases[] = {{true, true, true, false}, {true, false, false, true}, {false, true, true, false},
-                        {false, false, false, false}};
+  const Case cases[] = {
+      {true, true, true, false}, {true, false, false, true}, {false, true, true, false}, {false, false, false, false}};
   for (const Case& c : cases) {
     const kit::Steering s = kit::steering_choice(c.tilt, c.wheel);
     EXPECT_EQ(s.wheel, c.shown);
@@ -221,10 +221,11 @@ TEST(KitRules, ReferenceController) {
     const char* scene;
     int ref;
   };
-  const Case cases[] = {{0, 0, "Scene01", -1},       {1, 0, "RacingScene01", 0},  {2, 0, "RacingScene01", 1},
-                        {2, 1, "RacingScene01", 0},  {3, 0, "Scene01", 1},        {2, 0, "Scene01Tether", 0},
+  const Case cases[] = {{0, 0, "Scene01", -1},        {1, 0, "RacingScene01", 0}, {2, 0, "RacingScene01", 1},
+                        {2, 1, "RacingScene01", 0},   {3, 0, "Scene01", 1},       {2, 0, "Scene01Tether", 0},
                         {2, 0, "Tork City Tether", 0}};
-  for (const Case& c : cases) EXPECT_EQ(kit::reference_controller(c.count, c.flag, c.scene), c.ref) << c.count << c.scene;
+  for (const Case& c : cases)
+    EXPECT_EQ(kit::reference_controller(c.count, c.flag, c.scene), c.ref) << c.count << c.scene;
 }
 
 // ---- the dashboard
@@ -524,11 +525,12 @@ TEST(KitRules, GearSteps) {
     int direction;
     GearStep step;
   };
-  const Case cases[] = {{true, 1, 6, false, 1, GearStep::UpWithJolt},     {true, 5, 6, false, 1, GearStep::Nothing},
-                        {true, 4, 6, false, 1, GearStep::UpWithJolt},     {true, 2, 6, true, 1, GearStep::Nothing},
-                        {true, 2, 6, false, -1, GearStep::ToFirstFromReverse}, {false, 0, 6, false, 1, GearStep::Nothing},
-                        {false, 1, 6, false, 1, GearStep::DownWithJolt},  {false, 3, 6, true, 1, GearStep::DownWithJolt},
-                        {false, -1, 6, false, -1, GearStep::Nothing}};
+  const Case cases[] = {
+      {true, 1, 6, false, 1, GearStep::UpWithJolt},          {true, 5, 6, false, 1, GearStep::Nothing},
+      {true, 4, 6, false, 1, GearStep::UpWithJolt},          {true, 2, 6, true, 1, GearStep::Nothing},
+      {true, 2, 6, false, -1, GearStep::ToFirstFromReverse}, {false, 0, 6, false, 1, GearStep::Nothing},
+      {false, 1, 6, false, 1, GearStep::DownWithJolt},       {false, 3, 6, true, 1, GearStep::DownWithJolt},
+      {false, -1, 6, false, -1, GearStep::Nothing}};
   for (const Case& c : cases)
     EXPECT_EQ(kit::gear_step(c.up, c.gear, c.total, c.changing, c.direction), c.step) << c.up << " " << c.gear;
   for (float lean : {-20.0f, -10.0f, -0.001f}) EXPECT_FLOAT_EQ(kit::manual_vertical_lean(lean), -2);

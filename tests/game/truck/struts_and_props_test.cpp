@@ -109,8 +109,10 @@ TEST(ConstrainMotionRule, OnlyTheSetAxesAreCancelled) {
     bool x, y, z;
     Vec3 change;
   };
-  const Case cases[] = {{true, true, true, {-1, 2, -3}}, {false, true, false, {0, 2, 0}},
-                        {true, false, false, {-1, 0, 0}}, {false, false, false, {0, 0, 0}}};
+  const Case cases[] = {{true, true, true, {-1, 2, -3}},
+                        {false, true, false, {0, 2, 0}},
+                        {true, false, false, {-1, 0, 0}},
+                        {false, false, false, {0, 0, 0}}};
   for (const Case& c : cases) EXPECT_EQ(constrained_change(v, c.x, c.y, c.z), c.change);
 }
 
