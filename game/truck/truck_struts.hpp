@@ -17,7 +17,9 @@ inline constexpr float kTop = 2.0f;           // m above the truck's origin: the
 inline constexpr float kInboard = 0.9f;       // m from the wheel toward the truck's middle (z)
 inline constexpr float kOutboard = 0.6f;      // m outboard of the wheel's centre line (x)
 inline constexpr float kMinWheelY = -0.755f;  // Damper's pose-0 wheel height
-inline constexpr float kMaxWheelY = 1.9f;     // the "MMax" bound of a level truck
+// The "MMax" bound of a level truck, as the set-up sends it: a level strut hardly moves (its wheel
+// would have to rise 2.655 m from pose 0 to reach pose 1).
+inline constexpr float kMaxWheelY = 1.9f;
 inline constexpr float wheel_y_at(float pose) { return kMinWheelY + (kMaxWheelY - kMinWheelY) * pose; }
 // From the mount to the wheel's hub at pose p, for a wheel `dz` ahead of its mount: the strut's
 // length (m) and its lean about x (degrees; the strut hangs along its -y).

@@ -646,6 +646,28 @@ TEST_F(ShapeKitCar, APartWithoutTheCarsSettingsOrAMissingPaneLogsOneLineAndSkips
     EXPECT_EQ(spawned["broken windowFront"], 0);
     EXPECT_FALSE(c.panes["reflectorGlassFL"]->active_self());  // the rest still breaks
   }
+  {
+    engine::log::Capture log;
+    Car c = build();
+    TireDestructionScript* lone = nullptr;
+    MoveCollider* blind = nullptr;
+    eng.build([&] {
+      lone = eng.create_object("LoneTyre")->add_component<TireDestructionScript>();
+      lone->car = c.root;
+      lone->bodyObject = &c.hub->game_object();
+      lone->FL = true;
+      blind = eng.create_object("BlindCollider")->add_component<MoveCollider>();
+      blind->car = c.root;
+      blind->body = true;
+    });
+    c.hub->preasureSideFL = 100;
+    frames(2);
+    EXPECT_EQ(log.count("TireDestructionScript on LoneTyre: no tyre or wheel collider"), 1u);
+    EXPECT_EQ(log.count("MoveCollider on BlindCollider: no source mesh"), 1u);
+    EXPECT_FALSE(lone->enabled());
+    EXPECT_FALSE(lone->burst);
+    EXPECT_TRUE(c.tyres[0]->burst);  // the car's own front left tyre
+  }
 }
 
 }  // namespace

@@ -365,9 +365,9 @@ class KitJolt : public KitTestBase {
   }
 };
 
-TEST_F(KitJolt, UpInSecondGearPitchesTheBodyAndMarksEachRearWheelOnce) {
+TEST_F(KitJolt, UpInGearTwoPitchesTheBodyAndMarksEachRearWheelOnce) {
   build();
-  set_gear(1);  // the second of six
+  set_gear(2);  // of six (0 to 5)
   engine::WheelHit rl, rr;
   ASSERT_TRUE(car.wheels[2]->collider()->get_ground_hit(rl));
   ASSERT_TRUE(car.wheels[3]->collider()->get_ground_hit(rr));
@@ -396,7 +396,7 @@ TEST_F(KitJolt, UpInSecondGearPitchesTheBodyAndMarksEachRearWheelOnce) {
   ASSERT_NE(strip, nullptr);
   EXPECT_EQ(strip->shared_mesh()->triangle_count(), 4);
   eng.run_for(car.controller->gearShiftingDelay + 0.05, kFrame);
-  EXPECT_EQ(car.controller->currentGear, 2);
+  EXPECT_EQ(car.controller->currentGear, 3);
 }
 
 TEST_F(KitJolt, DownInThirdPitchesTheOtherWay) {
