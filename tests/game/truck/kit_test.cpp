@@ -62,7 +62,7 @@ class KitTestBase : public testing::Test {
 
 // ---- the buttons
 
-struct CarSpec {
+struct CarSetup {
   bool ai;
   bool controllable;
   bool permanent_gas;
@@ -75,10 +75,10 @@ class KitButtons : public KitTestBase {
   TorkUIController *gas = nullptr, *handbrake = nullptr, *nos = nullptr;
   Tork_SteeringWheel* wheel = nullptr;
 
-  void build(const std::string& scene, const std::vector<CarSpec>& specs) {
+  void build(const std::string& scene, const std::vector<CarSetup>& setups) {
     cars.clear();
     load(scene, [&](engine::Engine& e) {
-      for (const CarSpec& s : specs) {
+      for (const CarSetup& s : setups) {
         auto* c = e.create_object("Car")->add_component<Tork_CarControllerV3>();
         c->AIController = s.ai;
         c->canControl = s.controllable;
@@ -105,7 +105,7 @@ class KitButtons : public KitTestBase {
 TEST_F(KitButtons, WhoIsFedAndWithWhat) {
   struct Case {
     const char* what;
-    std::vector<CarSpec> cars;
+    std::vector<CarSetup> cars;
     int player_flag;        // PlayerControllerCar after collecting
     float gas;              // the buttons' gasInput
     std::vector<bool> fed;  // per car
@@ -304,7 +304,7 @@ TEST(KitWheels, SizesFromTheCurrentTruckWithTheSetUpsFloors) {
     EXPECT_FLOAT_EQ(tyre->m_tireFlat.m_colliderRadius, c.radius - 0.35f) << what;
     EXPECT_TRUE(std::isfinite(wc->spring.length) && std::isfinite(wc->wheel.tireRadius)) << what;
   }
-  // The truck 4 case of the design: a tyre that flattens to 1.45.
+  // Truck 4 with a stored wheel size of 1.8: a tyre that flattens to 1.45.
   engine::prefs_use_memory();
   engine::prefs().set_int(keys::CurCar, 4);
   engine::prefs().set_float(keys::CarWheelSize(4), 1.8f);
