@@ -8,6 +8,7 @@
 #include "game/scenes/detail/demo_scene.hpp"
 #include "game/scenes/detail/effects_test_scene.hpp"
 #include "game/scenes/detail/introduction_scene.hpp"
+#include "game/scenes/detail/kit_test_scenes.hpp"
 #include "game/scenes/detail/level_up_scene.hpp"
 #include "game/scenes/detail/menu_scene.hpp"
 #include "game/scenes/detail/older_scenes.hpp"
@@ -55,6 +56,8 @@ void register_scenes(engine::SceneRegistry& registry) {
   registry.add("Demo", kFirstTestSceneIndex + 1, scenes::build_demo);
   registry.add("UITest", kFirstTestSceneIndex + 2, scenes::build_ui_test);
   registry.add("DriveTest", kFirstTestSceneIndex + 3, scenes::build_drive_test);
+  registry.add("KitTest", kFirstTestSceneIndex + 4, scenes::build_kit_test);
+  registry.add("DestructionTest", kFirstTestSceneIndex + 5, scenes::build_destruction_test);
   registry.add("EffectsTest", kFirstTestSceneIndex + 6, scenes::build_effects_test);
   registry.add("Sellect2Loading", kFirstTestSceneIndex + 10, scenes::build_sellect2_loading);
 }
