@@ -145,6 +145,8 @@ ArenaScene add_arena_truck(engine::Engine& e, const LevelLook& look, std::vector
   add_blob_shadow(e, out.truck, {3.6f, 5.6f});
   add_sticks(e, *out.truck, arena::start_heading());
 
+  // The gates counter shows from a race arena's countdown; a free-style arena has no gates.
+  if (CarDeck* deck = out.rig.deck; deck && deck->CarsLeftLabel) deck->CarsLeftLabel->game_object().set_active(false);
   if (CarDeck* deck = out.rig.deck; deck && out.rig.widgets) {
     const DashboardParts dash = build_dashboard(e, *out.rig.widgets);
     const GasIndicatorParts gas = build_gas_indicator(e, *out.rig.widgets);
@@ -315,6 +317,8 @@ ArenaScene build_race_arena_scene(engine::Engine& e, int state) {
   deck->RaceCountSound2 = sounds::countdown_go();
 
   dress(e, out, state, look, stands);
+  if (engine::Camera* cam = race->game_object().get_component_in_children<engine::Camera>(); cam && out.rig.camera)
+    move_shader_warm_up(e, *out.rig.camera, cam->game_object());
   bake_arena_mesh(e);
   return out;
 }

@@ -44,6 +44,8 @@ void build_race_level(engine::Engine& e) {
 
   deck->RaceCamera = add_race_camera(e, "RaceCamera", scene.truck, {}, true);
   if (engine::GameObject* follow = scene.camera) {
+    if (auto* opening = deck->RaceCamera->game_object().get_component_in_children<engine::Camera>())
+      move_shader_warm_up(e, *follow, opening->game_object());
     deck->MyWheelCam = follow;
     auto* blur = follow->add_component<MotionBlur>();
     blur->set_enabled(false);

@@ -13,6 +13,8 @@
 #include "engine/ui/gestures.hpp"
 #include "game/common/scenes.hpp"
 #include "game/common/tags.hpp"
+#include "game/effects/ios_post_effects.hpp"
+#include "game/effects/shader_database.hpp"
 #include "game/level/car_deck.hpp"
 #include "game/level/level_props.hpp"
 #include "game/scenes/arena_layout.hpp"
@@ -260,6 +262,44 @@ TEST_F(ArenaScenes, TheBrakeButtonWaitsForTheCountdown) {
     eng.run_for(0.2, 1.0f / 60);
     EXPECT_EQ(buttons->brakeButton->active_self(), c.brake_in_race) << c.scene;
     EXPECT_TRUE(buttons->gasButton->active_self()) << c.scene;
+  }
+}
+
+}  // namespace
+}  // namespace game::scenes::testing_levels
+
+namespace game::scenes::testing_levels {
+namespace {
+
+// The shader warm-up's black cover goes on the camera that shows at load; the camera switched on
+// at the first touch shows the countdown uncovered, and on the phones' look its picture reaches
+// the screen through the final blit. The gates counter waits for the countdown.
+TEST_F(ArenaScenes, TheCountdownIsNotCoveredByTheWarmUp) {
+  engine::QualitySettings::set_quality_level(0);
+  struct Case {
+    const char* scene;
+    bool gates_counter;
+  };
+  for (const Case c : {Case{"RacingScene01", false}, Case{"RacingArenaScene01", true}}) {
+    open(c.scene);
+    ASSERT_TRUE(deck->RaceCamera && deck->MyWheelCam) << c.scene;
+    auto* opening = deck->RaceCamera->game_object().get_component_in_children<engine::Camera>();
+    ASSERT_NE(opening, nullptr) << c.scene;
+    EXPECT_NE(opening->game_object().get_component<ShaderDatabase>(), nullptr) << c.scene;
+    if (c.gates_counter) {
+      EXPECT_FALSE(deck->CarsLeftLabel->game_object().active_self()) << c.scene;
+    }
+    touch();
+    eng.run_for(0.5, 1.0f / 60);
+    EXPECT_TRUE(deck->MyWheelCam->active_in_hierarchy()) << c.scene;
+    EXPECT_EQ(deck->MyWheelCam->get_component<ShaderDatabase>(), nullptr) << c.scene;
+    auto* blit = eng.find_object_of_type<IOSPostEffectsFinalBlit>();
+    ASSERT_NE(blit, nullptr) << c.scene;
+    EXPECT_NE(blit->chain(), nullptr) << c.scene;
+    EXPECT_EQ(blit->chain(), deck->MyWheelCam->get_component<IOSPostEffects>()) << c.scene;
+    if (c.gates_counter) {
+      EXPECT_TRUE(deck->CarsLeftLabel->game_object().active_self()) << c.scene;
+    }
   }
 }
 
