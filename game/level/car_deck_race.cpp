@@ -212,12 +212,15 @@ void CarDeck::rubber_band() {
     if (const auto label = race::arena_position(CurrentState, w, TotalGates - GatesNumber)) set_label(Cash, *label);
     return;
   }
-  if (PlayerTransform) {
+  // Both pushes go along its forward, so only while it faces down the track: turned round (a ramp
+  // can spin it) a push throws it back, it falls further behind, and every step pushes it again.
+  const bool down_the_track = fwd.z > 0;
+  if (PlayerTransform && down_the_track) {
     const float d = PlayerTransform->position().z - pos.z;
     const float dv = race::rubber_band(d, body->velocity().z, RacingCarsDifference);
     if (dv != 0) body->set_velocity(body->velocity() + fwd * dv);
   }
-  if (race::stuck(pos.z - AiLastPos.z)) body->set_velocity(body->velocity() + race::kStuckKick * fwd);
+  if (race::stuck(pos.z - AiLastPos.z) && down_the_track) body->set_velocity(body->velocity() + race::kStuckKick * fwd);
   AiLastPos = pos;
 }
 

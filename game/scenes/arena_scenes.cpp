@@ -150,7 +150,11 @@ ArenaScene add_arena_truck(engine::Engine& e, const LevelLook& look, std::vector
   if (CarDeck* deck = out.rig.deck; deck && out.rig.widgets) {
     const DashboardParts dash = build_dashboard(e, *out.rig.widgets);
     const GasIndicatorParts gas = build_gas_indicator(e, *out.rig.widgets);
-    if (out.drive) attach_gas_indicator(*out.drive, gas);
+    if (out.drive) {
+      attach_gas_indicator(*out.drive, gas);
+      out.drive->dashBoard = true;  // the dials, and the race start judged by them
+      out.drive->_dashboardType = TorkCarControllerV2::DashboardType::DeckDashboard;
+    }
     fill_dash(*deck, out.rig, dash.root, gas.holder);
   }
   if (truck.rules) {

@@ -56,7 +56,11 @@ void build_race_level(engine::Engine& e) {
     deck->RaceStartCounter = add_countdown_label(*widgets);
     const DashboardParts dash = build_dashboard(e, *widgets);
     const GasIndicatorParts gas = build_gas_indicator(e, *widgets);
-    if (auto* drive = scene.truck->get_component<TorkCarControllerV2>()) attach_gas_indicator(*drive, gas);
+    if (auto* drive = scene.truck->get_component<TorkCarControllerV2>()) {
+      attach_gas_indicator(*drive, gas);
+      drive->dashBoard = true;  // the dials, and the race start judged by them
+      drive->_dashboardType = TorkCarControllerV2::DashboardType::DeckDashboard;
+    }
     deck->DashToDisable.push_back(dash.root);
     deck->DashToDisable.push_back(gas.holder);
   }
