@@ -281,6 +281,8 @@ ArenaScene build_race_arena_scene(engine::Engine& e, int state) {
     out.gates.push_back(gate);
     gate_list.emplace_back(&gate->game_object());
   }
+  // The position label ("0/2", then the opponent's place) under the prize.
+  if (deck->Cash) deck->Cash->game_object().set_active(true);
   deck->Gates = gate_list;
   deck->GatesNumber = static_cast<int>(gate_list.size());
   deck->PassedGateSound = sounds::gate_passed();

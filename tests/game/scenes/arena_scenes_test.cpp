@@ -236,6 +236,7 @@ TEST_F(ArenaScenes, TheRaceArenasPositionLabelByState) {
     const std::string name = *scene::level_scene(Mode::Jam, c.state);
     open(name, c.state);
     EXPECT_EQ(cash_text(), "0/2") << name;
+    EXPECT_TRUE(deck->Cash->game_object().active_in_hierarchy()) << name;
     ASSERT_GE(deck->TotalGates, c.gates) << name;
     deck->RaceStarted = true;
     deck->AIPos->totalWaypointPassed = c.waypoints;
