@@ -5,7 +5,8 @@
 //       level's end (the controller's `Smashed`, then 3 s of the results), at most 300 s of
 //       game: game seconds per wall second (goal at least 100) and the 99th-percentile frame;
 //   arena_mesh: an arena's walkable mesh at load, a 300 x 200 m floor with 24 box obstacles,
-//       0.5 m cells, monotone regions (goal under 100 ms).
+//       0.5 m cells, monotone regions (goal under 100 ms);
+//   arena_scene_mesh: the same for "RacingArenaScene01"'s own colliders (walls, infield, obstacles).
 // The summary lines after the table print the figures beside the goals.
 #include <benchmark/benchmark.h>
 
@@ -26,6 +27,7 @@
 #include "game/common/handoff.hpp"
 #include "game/common/layers.hpp"
 #include "game/level/car_deck.hpp"
+#include "game/scenes/arena_course.hpp"
 #include "game/scenes/registry.hpp"
 
 namespace {
@@ -128,6 +130,34 @@ void arena_mesh(benchmark::State& state) {
 }
 BENCHMARK(arena_mesh)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+std::vector<double> g_scene_mesh_ms;
+
+// The mesh of "RacingArenaScene01" itself, baked again over the loaded scene's colliders.
+void arena_scene_mesh(benchmark::State& state) {
+  engine::PhysicsWorld world;
+  engine::SceneRegistry registry;
+  game::register_scenes(registry);
+  engine::Engine eng;
+  eng.add_system(&world);
+  eng.set_scene_registry(&registry);
+  [[maybe_unused]] auto fakes = engine::services::use_fakes();
+  engine::prefs_use_memory();
+  game::reset_handoff_values();
+  game::layer::set_layer_names();
+  engine::random::seed(7);
+  eng.load_scene("RacingArenaScene01");
+  eng.step(kFrame);
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    const bool baked = game::scenes::bake_arena_mesh(eng);
+    const auto t1 = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(baked);
+    g_scene_mesh_ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+  }
+  engine::services::reset();
+}
+BENCHMARK(arena_scene_mesh)->Unit(benchmark::kMillisecond)->Iterations(10);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -136,5 +166,8 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   if (!g_mesh_ms.empty())
     std::printf("arena mesh at load: median %.1f ms (goal: under 100 ms)\n", percentile(g_mesh_ms, 0.5));
+  if (!g_scene_mesh_ms.empty())
+    std::printf("RacingArenaScene01's own mesh: median %.1f ms (goal: under 100 ms)\n",
+                percentile(g_scene_mesh_ms, 0.5));
   return 0;
 }

@@ -44,6 +44,8 @@ void build_race_level(engine::Engine& e) {
 
   deck->RaceCamera = add_race_camera(e, "RaceCamera", scene.truck, {}, true);
   if (engine::GameObject* follow = scene.camera) {
+    if (auto* opening = deck->RaceCamera->game_object().get_component_in_children<engine::Camera>())
+      move_shader_warm_up(e, *follow, opening->game_object());
     deck->MyWheelCam = follow;
     auto* blur = follow->add_component<MotionBlur>();
     blur->set_enabled(false);
@@ -54,7 +56,11 @@ void build_race_level(engine::Engine& e) {
     deck->RaceStartCounter = add_countdown_label(*widgets);
     const DashboardParts dash = build_dashboard(e, *widgets);
     const GasIndicatorParts gas = build_gas_indicator(e, *widgets);
-    if (auto* drive = scene.truck->get_component<TorkCarControllerV2>()) attach_gas_indicator(*drive, gas);
+    if (auto* drive = scene.truck->get_component<TorkCarControllerV2>()) {
+      attach_gas_indicator(*drive, gas);
+      drive->dashBoard = true;  // the dials, and the race start judged by them
+      drive->_dashboardType = TorkCarControllerV2::DashboardType::DeckDashboard;
+    }
     deck->DashToDisable.push_back(dash.root);
     deck->DashToDisable.push_back(gas.holder);
   }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/log.hpp"
+#include "game/scenes/detail/arena_scenes.hpp"
 #include "game/scenes/detail/career_scenes.hpp"
 #include "game/scenes/detail/core_test_scene.hpp"
 #include "game/scenes/detail/demo_scene.hpp"
@@ -51,6 +52,11 @@ void register_scenes(engine::SceneRegistry& registry) {
   // The side-view races, "RacingScene01" .. "RacingScene9".
   for (int state = 1; state <= 9; ++state)
     register_listed_scene(registry, *scene::level_scene(Mode::Racing, state), scenes::build_race_level);
+  // The race arenas, "RacingArenaScene01" .. "RacingArenaScene9", and the free-style arenas.
+  for (int state = 1; state <= 9; ++state)
+    register_listed_scene(registry, *scene::level_scene(Mode::Jam, state), scenes::build_race_arena);
+  for (int state = 1; state <= 9; ++state)
+    register_listed_scene(registry, *scene::level_scene(Mode::FreeStyle, state), scenes::build_free_style_arena);
 
   registry.add("CoreTest", kFirstTestSceneIndex, scenes::build_core_test);
   registry.add("Demo", kFirstTestSceneIndex + 1, scenes::build_demo);
