@@ -99,8 +99,9 @@ IOSPostEffects* add_phone_chain(engine::Engine& e, engine::GameObject& camera) {
   chain->cheapPostEffects = true;
   chain->cameraBlitMat = engine::Material::create("Hidden/IOSPostEffects");
   engine::GameObject* blit = e.create_object("FinalBlitCamera");
-  // Under the camera whose picture it copies: the blit takes the main camera's chain when it
-  // starts, so a level camera switched on late (a race's, after the opening) gets its copy too.
+  // Under the camera whose picture it copies, so it is off while that camera is (a race's
+  // follow camera during the opening), and handed its chain: at its start the main camera may
+  // be another one.
   blit->transform().set_parent(&camera.transform(), false);
   auto* cam = blit->add_component<engine::Camera>();
   cam->clear_flags = engine::CameraClearFlags::Depth;
