@@ -50,6 +50,11 @@ void register_scenes(engine::SceneRegistry& registry) {
   // The side-view races, "RacingScene01" .. "RacingScene9".
   for (int state = 1; state <= 9; ++state)
     register_listed_scene(registry, *scene::level_scene(Mode::Racing, state), scenes::build_race_level);
+  // The states' events at their places, "Event01" .. "Event09" and "RacingEvent01" .. "09".
+  for (int state = 1; state <= 9; ++state) {
+    register_listed_scene(registry, *scene::event_scene(Mode::Career, state), scenes::build_event_level);
+    register_listed_scene(registry, *scene::event_scene(Mode::Racing, state), scenes::build_race_level);
+  }
 
   registry.add("CoreTest", kFirstTestSceneIndex, scenes::build_core_test);
   registry.add("Demo", kFirstTestSceneIndex + 1, scenes::build_demo);
