@@ -52,6 +52,7 @@ class IOSPostEffectsFinalBlit : public engine::Behaviour {
   IOSPostEffects* chain() const { return iOSPostEffects.get(); }
 
  private:
+  void find_chain();  // the main camera's chain, or that of the object named "Main Camera"
   engine::Ref<IOSPostEffects> iOSPostEffects;
 };
 
