@@ -202,7 +202,11 @@ void CarDeck::rubber_band() {
   const engine::Vec3 pos = t.position();
   const engine::Vec3 fwd = t.forward();
   if (IsArena) {
-    if (glm::length(pos - AiLastPos) < 0.2f) body->set_velocity(body->velocity() + race::kStuckKick * fwd);
+    // Not while it backs out by its own stuck rule: a forward kick would throw it back into what
+    // it is backing away from, every step, and hold it there for good.
+    const bool backing_out = ai->direction == -1;
+    if (glm::length(pos - AiLastPos) < 0.2f && !backing_out)
+      body->set_velocity(body->velocity() + race::kStuckKick * fwd);
     AiLastPos = pos;
     const int w = AIPos ? AIPos->totalWaypointPassed : 0;
     if (const auto label = race::arena_position(CurrentState, w, TotalGates - GatesNumber)) set_label(Cash, *label);

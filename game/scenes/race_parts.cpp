@@ -130,11 +130,15 @@ Sticks add_sticks(engine::Engine& e, engine::GameObject& truck, float game_orien
 
 OpponentTruck add_opponent(engine::Engine& e, CarDeck& deck, const Vec3& position, float heading) {
   OpponentTruck ai = build_opponent_truck(e, position, engine::math::euler(Vec3(0, heading, 0)));
+  wire_opponent(deck, ai);
+  return ai;
+}
+
+void wire_opponent(CarDeck& deck, const OpponentTruck& ai) {
   ai.finish->set_player_car(&deck);
   deck.AICarController = ai.controller;
   deck.AICarPos = ai.root;
   for (engine::GameObject* b : ai.bodies) deck.AICars.push_back(b);
-  return ai;
 }
 
 }  // namespace game::scenes

@@ -45,5 +45,7 @@ Sticks add_sticks(engine::Engine& engine, engine::GameObject& truck, float game_
 
 // The opponent at `position`, its finish reporting to `deck`, its bodies listed in the deck.
 OpponentTruck add_opponent(engine::Engine& engine, CarDeck& deck, const engine::Vec3& position, float heading);
+// The same wiring for an opponent built apart.
+void wire_opponent(CarDeck& deck, const OpponentTruck& opponent);
 
 }  // namespace game::scenes

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/log.hpp"
+#include "game/scenes/detail/arena_scenes.hpp"
 #include "game/scenes/detail/career_scenes.hpp"
 #include "game/scenes/detail/core_test_scene.hpp"
 #include "game/scenes/detail/demo_scene.hpp"
@@ -50,10 +51,18 @@ void register_scenes(engine::SceneRegistry& registry) {
   // The side-view races, "RacingScene01" .. "RacingScene9".
   for (int state = 1; state <= 9; ++state)
     register_listed_scene(registry, *scene::level_scene(Mode::Racing, state), scenes::build_race_level);
-  // The states' events at their places, "Event01" .. "Event09" and "RacingEvent01" .. "09".
+  // The race arenas, "RacingArenaScene01" .. "RacingArenaScene9", and the free-style arenas.
+  for (int state = 1; state <= 9; ++state)
+    register_listed_scene(registry, *scene::level_scene(Mode::Jam, state), scenes::build_race_arena);
+  for (int state = 1; state <= 9; ++state)
+    register_listed_scene(registry, *scene::level_scene(Mode::FreeStyle, state), scenes::build_free_style_arena);
+  // The states' events at their places, by the builders of their modes: "Event01" .. "Event09",
+  // "RacingEvent01" .. "09", "RacingJamEvent01" .. "09" and "FreeStyleEvent01" .. "09".
   for (int state = 1; state <= 9; ++state) {
     register_listed_scene(registry, *scene::event_scene(Mode::Career, state), scenes::build_event_level);
     register_listed_scene(registry, *scene::event_scene(Mode::Racing, state), scenes::build_race_level);
+    register_listed_scene(registry, *scene::event_scene(Mode::Jam, state), scenes::build_race_arena);
+    register_listed_scene(registry, *scene::event_scene(Mode::FreeStyle, state), scenes::build_free_style_arena);
   }
 
   registry.add("CoreTest", kFirstTestSceneIndex, scenes::build_core_test);

@@ -40,8 +40,8 @@ struct EventScene {
   const char* key;  // the difficulty key the track builder reads, or none (no builder)
 };
 
-// Every event name, and two slot levels of the same builders: a race with the event follow camera
-// and a career level with the career's.
+// Every event name, and three slot levels of the same builders: a race with the event follow
+// camera, a free-style arena with the chase camera and a career level with the career's.
 const EventScene kScenes[] = {
     {"Event01", 46, Cam::Event, false, 0, "EventDif1"},
     {"Event02", 47, Cam::Event, false, 0, "EventDif2"},
@@ -61,7 +61,26 @@ const EventScene kScenes[] = {
     {"RacingEvent07", 61, Cam::Event, false, 4.5f, "RaceDif7"},
     {"RacingEvent08", 62, Cam::Event, false, 4.5f, "RaceDif8"},
     {"RacingEvent09", 63, Cam::Event, false, 4.5f, "RaceDif9"},
+    {"RacingJamEvent01", 64, Cam::Chase, true, kNoLane, "RaceDif1"},
+    {"RacingJamEvent02", 65, Cam::Chase, true, kNoLane, "RaceDif2"},
+    {"RacingJamEvent03", 66, Cam::Chase, true, kNoLane, "RaceDif3"},
+    {"RacingJamEvent04", 67, Cam::Chase, true, kNoLane, "RaceDif4"},
+    {"RacingJamEvent05", 68, Cam::Chase, true, kNoLane, "RaceDif5"},
+    {"RacingJamEvent06", 69, Cam::Chase, true, kNoLane, "RaceDif6"},
+    {"RacingJamEvent07", 70, Cam::Chase, true, kNoLane, "RaceDif7"},
+    {"RacingJamEvent08", 71, Cam::Chase, true, kNoLane, "RaceDif8"},
+    {"RacingJamEvent09", 72, Cam::Chase, true, kNoLane, "RaceDif9"},
+    {"FreeStyleEvent01", 73, Cam::Chase, true, kNoLane, nullptr},
+    {"FreeStyleEvent02", 74, Cam::Chase, true, kNoLane, nullptr},
+    {"FreeStyleEvent03", 75, Cam::Chase, true, kNoLane, nullptr},
+    {"FreeStyleEvent04", 76, Cam::Chase, true, kNoLane, nullptr},
+    {"FreeStyleEvent05", 77, Cam::Chase, true, kNoLane, nullptr},
+    {"FreeStyleEvent06", 78, Cam::Chase, true, kNoLane, nullptr},
+    {"FreeStyleEvent07", 79, Cam::Chase, true, kNoLane, nullptr},
+    {"FreeStyleEvent08", 80, Cam::Chase, true, kNoLane, nullptr},
+    {"FreeStyleEvent09", 81, Cam::Chase, true, kNoLane, nullptr},
     {"RacingScene5", 23, Cam::Event, false, 4.5f, "RaceDif5"},
+    {"FreeStyleArenaScene4", 40, Cam::Chase, true, kNoLane, nullptr},
     {"Scene4", 13, Cam::Side, false, 0, "DifLevel4"},
 };
 
