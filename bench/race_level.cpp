@@ -4,6 +4,8 @@
 //       the gas held (the pedal's key; in the arena the same key pushes the left stick) to the
 //       level's end (the controller's `Smashed`, then 3 s of the results), at most 300 s of
 //       game: game seconds per wall second (goal at least 100) and the 99th-percentile frame;
+//   BM_RaceRun/FreeStyleEvent01: the free-style event as the slot screen launches it
+//       (`IsFreeStyleEvent` 1), under the chase camera, to its 3:00 end and the results;
 //   arena_mesh: an arena's walkable mesh at load, a 300 x 200 m floor with 24 box obstacles,
 //       0.5 m cells, monotone regions (goal under 100 ms);
 //   arena_scene_mesh: the same for "RacingArenaScene01"'s own colliders (walls, infield, obstacles).
@@ -49,7 +51,8 @@ struct Run {
   bool ended = false;
 };
 
-void BM_RaceRun(benchmark::State& state, const char* scene) {
+// `event_flag`: the mode's event flag stored as 1 before the load, or none.
+void BM_RaceRun(benchmark::State& state, const char* scene, const char* event_flag) {
   Run r;
   for (auto _ : state) {
     engine::PhysicsWorld world;
@@ -66,6 +69,7 @@ void BM_RaceRun(benchmark::State& state, const char* scene) {
     game::layer::set_layer_names();
     engine::random::seed(7);
     game::handoff::SellectControlDeck::CurrentState = 1;
+    if (event_flag) engine::prefs().set_int(event_flag, 1);
     eng.load_scene(scene);
     engine::InputScript script;
     script.key_down(0, engine::KeyCode::UpArrow).touch_begin(1.0, 0, {640, 360}).touch_end(1.05, 0, {640, 360});
@@ -98,8 +102,15 @@ void BM_RaceRun(benchmark::State& state, const char* scene) {
       r.game_seconds, r.ended ? " to the level's end" : " (no end)", r.wall_seconds, speed, p99,
       percentile(r.frame_ms, 1.0));
 }
-BENCHMARK_CAPTURE(BM_RaceRun, RacingScene01, "RacingScene01")->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(BM_RaceRun, RacingArenaScene01, "RacingArenaScene01")
+BENCHMARK_CAPTURE(BM_RaceRun, RacingScene01, "RacingScene01", nullptr)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_RaceRun, RacingArenaScene01, "RacingArenaScene01", nullptr)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_RaceRun, FreeStyleEvent01, "FreeStyleEvent01", "IsFreeStyleEvent")
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);

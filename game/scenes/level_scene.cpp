@@ -32,6 +32,7 @@ namespace ls = level_scene;
 CareerTruck place_truck(engine::Engine& e, const LevelSceneOptions& o) {
   PlayerTruckOptions options;
   options.position = {o.truck_x, 1.4f, ls::kTruckZ};
+  options.level_camera = o.camera;
   CareerTruck career = o.event_truck ? build_event_truck(e, options, false) : build_career_truck(e, options);
   if (career.rules) add_truck_colors_manager(e, *career.rules);
   if (CarDeck* deck = career.rig.deck)
@@ -119,6 +120,14 @@ LevelScene build_level_scene(engine::Engine& e, const LevelSceneOptions& options
 void build_career_level(engine::Engine& e) {
   LevelSceneOptions options;
   options.state = classify_level(e.scene_name()).state;
+  build_level_scene(e, options);
+}
+
+void build_event_level(engine::Engine& e) {
+  LevelSceneOptions options;
+  options.state = classify_level(e.scene_name()).state;
+  options.event_truck = true;
+  options.camera = LevelCamera::Event;
   build_level_scene(e, options);
 }
 

@@ -5,7 +5,8 @@
 // builds the track from 130 to 770 while the truck rolls; a few coins and a boost on the run-up;
 // after 840 a hazard that a kicker lets the truck clear, "Finish" at 900 and a "Finish2" stop
 // beyond; crowd stands along the far side with their camera flashes; lamps along the track at
-// night; soft blob shadows under the truck and the cars. The race tracks reuse it with `IsRace`.
+// night; soft blob shadows under the truck and the cars. The race tracks reuse it with `IsRace`,
+// the career events with the event truck and the event follow camera.
 #pragma once
 
 #include "engine/core/engine.hpp"
@@ -34,6 +35,9 @@ struct LevelSceneOptions {
   bool IsRace = false;       // race tracks: the builder's race spacing, no car rows, no hazard
   float truck_x = 0;         // the truck's lane (races: 4.5)
   bool event_truck = false;  // the event truck's rules (`CarNewEvent`) instead of the career's
+  // The side view: the career levels' follow camera, or the event follow camera of the event
+  // levels and the side-view races.
+  LevelCamera camera = LevelCamera::Career;
 };
 
 struct LevelScene {
@@ -47,5 +51,10 @@ LevelScene build_level_scene(engine::Engine& engine, const LevelSceneOptions& op
 
 // The builder registered for the nine career names: the state from the scene's name.
 void build_career_level(engine::Engine& engine);
+
+// The career events ("Event01" .. "Event09"): the career track and its builder (which reads the
+// event's difficulty while `IsEvent` is stored as 1), the event truck (`CarNewEvent`, neither a
+// race nor an arena, in the middle lane x 0) and the event follow camera.
+void build_event_level(engine::Engine& engine);
 
 }  // namespace game::scenes

@@ -1,8 +1,9 @@
-// The side-view races ("RacingScene01" .. "03", "RacingScene4" .. "9"): the career level's track
-// with `IsRace` (ramp groups alone, farther apart, copied into both lanes), the event truck in the
-// lane x 4.5 and the opponent at -4, the countdown, the dashboard and gas indicator, the race
-// camera opening on the cinematic rig, and the side-view follow camera with its motion blur
-// switched on at the first touch.
+// The side-view races ("RacingScene01" .. "03", "RacingScene4" .. "9") and the racing events
+// ("RacingEvent01" .. "09"): the career level's track with `IsRace` (ramp groups alone, farther
+// apart, copied into both lanes), the event truck in the lane x 4.5 and the opponent at -4, the
+// countdown, the dashboard and gas indicator, the race camera opening on the cinematic rig, and
+// the event follow camera (`SpringFollowCameraEvent`, leading further at speed) with its motion
+// blur switched on at the first touch.
 #include "game/scenes/detail/race_scene.hpp"
 
 #include "engine/render/camera.hpp"
@@ -27,6 +28,7 @@ void build_race_level(engine::Engine& e) {
   options.IsRace = true;
   options.truck_x = event::kRaceLaneX;
   options.event_truck = true;
+  options.camera = LevelCamera::Event;
   const LevelScene scene = build_level_scene(e, options);
   CarDeck* deck = scene.truck ? scene.truck->get_component<CarDeck>() : nullptr;
   if (!deck) return;

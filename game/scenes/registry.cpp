@@ -57,6 +57,14 @@ void register_scenes(engine::SceneRegistry& registry) {
     register_listed_scene(registry, *scene::level_scene(Mode::Jam, state), scenes::build_race_arena);
   for (int state = 1; state <= 9; ++state)
     register_listed_scene(registry, *scene::level_scene(Mode::FreeStyle, state), scenes::build_free_style_arena);
+  // The states' events at their places, by the builders of their modes: "Event01" .. "Event09",
+  // "RacingEvent01" .. "09", "RacingJamEvent01" .. "09" and "FreeStyleEvent01" .. "09".
+  for (int state = 1; state <= 9; ++state) {
+    register_listed_scene(registry, *scene::event_scene(Mode::Career, state), scenes::build_event_level);
+    register_listed_scene(registry, *scene::event_scene(Mode::Racing, state), scenes::build_race_level);
+    register_listed_scene(registry, *scene::event_scene(Mode::Jam, state), scenes::build_race_arena);
+    register_listed_scene(registry, *scene::event_scene(Mode::FreeStyle, state), scenes::build_free_style_arena);
+  }
 
   registry.add("CoreTest", kFirstTestSceneIndex, scenes::build_core_test);
   registry.add("Demo", kFirstTestSceneIndex + 1, scenes::build_demo);
