@@ -43,12 +43,6 @@ class ArenaScenes : public LevelSceneTest {
     ASSERT_NE(rules, nullptr);
     eng.step(1.0f / 60);
   }
-  void touch() {
-    auto* kit = engine::ui::GestureKit::find();
-    ASSERT_NE(kit, nullptr);
-    kit->recognizer().feed({0, engine::ui::PointerPhase::Began, {100, 100}, 0});
-    kit->recognizer().feed({0, engine::ui::PointerPhase::Ended, {100, 100}, 0.05});
-  }
   // The truck put down at `at` (standing, facing along the loop), then a few frames.
   void put_truck(const Vec3& at) {
     auto* body = truck->get_component<engine::Rigidbody>();

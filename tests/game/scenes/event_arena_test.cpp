@@ -99,12 +99,6 @@ class ArenaEvents : public LevelSceneTest {
     inbox = deck->Camera->add_component<CameraInbox>();
     eng.step(kFrame);
   }
-  void touch() {
-    auto* kit = engine::ui::GestureKit::find();
-    ASSERT_NE(kit, nullptr);
-    kit->recognizer().feed({0, engine::ui::PointerPhase::Began, {100, 100}, 0});
-    kit->recognizer().feed({0, engine::ui::PointerPhase::Ended, {100, 100}, 0.05});
-  }
   void put_truck(const Vec3& at) {
     auto* body = truck->get_component<engine::Rigidbody>();
     body->set_velocity(Vec3(0));

@@ -101,13 +101,6 @@ class EventScenes : public LevelSceneTest {
     builder = eng.find_object_of_type<StageSetup>();
     eng.step(kFrame);
   }
-  // A tap anywhere: a race's countdown starts and its follow camera comes on.
-  void touch() {
-    auto* kit = engine::ui::GestureKit::find();
-    ASSERT_NE(kit, nullptr);
-    kit->recognizer().feed({0, engine::ui::PointerPhase::Began, {100, 100}, 0});
-    kit->recognizer().feed({0, engine::ui::PointerPhase::Ended, {100, 100}, 0.05});
-  }
   CarDeck* deck = nullptr;
 };
 
