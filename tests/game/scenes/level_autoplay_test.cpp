@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -34,17 +35,19 @@ struct Play {
   std::uint32_t seed;
 };
 
-std::string play_name(const testing::TestParamInfo<Play>& info) {
-  const Play& p = info.param;
+std::string play_text(const Play& p) {
   return std::string(p.scene) + (p.force_hi ? "_high_" : "_low_") + "seed" + std::to_string(p.seed);
 }
+std::string play_name(const testing::TestParamInfo<Play>& info) { return play_text(info.param); }
+void PrintTo(const Play& p, std::ostream* os) { *os << play_text(p); }
 
 // An easy, a medium and a hard state, each at both qualities, for every seed given.
 std::vector<Play> plays(const std::vector<std::uint32_t>& seeds) {
   std::vector<Play> out;
   for (std::uint32_t seed : seeds)
     for (bool hi : {false, true})
-      for (const Play& p : {Play{"Scene01", 1, 1, hi, seed}, Play{"Scene4", 4, 2, hi, seed}, Play{"Scene9", 9, 3, hi, seed}})
+      for (const Play& p :
+           {Play{"Scene01", 1, 1, hi, seed}, Play{"Scene4", 4, 2, hi, seed}, Play{"Scene9", 9, 3, hi, seed}})
         out.push_back(p);
   return out;
 }
@@ -76,10 +79,12 @@ class AutoPlay : public LevelSceneTest, public testing::WithParamInterface<Play>
     const engine::Vec3 v = truck->get_component<engine::Rigidbody>()->velocity();
     char line[224];
     std::snprintf(line, sizeof line,
-                  "t %5.1f  z %6.1f  y %5.2f  vz %5.1f  vy %5.1f  up.y %5.2f  forward.z %5.2f  engine %d rpm %5.0f gear %d  wheels %5.0f %5.0f  clutch %.2f",
+                  "t %5.1f  z %6.1f  y %5.2f  vz %5.1f  vy %5.1f  up.y %5.2f  forward.z %5.2f  engine %d rpm %5.0f "
+                  "gear %d  wheels %5.0f %5.0f  clutch %.2f",
                   t, at.z, at.y, v.z, v.y, truck->transform().up().y, truck->transform().forward().z,
                   drive->engineRunning, drive->engineRPM, drive->currentGear,
-                  drive->FrontLeftWheelCollider.get()->rpm(), drive->RearLeftWheelCollider.get()->rpm(), drive->clutchInput);
+                  drive->FrontLeftWheelCollider.get()->rpm(), drive->RearLeftWheelCollider.get()->rpm(),
+                  drive->clutchInput);
     samples_.emplace_back(line);
     if (samples_.size() > 24) samples_.pop_front();
   }
@@ -143,7 +148,8 @@ TEST_P(AutoPlay, GasHeldReachesTheFinishGradesAndStoresThePayout) {
   EXPECT_EQ(engine::prefs().get_int(keys::MyCash), 1000 + deck->EarnedCash);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, AutoPlay, testing::ValuesIn(plays({1, 2, 3})), play_name);
+// A few seeded layouts of each state; a sweep by hand (above) runs many more.
+INSTANTIATE_TEST_SUITE_P(Levels, AutoPlay, testing::ValuesIn(plays({1, 3, 4})), play_name);
 INSTANTIATE_TEST_SUITE_P(Sweep, AutoPlay, testing::ValuesIn(sweep_plays()), play_name);
 
 }  // namespace
