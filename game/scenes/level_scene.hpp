@@ -22,9 +22,11 @@ namespace level_scene {
 inline constexpr float kTruckZ = 0;       // the truck's start
 inline constexpr float kRunUpEnd = 130;   // the first group's earliest foot
 inline constexpr float kFixedFrom = 840;  // fixed items from here on (a group before 770 reaches 840)
-inline constexpr float kKickerZ = 846;    // the kicker's foot before the hazard
-// The kicker's lip is at 856: a truck leaving it at 10 m/s comes down near 866, at 13 m/s near 873.
-inline constexpr float kHazardZ = 857;
+// The kicker's foot before the hazard, far enough past 840 that a truck flown off the ramp at the
+// end of a last group (whose row is not placed) comes down on flat ground before it, not on its face.
+inline constexpr float kKickerZ = 854;
+// The kicker's lip is at 864: a truck leaving it at 10 m/s comes down near 874, at 13 m/s near 881.
+inline constexpr float kHazardZ = 865;
 inline constexpr float kHazardLength = 6;
 inline constexpr float kFinishZ = 900;
 inline constexpr float kFinish2Z = 960;
