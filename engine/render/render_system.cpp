@@ -48,6 +48,9 @@ struct Frustum {
 
 RenderSystem* g_current_system = nullptr;
 
+// The drawing callbacks (pre/post render, about to be drawn) go to switched-on components of
+// active objects only, as the frame callbacks do; each is checked just before its call, since an
+// earlier callback may switch a later component or the whole object off.
 template <class T>
 void for_components(GameObject& g, T&& fn) {
   // Callbacks may add or remove components: walk handles taken first.
@@ -55,7 +58,7 @@ void for_components(GameObject& g, T&& fn) {
   list.reserve(g.components().size());
   for (const auto& c : g.components()) list.emplace_back(c.get());
   for (const auto& r : list)
-    if (Behaviour* b = r.get()) fn(*b);
+    if (Behaviour* b = r.get(); b && b->is_active_and_enabled()) fn(*b);
 }
 
 }  // namespace
