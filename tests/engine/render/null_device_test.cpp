@@ -394,6 +394,55 @@ TEST_F(NullScene, LensFlaresAddGlowsOnlyWhenInFrontOfTheCamera) {
   EXPECT_EQ(device.count(Kind::Draw2D), 0u);
 }
 
+// Where the glow lands: through the camera that draws the world, even when a camera that draws
+// nothing (culling mask 0) copies a texture to the screen above it.
+TEST(NullDeviceFlares, AFlareIsPlacedThroughTheCameraThatDrawsTheWorld) {
+  struct Case {
+    const char* what;
+    bool main_into_texture, copy_camera;
+  };
+  const Case cases[] = {{"one screen camera", false, false},
+                        {"a copy camera above a screen camera", false, true},
+                        {"the main camera draws into a texture the copy camera shows", true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Engine e;
+    NullDevice d;
+    RenderSystem rs{e, d};
+    Screen::set_size(1280, 720);
+    GameObject* mg = e.create_object("Main Camera");
+    mg->tag = "MainCamera";
+    mg->transform().set_position({0, 0, -10});
+    auto* main = mg->add_component<Camera>();
+    auto texture = std::make_shared<RenderTexture>(1024, 512);
+    if (c.main_into_texture) {
+      main->target_texture = texture;
+      main->set_aspect(1280.0f / 720.0f);
+    }
+    if (c.copy_camera) {
+      GameObject* cg = e.create_object("Copy");
+      cg->transform().set_position({50, 30, 0});  // looking elsewhere: it draws nothing anyway
+      auto* copy = cg->add_component<Camera>();
+      copy->depth = 1;
+      copy->culling_mask = 0;
+      copy->clear_flags = CameraClearFlags::Depth;
+    }
+    GameObject* lamp = e.create_object("lamp");
+    lamp->transform().set_position({4, 2, 10});
+    lamp->add_component<LensFlare>();
+    e.step(1.0f / 60.0f);
+    ASSERT_EQ(d.quads_2d.size(), 4u);
+    const Draw2DQuad& q = d.quads_2d[0];
+    const Vec2 centre = (q.corners[0] + q.corners[2]) * 0.5f;
+    // Through a 1280 x 720 view from (0, 0, -10): right of and above the middle.
+    const Vec3 v = main->world_to_viewport_point({4, 2, 10});
+    EXPECT_NEAR(centre.x, v.x * 1280, 1.0f);
+    EXPECT_NEAR(centre.y, 720 - v.y * 720, 1.0f);
+    EXPECT_GT(centre.x, 640);
+    EXPECT_LT(centre.y, 360);
+  }
+}
+
 TEST_F(NullScene, ALensFlareKeepsGrowingPastBrightnessOneWithoutFillingTheScreen) {
   camera();
   GameObject* sun = eng.create_object("sun");
