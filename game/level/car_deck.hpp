@@ -235,32 +235,32 @@ class CarDeck : public engine::Behaviour, public RaceFinishReceiver {
   // ---- the race (car_deck_race.cpp)
   void StartRaceCounting();  // the race countdown
   engine::Routine CountDown();
-  void StartRace();
+  virtual void StartRace();
   void AIFinished() override;                 // the opponent crossed "Finish"
   engine::Routine ChangeCameraToCenimatic();  // the race camera's opening views
   engine::Routine ChangeCameraToFPS();
 
   // ---- offers, the bought boost, navigation and the camera (car_deck_offers.cpp); the display's
   // buttons are bound to these
-  void ShowAds();       // the offer panel's watch button: a rewarded video, paid when it finishes
-  void RemovePanel();   // the offer panel's no button
+  virtual void ShowAds();  // the offer panel's watch button: a rewarded video, paid when it finishes
+  virtual void RemovePanel();  // the offer panel's no button
   void RestartOffer();  // the restart offer: takes the prize (at most the cash held) and asks
   void MenuOffer();
   void RestartOfferYes();  // gives back what the offer took, then restarts
   void RestartOfferNo();
   void MenuOfferYes();
   void MenuOfferNo();
-  void Menu();
-  void Restart();
+  virtual void Menu();
+  virtual void Restart();
   void LoadSellect2();
-  void GoToMenuAfterTutorial();
-  void PurchaseBoost();
+  virtual void GoToMenuAfterTutorial();
+  virtual void PurchaseBoost();
   void UsePurchasedBoost();
   void CameraMoveUp();
   void CameraMoveBack();
   void CameraZoom();
   // The rewarded video's result; reaches a level still alive only.
-  void HandleShowResult(engine::services::ShowResult result);
+  virtual void HandleShowResult(engine::services::ShowResult result);
   // ---- the scene changes, as timed routines
   engine::Routine ShowMenu();
   engine::Routine ShowLevelUp();
@@ -279,7 +279,9 @@ class CarDeck : public engine::Behaviour, public RaceFinishReceiver {
   bool free_style_arena() const { return IsArena && !IsRacing; }
   bool race_arena() const { return IsArena && IsRacing; }
 
- private:
+ protected:
+  // The opponent's body and values for a choice made (`SetCars` and the event-city choice).
+  void apply_opponent(const race::Choice& choice);
   void show_or_queue(level::BannerKind kind, int air_value = 0, bool english_only = false);
   void show_banner(const std::string& text, bool arabic);
   void score_points(int k);

@@ -32,6 +32,7 @@ namespace ls = level_scene;
 CareerTruck place_truck(engine::Engine& e, const LevelSceneOptions& o) {
   PlayerTruckOptions options;
   options.position = {o.truck_x, 1.4f, ls::kTruckZ};
+  options.level_camera = o.camera;
   CareerTruck career = o.event_truck ? build_event_truck(e, options, false) : build_career_truck(e, options);
   if (career.rules) add_truck_colors_manager(e, *career.rules);
   if (CarDeck* deck = career.rig.deck)
@@ -66,7 +67,7 @@ void add_finish_stretch(engine::Engine& e, bool race) {
 }  // namespace
 
 LevelScene build_level_scene(engine::Engine& e, const LevelSceneOptions& options) {
-  const LevelLook& look = level_look(options.state);
+  const LevelLook& look = options.look ? *options.look : level_look(options.state);
   LevelScene out;
   apply_look(e, look);
   add_ground(e, look);

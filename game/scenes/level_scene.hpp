@@ -10,6 +10,7 @@
 
 #include "engine/core/engine.hpp"
 #include "game/level/level_rig.hpp"
+#include "game/scenes/level_look.hpp"
 
 namespace game {
 class StageSetup;
@@ -34,6 +35,8 @@ struct LevelSceneOptions {
   bool IsRace = false;       // race tracks: the builder's race spacing, no car rows, no hazard
   float truck_x = 0;         // the truck's lane (races: 4.5)
   bool event_truck = false;  // the event truck's rules (`CarNewEvent`) instead of the career's
+  LevelCamera camera = LevelCamera::Career;  // the side view of the career or of the events
+  const LevelLook* look = nullptr;           // a look of its own, else the state's row
 };
 
 struct LevelScene {

@@ -50,6 +50,10 @@ void register_scenes(engine::SceneRegistry& registry) {
   // The side-view races, "RacingScene01" .. "RacingScene9".
   for (int state = 1; state <= 9; ++state)
     register_listed_scene(registry, *scene::level_scene(Mode::Racing, state), scenes::build_race_level);
+  // The event-city races of the event screens.
+  for (std::string_view name :
+       {scene::ARace01, scene::ARace02, scene::ARace03, scene::ANature01, scene::ANature02, scene::ANature03})
+    register_listed_scene(registry, name, scenes::build_event_city_race);
 
   registry.add("CoreTest", kFirstTestSceneIndex, scenes::build_core_test);
   registry.add("Demo", kFirstTestSceneIndex + 1, scenes::build_demo);
