@@ -161,7 +161,9 @@ LevelRig add_level_rig(engine::Engine& engine, engine::GameObject* truck, LevelC
   engine.build([&] {
     if (!engine.find_object_of_type<engine::ui::GestureKit>(true))
       engine.create_object("Gestures")->add_component<engine::ui::GestureKit>();
-    if (!engine.find_object_of_type<engine::ui::ScreenFader>(true)) engine::ui::make_screen_fader(engine);
+    // The event-city controller opens without a fade: its screen starts clear.
+    const bool event_city = classify_level(engine.scene_name()).event_city;
+    if (!engine.find_object_of_type<engine::ui::ScreenFader>(true)) engine::ui::make_screen_fader(engine, !event_city);
 
     rig.camera = camera == LevelCamera::Chase ? make_chase_camera(engine, truck, rig.chase)
                                               : make_camera(engine, truck, camera, rig.follow);
@@ -174,8 +176,7 @@ LevelRig add_level_rig(engine::Engine& engine, engine::GameObject* truck, LevelC
     if (!truck->get_component<engine::AudioSource>())
       truck->add_component<engine::AudioSource>()->play_on_awake = false;
     // The event-city races have their own variant of the controller.
-    CarDeck* deck = classify_level(engine.scene_name()).event_city ? truck->add_component<CarDeckEvent>()
-                                                                    : truck->add_component<CarDeck>();
+    CarDeck* deck = event_city ? truck->add_component<CarDeckEvent>() : truck->add_component<CarDeck>();
     rig.deck = deck;
     deck->Player = truck;
     deck->Camera = rig.camera;
