@@ -3,11 +3,9 @@
 #include <cmath>
 
 #include "engine/audio/source.hpp"
-#include "engine/render/particles.hpp"
-#include "engine/render/shader.hpp"
 #include "game/assets/objects.hpp"
+#include "game/assets/particle_looks.hpp"
 #include "game/assets/sounds/sounds.hpp"
-#include "game/assets/textures.hpp"
 
 namespace game::car_parts {
 namespace {
@@ -71,14 +69,6 @@ float hash01(std::uint32_t x) {
   x *= 0x27d4eb2du;
   x ^= x >> 15;
   return static_cast<float>(x & 0xffffu) / 65535.0f;
-}
-
-engine::MaterialPtr particle_material(const char* shader) {
-  static const auto dot = assets::soft_dot();
-  engine::MaterialPtr m = engine::Material::create(shader);
-  if (!m) m = std::make_shared<engine::Material>(engine::Shader::find("Hidden/Internal-Particle"));
-  m->set_main_texture(dot);
-  return m;
 }
 
 }  // namespace
@@ -155,23 +145,19 @@ engine::GameObject* make_dust(engine::Engine& engine, engine::Transform* parent)
   engine::GameObject* dust = engine.create_object("Dust");
   dust->transform().set_parent(parent, false);
   dust->transform().set_local_position({0, 0.3f, 0});
-  auto* e = dust->add_component<engine::ParticleEmitter>();
-  e->one_shot = true;
-  e->min_emission = e->max_emission = 40;
-  e->min_size = 0.6f;
-  e->max_size = 1.3f;
-  e->min_energy = 0.8f;
-  e->max_energy = 1.6f;
-  e->ellipsoid = {1.0f, 0.2f, 2.0f};
-  e->rnd_velocity = {2.0f, 1.0f, 2.0f};
-  e->world_velocity = {0, 0.8f, 0};
-  e->size_grow = 0.9f;
-  e->damping = 0.5f;
-  e->do_animate_color = true;
-  e->color_animation = {Color(0.85f, 0.75f, 0.56f, 0.0f), Color(0.85f, 0.75f, 0.56f, 0.6f),
-                        Color(0.82f, 0.72f, 0.55f, 0.45f), Color(0.8f, 0.72f, 0.58f, 0.2f),
-                        Color(0.8f, 0.72f, 0.6f, 0.0f)};
-  e->material = particle_material("Particles/Alpha Blended");
+  assets::add_emitter(*dust, {.shader = "Particles/Alpha Blended",
+                              .emission = {40, 40},
+                              .size = {0.6f, 1.3f},
+                              .energy = {0.8f, 1.6f},
+                              .ellipsoid = {1.0f, 0.2f, 2.0f},
+                              .world_velocity = {0, 0.8f, 0},
+                              .rnd_velocity = {2.0f, 1.0f, 2.0f},
+                              .size_grow = 0.9f,
+                              .damping = 0.5f,
+                              .one_shot = true,
+                              .colors = {Color(0.85f, 0.75f, 0.56f, 0.0f), Color(0.85f, 0.75f, 0.56f, 0.6f),
+                                         Color(0.82f, 0.72f, 0.55f, 0.45f), Color(0.8f, 0.72f, 0.58f, 0.2f),
+                                         Color(0.8f, 0.72f, 0.6f, 0.0f)}});
   dust->set_active(false);
   return dust;
 }
@@ -180,42 +166,32 @@ engine::GameObject* make_explosion(engine::Engine& engine, engine::Transform* pa
   engine::GameObject* boom = engine.create_object("Explosion");
   boom->transform().set_parent(parent, false);
   boom->transform().set_local_position({0, 1.0f, 0});
-  auto* fire = boom->add_component<engine::ParticleEmitter>();
-  fire->min_emission = 45;
-  fire->max_emission = 60;
-  fire->min_size = 0.7f;
-  fire->max_size = 1.6f;
-  fire->min_energy = 0.4f;
-  fire->max_energy = 0.9f;
-  fire->ellipsoid = {0.8f, 0.3f, 1.6f};
-  fire->world_velocity = {0, 2.5f, 0};
-  fire->rnd_velocity = {1.0f, 1.0f, 1.0f};
-  fire->size_grow = 0.6f;
-  fire->do_animate_color = true;
-  fire->color_animation = {Color(1.0f, 0.9f, 0.5f, 1.0f), Color(1.0f, 0.6f, 0.15f, 0.9f),
-                           Color(0.9f, 0.3f, 0.05f, 0.6f), Color(0.5f, 0.15f, 0.05f, 0.3f),
-                           Color(0.2f, 0.1f, 0.05f, 0.0f)};
-  fire->material = particle_material("Particles/Additive");
+  assets::add_emitter(
+      *boom, {.shader = "Particles/Additive",
+              .emission = {45, 60},
+              .size = {0.7f, 1.6f},
+              .energy = {0.4f, 0.9f},
+              .ellipsoid = {0.8f, 0.3f, 1.6f},
+              .world_velocity = {0, 2.5f, 0},
+              .rnd_velocity = {1.0f, 1.0f, 1.0f},
+              .size_grow = 0.6f,
+              .colors = {Color(1.0f, 0.9f, 0.5f, 1.0f), Color(1.0f, 0.6f, 0.15f, 0.9f), Color(0.9f, 0.3f, 0.05f, 0.6f),
+                         Color(0.5f, 0.15f, 0.05f, 0.3f), Color(0.2f, 0.1f, 0.05f, 0.0f)}});
 
   engine::GameObject* smoke = engine.create_object("Smoke");
   smoke->transform().set_parent(&boom->transform(), false);
   smoke->transform().set_local_position({0, 0.8f, 0});
-  auto* s = smoke->add_component<engine::ParticleEmitter>();
-  s->min_emission = 12;
-  s->max_emission = 18;
-  s->min_size = 1.0f;
-  s->max_size = 2.0f;
-  s->min_energy = 1.5f;
-  s->max_energy = 3.0f;
-  s->ellipsoid = {0.6f, 0.2f, 1.2f};
-  s->world_velocity = {0, 2.0f, 0};
-  s->rnd_velocity = {0.6f, 0.4f, 0.6f};
-  s->size_grow = 0.8f;
-  s->do_animate_color = true;
-  s->color_animation = {Color(0.2f, 0.2f, 0.2f, 0.0f), Color(0.18f, 0.18f, 0.18f, 0.6f),
-                        Color(0.22f, 0.22f, 0.22f, 0.45f), Color(0.3f, 0.3f, 0.3f, 0.25f),
-                        Color(0.35f, 0.35f, 0.35f, 0.0f)};
-  s->material = particle_material("Particles/Alpha Blended");
+  assets::add_emitter(*smoke, {.shader = "Particles/Alpha Blended",
+                               .emission = {12, 18},
+                               .size = {1.0f, 2.0f},
+                               .energy = {1.5f, 3.0f},
+                               .ellipsoid = {0.6f, 0.2f, 1.2f},
+                               .world_velocity = {0, 2.0f, 0},
+                               .rnd_velocity = {0.6f, 0.4f, 0.6f},
+                               .size_grow = 0.8f,
+                               .colors = {Color(0.2f, 0.2f, 0.2f, 0.0f), Color(0.18f, 0.18f, 0.18f, 0.6f),
+                                          Color(0.22f, 0.22f, 0.22f, 0.45f), Color(0.3f, 0.3f, 0.3f, 0.25f),
+                                          Color(0.35f, 0.35f, 0.35f, 0.0f)}});
 
   auto* sound = boom->add_component<engine::AudioSource>();
   sound->set_clip(sounds::car_explode());

@@ -98,6 +98,7 @@ void IOSPostEffects::on_post_render() {
 }
 
 void IOSPostEffectsFinalBlit::start() {
+  if (iOSPostEffects) return;
   engine::Camera* main = engine::Camera::main();
   engine::GameObject* g = main ? &main->game_object() : engine().find("Main Camera");
   iOSPostEffects = g ? g->get_component<IOSPostEffects>() : nullptr;

@@ -50,6 +50,9 @@ class IOSPostEffectsFinalBlit : public engine::Behaviour {
   void on_pre_render() override;
 
   IOSPostEffects* chain() const { return iOSPostEffects.get(); }
+  // The chain to copy to the screen. Set before start, it is kept: the main camera at start is
+  // not always the chain's (a race opens on its race camera, the chain's camera still off).
+  void set_chain(IOSPostEffects* c) { iOSPostEffects = c; }
 
  private:
   engine::Ref<IOSPostEffects> iOSPostEffects;

@@ -10,12 +10,11 @@
 #include "engine/prefs/prefs.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/mesh.hpp"
-#include "engine/render/particles.hpp"
 #include "engine/ui/builder.hpp"
 #include "engine/ui/label.hpp"
 #include "game/assets/objects.hpp"
+#include "game/assets/particle_looks.hpp"
 #include "game/assets/sounds/sounds.hpp"
-#include "game/assets/textures.hpp"
 #include "game/common/keys.hpp"
 #include "game/common/text_choice.hpp"
 #include "game/common/trucks.hpp"
@@ -64,14 +63,6 @@ Fit fit_to_wheels(const assets::TruckSpec& spec) {
   return f;
 }
 
-engine::MaterialPtr particle_material(const char* shader) {
-  static const auto dot = assets::soft_dot();
-  engine::MaterialPtr m = engine::Material::create(shader);
-  if (!m) m = std::make_shared<engine::Material>(engine::Shader::find("Hidden/Internal-Particle"));
-  m->set_main_texture(dot);
-  return m;
-}
-
 engine::GameObject* child(engine::Engine& e, const char* name, engine::Transform& parent, Vec3 at) {
   engine::GameObject* g = e.create_object(name);
   g->transform().set_parent(&parent, false);
@@ -81,41 +72,31 @@ engine::GameObject* child(engine::Engine& e, const char* name, engine::Transform
 
 // A burst of golden sparks, emitted by hand.
 engine::ParticleEmitter* sparkles(engine::Engine& e, const char* name, engine::Transform& truck, Vec3 at) {
-  auto* p = child(e, name, truck, at)->add_component<engine::ParticleEmitter>();
-  p->emit = false;
-  p->min_emission = 25;
-  p->max_emission = 35;
-  p->min_size = 0.15f;
-  p->max_size = 0.35f;
-  p->min_energy = 0.4f;
-  p->max_energy = 0.9f;
-  p->rnd_velocity = {3, 3, 3};
-  p->world_velocity = {0, 2, 0};
-  p->force = {0, -4, 0};
-  p->do_animate_color = true;
-  p->color_animation = {Color(1, 0.95f, 0.6f, 1), Color(1, 0.85f, 0.3f, 1), Color(1, 0.7f, 0.2f, 0.8f),
-                        Color(1, 0.5f, 0.1f, 0.4f), Color(1, 0.4f, 0.1f, 0)};
-  p->material = particle_material("Particles/Additive");
-  return p;
+  return assets::add_emitter(*child(e, name, truck, at),
+                             {.emission = {25, 35},
+                              .size = {0.15f, 0.35f},
+                              .energy = {0.4f, 0.9f},
+                              .world_velocity = {0, 2, 0},
+                              .rnd_velocity = {3, 3, 3},
+                              .force = {0, -4, 0},
+                              .emit = false,
+                              .colors = {Color(1, 0.95f, 0.6f, 1), Color(1, 0.85f, 0.3f, 1), Color(1, 0.7f, 0.2f, 0.8f),
+                                         Color(1, 0.5f, 0.1f, 0.4f), Color(1, 0.4f, 0.1f, 0)}});
 }
 
 engine::GameObject* explosion(engine::Engine& e, engine::Transform& truck) {
   engine::GameObject* boom = child(e, "Explosion", truck, {0, 1.2f, 0});
-  auto* fire = boom->add_component<engine::ParticleEmitter>();
-  fire->one_shot = true;
-  fire->min_emission = fire->max_emission = 80;
-  fire->min_size = 1.0f;
-  fire->max_size = 2.2f;
-  fire->min_energy = 0.5f;
-  fire->max_energy = 1.2f;
-  fire->ellipsoid = {1.2f, 0.5f, 2.0f};
-  fire->rnd_velocity = {5, 5, 5};
-  fire->world_velocity = {0, 3, 0};
-  fire->size_grow = 0.8f;
-  fire->do_animate_color = true;
-  fire->color_animation = {Color(1, 0.95f, 0.6f, 1), Color(1, 0.6f, 0.15f, 0.9f), Color(0.9f, 0.3f, 0.05f, 0.6f),
-                           Color(0.4f, 0.15f, 0.05f, 0.3f), Color(0.15f, 0.1f, 0.05f, 0)};
-  fire->material = particle_material("Particles/Additive");
+  assets::add_emitter(*boom,
+                      {.emission = {80, 80},
+                       .size = {1.0f, 2.2f},
+                       .energy = {0.5f, 1.2f},
+                       .ellipsoid = {1.2f, 0.5f, 2.0f},
+                       .world_velocity = {0, 3, 0},
+                       .rnd_velocity = {5, 5, 5},
+                       .size_grow = 0.8f,
+                       .one_shot = true,
+                       .colors = {Color(1, 0.95f, 0.6f, 1), Color(1, 0.6f, 0.15f, 0.9f), Color(0.9f, 0.3f, 0.05f, 0.6f),
+                                  Color(0.4f, 0.15f, 0.05f, 0.3f), Color(0.15f, 0.1f, 0.05f, 0)}});
   boom->set_active(false);
   return boom;
 }
@@ -123,40 +104,29 @@ engine::GameObject* explosion(engine::Engine& e, engine::Transform& truck) {
 // The fire left burning on the wreck's body.
 engine::GameObject* wreck_fire(engine::Engine& e) {
   engine::GameObject* fire = e.create_object("Car Fire");
-  auto* flames = fire->add_component<engine::ParticleEmitter>();
-  flames->min_emission = 30;
-  flames->max_emission = 40;
-  flames->min_size = 0.6f;
-  flames->max_size = 1.4f;
-  flames->min_energy = 0.4f;
-  flames->max_energy = 0.9f;
-  flames->ellipsoid = {0.8f, 0.2f, 1.4f};
-  flames->world_velocity = {0, 2.5f, 0};
-  flames->rnd_velocity = {0.5f, 0.5f, 0.5f};
-  flames->do_animate_color = true;
-  flames->color_animation = {Color(1, 0.9f, 0.5f, 0.9f), Color(1, 0.55f, 0.1f, 0.8f), Color(0.8f, 0.25f, 0.05f, 0.5f),
-                             Color(0.3f, 0.3f, 0.3f, 0.3f), Color(0.2f, 0.2f, 0.2f, 0)};
-  flames->material = particle_material("Particles/Additive");
+  assets::add_emitter(
+      *fire, {.emission = {30, 40},
+              .size = {0.6f, 1.4f},
+              .energy = {0.4f, 0.9f},
+              .ellipsoid = {0.8f, 0.2f, 1.4f},
+              .world_velocity = {0, 2.5f, 0},
+              .rnd_velocity = {0.5f, 0.5f, 0.5f},
+              .colors = {Color(1, 0.9f, 0.5f, 0.9f), Color(1, 0.55f, 0.1f, 0.8f), Color(0.8f, 0.25f, 0.05f, 0.5f),
+                         Color(0.3f, 0.3f, 0.3f, 0.3f), Color(0.2f, 0.2f, 0.2f, 0)}});
   return fire;
 }
 
 engine::GameObject* fireworks(engine::Engine& e, engine::Transform& truck) {
   engine::GameObject* show = child(e, "FinishFireWorks", truck, {0, 4, 0});
-  auto* p = show->add_component<engine::ParticleEmitter>();
-  p->min_emission = 60;
-  p->max_emission = 90;
-  p->min_size = 0.3f;
-  p->max_size = 0.6f;
-  p->min_energy = 1.0f;
-  p->max_energy = 2.0f;
-  p->ellipsoid = {4, 1, 4};
-  p->rnd_velocity = {6, 6, 6};
-  p->world_velocity = {0, 6, 0};
-  p->force = {0, -5, 0};
-  p->do_animate_color = true;
-  p->color_animation = {Color(1, 1, 1, 1), Color(1, 0.3f, 0.4f, 1), Color(0.3f, 0.6f, 1, 0.9f),
-                        Color(0.4f, 1, 0.4f, 0.5f), Color(1, 1, 0.4f, 0)};
-  p->material = particle_material("Particles/Additive");
+  assets::add_emitter(*show, {.emission = {60, 90},
+                              .size = {0.3f, 0.6f},
+                              .energy = {1.0f, 2.0f},
+                              .ellipsoid = {4, 1, 4},
+                              .world_velocity = {0, 6, 0},
+                              .rnd_velocity = {6, 6, 6},
+                              .force = {0, -5, 0},
+                              .colors = {Color(1, 1, 1, 1), Color(1, 0.3f, 0.4f, 1), Color(0.3f, 0.6f, 1, 0.9f),
+                                         Color(0.4f, 1, 0.4f, 0.5f), Color(1, 1, 0.4f, 0)}});
   show->set_active(false);
   return show;
 }

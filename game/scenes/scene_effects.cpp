@@ -103,7 +103,7 @@ IOSPostEffects* add_phone_chain(engine::Engine& e, engine::GameObject& camera) {
   cam->clear_flags = engine::CameraClearFlags::Depth;
   cam->culling_mask = 0;
   if (const auto* main = camera.get_component<engine::Camera>()) cam->depth = main->depth + 1;
-  blit->add_component<IOSPostEffectsFinalBlit>();
+  blit->add_component<IOSPostEffectsFinalBlit>()->set_chain(chain);
   return chain;
 }
 

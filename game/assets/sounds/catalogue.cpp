@@ -61,14 +61,19 @@ const Entry kEntries[] = {
 AudioClipPtr get(std::string_view name) {
   static std::map<std::string, AudioClipPtr, std::less<>> cache;
   if (auto it = cache.find(name); it != cache.end()) return it->second;
-  for (const Entry& e : kEntries)
-    if (e.name == name) return cache.emplace(std::string(name), e.make()).first->second;
-  return nullptr;
+  AudioClipPtr made = make::named(name);
+  return made ? cache.emplace(std::string(name), std::move(made)).first->second : nullptr;
 }
 
 int wrap3(int v) { return ((v % 3) + 3) % 3; }
 
 }  // namespace
+
+AudioClipPtr make::named(std::string_view name) {
+  for (const Entry& e : kEntries)
+    if (e.name == name) return e.make();
+  return nullptr;
+}
 
 AudioClipPtr by_name(std::string_view name) { return get(name); }
 

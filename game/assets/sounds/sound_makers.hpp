@@ -3,11 +3,16 @@
 // audition one maker without the cache.
 #pragma once
 
+#include <string_view>
+
 #include "engine/audio/clip.hpp"
 
 namespace game::sounds::make {
 
 using engine::AudioClipPtr;
+
+// catalogue.cpp: the maker of a clip name of sounds::names() run anew; null for an unknown name.
+AudioClipPtr named(std::string_view name);
 
 // vehicle.cpp
 AudioClipPtr engine_on();

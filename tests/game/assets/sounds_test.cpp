@@ -1,10 +1,12 @@
 // The synthesized sounds, clip by clip: each maker gives a usable clip (finite samples, audible,
 // never touching full scale, where the clip would clamp and crackle), makes exactly the same
-// samples every time it runs, and is the clip the catalogue hands out under its name.
+// samples every time it runs, and is the clip the catalogue hands out under its name; the names
+// are distinct and the game's accessors find every one of them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,54 +20,49 @@ namespace {
 namespace sounds = game::sounds;
 namespace make = game::sounds::make;
 
-struct Maker {
-  std::string_view name;
-  engine::AudioClipPtr (*make)();
-};
-
-// Every sound of the catalogue, in its order (the test checks the two lists agree).
-const std::vector<Maker>& makers() {
-  static const std::vector<Maker> table = {
-      {"engine_on", make::engine_on},
-      {"engine_off", make::engine_off},
-      {"engine_start", make::engine_start},
-      {"wind", make::wind},
-      {"brake", make::brake},
-      {"skid_asphalt", make::skid_asphalt},
-      {"skid_grass", make::skid_grass},
-      {"skid_sand", make::skid_sand},
-      {"gear_shift_0", make::gear_shift_0},
-      {"gear_shift_1", make::gear_shift_1},
-      {"gear_shift_2", make::gear_shift_2},
-      {"flame", make::flame},
-      {"boost", make::boost},
-      {"race_end_brake", make::race_end_brake},
-      {"crash_0", make::crash_0},
-      {"crash_1", make::crash_1},
-      {"crash_2", make::crash_2},
-      {"metal_bending", make::metal_bending},
-      {"glass_break", make::glass_break},
-      {"car_explode", make::car_explode},
-      {"burning", make::burning},
-      {"fireworks", make::fireworks},
-      {"click", make::click},
-      {"wrong_click", make::wrong_click},
-      {"camera_click", make::camera_click},
-      {"cash_register", make::cash_register},
-      {"coin", make::coin},
-      {"points", make::points},
-      {"score_count", make::score_count},
-      {"countdown_beep", make::countdown_beep},
-      {"countdown_go", make::countdown_go},
-      {"gate_passed", make::gate_passed},
-      {"gate_last", make::gate_last},
-      {"cheering_0", make::cheering_0},
-      {"cheering_1", make::cheering_1},
-      {"cheering_2", make::cheering_2},
-      {"crowd", make::crowd},
-      {"music_menu", make::music_menu},
-      {"music_level", make::music_level},
-      {"end_music", make::end_music},
+// The accessors the game code calls, each as the game calls it (variants by their number).
+const std::vector<engine::AudioClipPtr (*)()>& accessors() {
+  static const std::vector<engine::AudioClipPtr (*)()> table = {
+      sounds::engine_on,
+      sounds::engine_off,
+      sounds::engine_start,
+      sounds::wind,
+      sounds::brake,
+      sounds::skid_asphalt,
+      sounds::skid_grass,
+      sounds::skid_sand,
+      [] { return sounds::gear_shift(0); },
+      [] { return sounds::gear_shift(1); },
+      [] { return sounds::gear_shift(2); },
+      sounds::flame,
+      sounds::boost,
+      sounds::race_end_brake,
+      [] { return sounds::crash(0); },
+      [] { return sounds::crash(1); },
+      [] { return sounds::crash(2); },
+      sounds::metal_bending,
+      sounds::glass_break,
+      sounds::car_explode,
+      sounds::burning,
+      sounds::fireworks,
+      sounds::click,
+      sounds::wrong_click,
+      sounds::camera_click,
+      sounds::cash_register,
+      sounds::coin,
+      sounds::points,
+      sounds::score_count,
+      sounds::countdown_beep,
+      sounds::countdown_go,
+      sounds::gate_passed,
+      sounds::gate_last,
+      [] { return sounds::cheering(0); },
+      [] { return sounds::cheering(1); },
+      [] { return sounds::cheering(2); },
+      sounds::crowd,
+      sounds::music_menu,
+      sounds::music_level,
+      sounds::end_music,
   };
   return table;
 }
@@ -77,20 +74,24 @@ std::vector<float> samples(const engine::AudioClipPtr& clip) {
 // Audible: the root mean square of the whole clip, so a lone spike in silence does not pass.
 constexpr double kMinRms = 0.01;
 
-TEST(Sounds, EveryClipIsFiniteAudibleBelowFullScaleAndTheSameOnEveryCall) {
-  std::vector<std::string_view> table_names;
-  for (const Maker& m : makers()) table_names.push_back(m.name);
-  EXPECT_EQ(table_names, sounds::names());
+// A clip shorter than this is a click at most; one longer than this is a maker gone wrong.
+constexpr double kShortestSeconds = 0.02, kLongestSeconds = 120;
 
-  for (const Maker& m : makers()) {
-    SCOPED_TRACE(std::string(m.name));
-    const engine::AudioClipPtr first = m.make();
+TEST(Sounds, EveryClipIsFiniteAudibleBelowFullScaleAndTheSameOnEveryCall) {
+  std::set<std::string_view> seen;
+  for (std::string_view name : sounds::names()) {
+    SCOPED_TRACE(std::string(name));
+    EXPECT_FALSE(name.empty());
+    EXPECT_TRUE(seen.insert(name).second) << "two sounds of one name";
+    const engine::AudioClipPtr first = make::named(name);
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->name(), m.name);
+    EXPECT_EQ(first->name(), name);
     EXPECT_EQ(first->channels(), 1);
     EXPECT_EQ(first->frequency(), sounds::synth::kRate);
     const std::vector<float> a = samples(first);
-    ASSERT_GT(a.size(), 0u);
+    const double seconds = static_cast<double>(a.size()) / sounds::synth::kRate;
+    EXPECT_GE(seconds, kShortestSeconds);
+    EXPECT_LE(seconds, kLongestSeconds);
 
     int not_finite = 0;
     float peak = 0;
@@ -105,15 +106,47 @@ TEST(Sounds, EveryClipIsFiniteAudibleBelowFullScaleAndTheSameOnEveryCall) {
     }
     EXPECT_EQ(not_finite, 0);
     EXPECT_LT(peak, 1.0f);
-    EXPECT_GT(std::sqrt(sum_sq / static_cast<double>(a.size())), kMinRms) << "peak " << peak;
+    if (!a.empty()) {
+      EXPECT_GT(std::sqrt(sum_sq / static_cast<double>(a.size())), kMinRms) << "peak " << peak;
+    }
 
     // Bit for bit: a maker owns its seeds, so nothing outside it changes what it makes.
-    EXPECT_TRUE(samples(m.make()) == a) << "a second call made other samples";
-    const engine::AudioClipPtr cached = sounds::by_name(m.name);
+    EXPECT_TRUE(samples(make::named(name)) == a) << "a second call made other samples";
+    const engine::AudioClipPtr cached = sounds::by_name(name);
     EXPECT_TRUE(samples(cached) == a) << "the catalogue's clip of this name differs";
-    EXPECT_EQ(sounds::by_name(m.name), cached) << "the catalogue made the clip again";
+    EXPECT_EQ(sounds::by_name(name), cached) << "the catalogue made the clip again";
   }
-  EXPECT_EQ(sounds::by_name("no_such_sound"), nullptr);
+  for (std::string_view unknown : {"no_such_sound", "", "gear_shift_3", "Engine_On"}) {
+    EXPECT_EQ(sounds::by_name(unknown), nullptr) << unknown;
+    EXPECT_EQ(make::named(unknown), nullptr) << unknown;
+  }
+}
+
+// The names the accessors look up are all in the catalogue, and between them they reach every
+// sound of it, each its own.
+TEST(Sounds, EveryAccessorFindsItsClipAndTogetherTheyReachTheWholeCatalogue) {
+  std::set<std::string> reached;
+  for (std::size_t i = 0; i < accessors().size(); ++i) {
+    SCOPED_TRACE("accessor " + std::to_string(i));
+    const engine::AudioClipPtr clip = accessors()[i]();
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(sounds::by_name(clip->name()), clip);
+    EXPECT_TRUE(reached.insert(clip->name()).second) << clip->name() << " reached twice";
+  }
+  const std::set<std::string> all(sounds::names().begin(), sounds::names().end());
+  EXPECT_EQ(reached, all);
+}
+
+TEST(Sounds, VariantNumbersWrapIntoTheThreeVariants) {
+  struct Case {
+    int asked, got;
+  };
+  for (const Case& c : {Case{3, 0}, Case{4, 1}, Case{-1, 2}, Case{-3, 0}, Case{7, 1}}) {
+    SCOPED_TRACE(c.asked);
+    EXPECT_EQ(sounds::gear_shift(c.asked), sounds::gear_shift(c.got));
+    EXPECT_EQ(sounds::crash(c.asked), sounds::crash(c.got));
+    EXPECT_EQ(sounds::cheering(c.asked), sounds::cheering(c.got));
+  }
 }
 
 }  // namespace

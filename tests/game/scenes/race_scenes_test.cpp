@@ -7,6 +7,7 @@
 #include "engine/core/log.hpp"
 #include "engine/ui/gestures.hpp"
 #include "game/common/scenes.hpp"
+#include "game/effects/ios_post_effects.hpp"
 #include "game/level/car_deck.hpp"
 #include "game/truck/car_new_event.hpp"
 #include "level_fixture.hpp"
@@ -77,6 +78,22 @@ TEST_F(RaceScenes, TheRaceHasTwoLanesARaceCameraAndACountdown) {
   const float ai_z = deck->AICarController->transform().position().z;
   eng.run_for(3.0, 1.0f / 60);
   EXPECT_GT(deck->AICarController->transform().position().z, ai_z + 10);  // the opponent races
+}
+
+TEST_F(RaceScenes, ThePhoneLookCopiesTheFollowCamerasPictureToTheScreen) {
+  // The race opens on its race camera, the follow camera off: the final copy must still take
+  // the follow camera's picture, or the screen stays black from the first touch on.
+  engine::prefs().set_int("ForceHiQuality", 0);
+  open("RacingScene01");
+  eng.run_for(1.2, 1.0f / 60);
+  touch();
+  eng.run_for(0.5, 1.0f / 60);
+  engine::GameObject* blit = eng.find("FinalBlitCamera");
+  ASSERT_NE(blit, nullptr);
+  auto* final_copy = blit->get_component<IOSPostEffectsFinalBlit>();
+  ASSERT_NE(final_copy, nullptr);
+  ASSERT_NE(final_copy->chain(), nullptr);
+  EXPECT_EQ(&final_copy->chain()->game_object(), deck->MyWheelCam.get());
 }
 
 }  // namespace
