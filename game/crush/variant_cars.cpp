@@ -23,6 +23,10 @@ using engine::Color;
 using engine::Vec3;
 namespace cp = car_parts;
 
+// A car's collider: low enough that a monster truck's wheel hubs stay above it, so the suspension
+// cast finds the car and the wheels ride over it.
+constexpr Vec3 kCarBoxCentre{0, 0.4f, 0}, kCarBoxSize{1.8f, 0.8f, 4.2f};
+
 // The three forms of the model-swap car: its height and width scaled from the intact body.
 constexpr Vec3 kModelScale[3] = {{1, 1, 1}, {1.03f, 0.78f, 1}, {1.08f, 0.42f, 1.02f}};
 
@@ -81,7 +85,7 @@ ModelSwapCar make_model_swap_car(engine::Engine& e, const VariantPlace& p) {
   e.build([&] {
     engine::GameObject* root = vehicle_root(e, "CarNew", p);
     car.root = root;
-    box(root, {0, 0.6f, 0}, {1.8f, 1.2f, 4.2f});
+    box(root, kCarBoxCentre, kCarBoxSize);
     const engine::MeshPtr body = assets::car_body(assets::car_paint(p.paint));
     for (int i = 0; i < 3; ++i) {
       engine::GameObject* m = child(e, i == 0 ? "Intact" : (i == 1 ? "Dented" : "Flattened"), root);
@@ -113,7 +117,7 @@ AbandonedCar make_abandoned_car(engine::Engine& e, const VariantPlace& p) {
   e.build([&] {
     engine::GameObject* root = vehicle_root(e, "CarAband", p);
     car.root = root;
-    box(root, {0, 0.6f, 0}, {1.8f, 1.2f, 4.2f});
+    box(root, kCarBoxCentre, kCarBoxSize);
     static const engine::MeshPtr body = assets::car_body(Color::white());
     engine::MeshRenderer* r = draw(root, body, assets::lit_material(Color::white(), rust(false)));
     auto* d = root->add_component<CarDamageAband>();
@@ -137,7 +141,7 @@ CrushableBus make_crushable_bus(engine::Engine& e, const VariantPlace& p) {
     }
     engine::GameObject* root = vehicle_root(e, "Bus", p);
     bus.root = root;
-    box(root, {0, variant_cars::kBusHeight / 2, 0}, {2.5f, variant_cars::kBusHeight, variant_cars::kBusLength});
+    box(root, {0, variant_cars::kBusHeight / 2, 0}, {variant_cars::kBusWidth, variant_cars::kBusHeight, variant_cars::kBusLength});
     // The body's own mesh, so its dents are this bus's alone.
     engine::MeshRenderer* r = draw(root, assets::bus_body(Color::white()), assets::lit_material());
     root->add_component<BussGrabTextures>()->MyBody = {r};

@@ -45,6 +45,7 @@ CrushableBus make_crushable_bus(engine::Engine& engine, const VariantPlace& plac
 
 namespace variant_cars {
 inline constexpr float kBusLength = 11;  // metres along its z
+inline constexpr float kBusWidth = 2.5f;
 inline constexpr float kBusHeight = 3.1f;
 }  // namespace variant_cars
 

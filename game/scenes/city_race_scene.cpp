@@ -59,28 +59,60 @@ const LevelLook& look_of(const CityLook& city) {
   return looks[static_cast<std::size_t>(&city - kCityLooks.data())];
 }
 
-// The player's lane, metres along z: what stands on it. Coins float at 38-50 and 100-104, the
-// boost at 75; the ramp groups stand from 130 to 840.
-constexpr float kSwapCarZ = 28, kAbandonedZ = 60, kRowCarZ = 88;
-constexpr float kKickerZ = 846, kKickerLength = 10, kKickerHeight = 2.8f;
-constexpr float kBusZ = 862 + variant_cars::kBusLength / 2;
-constexpr float kLastCarZ = 886;
+// The player's lane, metres along z: two rows of cars side by side across the lane (a monster
+// truck's wheels straddle a car parked along it), each behind the low ramp of the car rows (coins
+// float at 38-50 and 100-104, the boost at 75; the ramp groups stand from 130 to 840), and near the
+// end a kicker and beyond it a bus along the lane, where the truck comes down on its roof (the
+// wheels straddle it) and slides off its front.
+constexpr float kCarPitch = 2.0f;  // a car's width and a little room
+constexpr float kRowA = 21, kRowB = 58;  // the rows' back ends
+constexpr float kKickerLength = 10, kKickerHeight = 2.6f;
+constexpr float kKickerFoot = 846;
+// At full speed the truck leaves the kicker's lip at about 48 m/s and comes down some 30 m on.
+constexpr float kBusBack = 883;
+
+enum class Kind { Swap, Abandoned, RowCar };
+
+void car_ramp(engine::Engine& e, float x, float row_back) {
+  RampGroupSpec spec;
+  spec.pieces = {{RampPiece::Kind::CarRamp, 0, ramps::kCarRampLength, ramps::kCarRampHeight}};
+  build_ramp_group(e, spec)->transform().set_position({x, 0, row_back - ramps::kCarRampLength});
+}
+
+void car_row(engine::Engine& e, float x, float back, std::initializer_list<Kind> kinds) {
+  car_ramp(e, x, back);
+  float z = back + kCarPitch / 2;
+  int paint = 1;
+  for (Kind k : kinds) {
+    switch (k) {
+      case Kind::Swap:
+        make_model_swap_car(e, {{x, 0, z}, 90, paint++});
+        break;
+      case Kind::Abandoned:
+        make_abandoned_car(e, {{x, 0, z}, 90, 0});
+        break;
+      case Kind::RowCar: {
+        CrushableCarOptions row;
+        row.tag = std::string(tag::Cars);
+        row.position = {x, 0, z};
+        row.yaw = 90;
+        make_crushable_car(e, row);
+        break;
+      }
+    }
+    z += kCarPitch;
+  }
+}
 
 void add_lane_vehicles(engine::Engine& e) {
   const float x = event::kRaceLaneX;
-  make_model_swap_car(e, {{x, 0, kSwapCarZ}, 0, 1});
-  make_abandoned_car(e, {{x, 0, kAbandonedZ}, 0, 0});
-  CrushableCarOptions row;
-  row.tag = std::string(tag::Cars);
-  row.position = {x, 0, kRowCarZ};
-  make_crushable_car(e, row);
-
+  // The truck comes down a few cars into a row: the first cars are the level rows' own.
+  car_row(e, x, kRowA, {Kind::RowCar, Kind::Swap, Kind::Abandoned, Kind::RowCar, Kind::Swap});
+  car_row(e, x, kRowB, {Kind::RowCar, Kind::RowCar, Kind::RowCar, Kind::Abandoned, Kind::Swap, Kind::Abandoned});
   RampGroupSpec kick;
   kick.pieces = {{RampPiece::Kind::Kicker, 0, kKickerLength, kKickerHeight}};
-  engine::GameObject* kicker = build_ramp_group(e, kick);
-  kicker->transform().set_position({x, 0, kKickerZ});
-  make_crushable_bus(e, {{x, 0, kBusZ}, 0, 0});
-  make_model_swap_car(e, {{x, 0, kLastCarZ}, 180, 4});
+  build_ramp_group(e, kick)->transform().set_position({x, 0, kKickerFoot});
+  make_crushable_bus(e, {{x, 0, kBusBack + 0.2f + variant_cars::kBusLength / 2}, 0, 0});
 }
 
 // Grass either side of the dirt lanes, and trees behind the far lane (the camera looks from +x).
