@@ -60,16 +60,17 @@ const LevelLook& look_of(const CityLook& city) {
 }
 
 // The player's lane, metres along z: two rows of cars side by side across the lane (a monster
-// truck's wheels straddle a car parked along it), each behind the low ramp of the car rows (coins
-// float at 38-50 and 100-104, the boost at 75; the ramp groups stand from 130 to 840), and near the
-// end a kicker and beyond it a bus along the lane, where the truck comes down on its roof (the
-// wheels straddle it) and slides off its front.
+// truck's wheels straddle a car parked along it), each behind the low ramp of the car rows, and
+// between them a bus across the lane behind its kicker, whose lip stands at the roof's height so
+// the truck's wheels roll onto the roof and off its far side (parked along the lane, a bus is
+// narrower than the truck's track: the body would ride up on it with the wheels in the air). All
+// of it stands in the run-up, where the truck is still slow enough to come down on what it jumps
+// (at full speed it clears 30 m and more); the ramp groups stand from 130 to 840.
 constexpr float kCarPitch = 2.0f;  // a car's width and a little room
-constexpr float kRowA = 21, kRowB = 58;  // the rows' back ends
-constexpr float kKickerLength = 10, kKickerHeight = 2.6f;
-constexpr float kKickerFoot = 846;
-// At full speed the truck leaves the kicker's lip at about 48 m/s and comes down some 30 m on.
-constexpr float kBusBack = 883;
+constexpr float kRowA = 20, kRowB = 62;  // the rows' back ends
+constexpr float kKickerLength = 10, kKickerHeight = variant_cars::kBusHeight;
+constexpr float kKickerFoot = 34;
+constexpr float kBusBack = kKickerFoot + kKickerLength;
 
 enum class Kind { Swap, Abandoned, RowCar };
 
@@ -112,7 +113,7 @@ void add_lane_vehicles(engine::Engine& e) {
   RampGroupSpec kick;
   kick.pieces = {{RampPiece::Kind::Kicker, 0, kKickerLength, kKickerHeight}};
   build_ramp_group(e, kick)->transform().set_position({x, 0, kKickerFoot});
-  make_crushable_bus(e, {{x, 0, kBusBack + 0.2f + variant_cars::kBusLength / 2}, 0, 0});
+  make_crushable_bus(e, {{x, 0, kBusBack + variant_cars::kBusWidth / 2}, 90, 0});
 }
 
 // Grass either side of the dirt lanes, and trees behind the far lane (the camera looks from +x).

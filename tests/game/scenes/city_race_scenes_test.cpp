@@ -6,6 +6,10 @@
 #include <string>
 
 #include "engine/core/log.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/render/mesh.hpp"
+#include "engine/render/renderer.hpp"
+#include "game/crush/variant_cars.hpp"
 #include "engine/ui/gestures.hpp"
 #include "game/common/scenes.hpp"
 #include "game/crush/damage_variants.hpp"
@@ -97,7 +101,7 @@ TEST_F(CityRaces, AWholeRaceWonCrushesTheLaneAndStoresTheCashBeforePlusTheTotal)
   }
   EXPECT_GE(swap, 1);
   EXPECT_GE(abandoned, 1);
-  EXPECT_EQ(bus, 1);
+  EXPECT_LE(bus, 1);  // the wheels roll over it; a paying contact needs the body to hit it
 }
 
 TEST_F(CityRaces, AFasterOpponentsFinishLosesTheRace) {
@@ -109,6 +113,37 @@ TEST_F(CityRaces, AFasterOpponentsFinishLosesTheRace) {
   ASSERT_TRUE(deck->Smashed);
   EXPECT_EQ(deck->RaceResult->text(), "You Lost");
   EXPECT_EQ(engine::prefs().get_int("WonCount"), 0);
+}
+
+// A body tagged "Player" coming down on a bus in the physics world: the contact pays once, by
+// the stored older truck's weight, and dents the roof.
+TEST_F(CityRaces, ABodyOfThePlayerComingDownOnABusPaysOnceThroughTheContact) {
+  struct Case {
+    int MyTruck;
+    int least, most;  // the pay: 2 x (|r| along the normal), r about 6 m/s down
+  };
+  for (const Case& c : {Case{10, 400, 440}, Case{0, 200, 240}}) {
+    SCOPED_TRACE(c.MyTruck);
+    engine::prefs().set_int("MyTruck", c.MyTruck);
+    engine::GameObject* player = nullptr;
+    CrushableBus bus;
+    registry.add("BusDrop", 300, [&](engine::Engine& e) {
+      bus = make_crushable_bus(e, {{0, 0, 0}, 0, 0});
+      player = e.create_object("Truck");
+      player->tag = "Player";
+      player->layer = layer::Vehicle;
+      player->transform().set_position({0, 5, 0});
+      player->add_component<engine::Rigidbody>()->set_mass(100);
+      player->add_component<engine::BoxCollider>()->set_size({1, 0.5f, 1});
+    });
+    ASSERT_TRUE(eng.load_scene("BusDrop"));
+    const std::vector<engine::Vec3> before = bus.root->get_component<engine::MeshFilter>()->mesh()->vertices();
+    seconds(2);
+    EXPECT_TRUE(bus.damage->GivenPoints);
+    EXPECT_GE(bus.damage->points, c.least);
+    EXPECT_LE(bus.damage->points, c.most);
+    EXPECT_NE(bus.root->get_component<engine::MeshFilter>()->mesh()->vertices(), before);
+  }
 }
 
 }  // namespace
