@@ -4,6 +4,9 @@
 //       the gas held (the pedal's key; in the arena the same key pushes the left stick) to the
 //       level's end (the controller's `Smashed`, then 3 s of the results), at most 300 s of
 //       game: game seconds per wall second (goal at least 100) and the 99th-percentile frame;
+//   BM_RaceRun/ARace01: the event-city race the same way, to the end of the payout (the results'
+//       eleven rows, 9 s after the end); the frame of the first bus contact and its dent, if the
+//       truck's body hits the bus, is printed beside the worst frame;
 //   arena_mesh: an arena's walkable mesh at load, a 300 x 200 m floor with 24 box obstacles,
 //       0.5 m cells, monotone regions (goal under 100 ms).
 // The summary lines after the table print the figures beside the goals.
@@ -25,6 +28,7 @@
 #include "engine/services/services.hpp"
 #include "game/common/handoff.hpp"
 #include "game/common/layers.hpp"
+#include "game/crush/damage_variants.hpp"
 #include "game/level/car_deck.hpp"
 #include "game/scenes/registry.hpp"
 
@@ -45,9 +49,16 @@ struct Run {
   std::vector<double> frame_ms;
   double game_seconds = 0, wall_seconds = 0;
   bool ended = false;
+  double bus_frame_ms = -1;  // the frame of the first paying bus contact, if any
 };
 
-void BM_RaceRun(benchmark::State& state, const char* scene) {
+bool bus_paid(const engine::Engine& eng) {
+  for (const engine::GameObject* g : eng.find_all_with_tag("Cars"))
+    if (const auto* bus = g->get_component<game::BusDamage>(); bus && bus->GivenPoints) return true;
+  return false;
+}
+
+void BM_RaceRun(benchmark::State& state, const char* scene, double tail_seconds) {
   Run r;
   for (auto _ : state) {
     engine::PhysicsWorld world;
@@ -64,6 +75,8 @@ void BM_RaceRun(benchmark::State& state, const char* scene) {
     game::layer::set_layer_names();
     engine::random::seed(7);
     game::handoff::SellectControlDeck::CurrentState = 1;
+    game::handoff::SellectEventCityDeck::CurrentState = 1;
+    game::handoff::SelectClass::Class = 2;
     eng.load_scene(scene);
     engine::InputScript script;
     script.key_down(0, engine::KeyCode::UpArrow).touch_begin(1.0, 0, {640, 360}).touch_end(1.05, 0, {640, 360});
@@ -71,11 +84,16 @@ void BM_RaceRun(benchmark::State& state, const char* scene) {
     r = {};
     double over_at = -1;
     const auto start = std::chrono::steady_clock::now();
-    while (r.game_seconds < kMaxGameSeconds && (over_at < 0 || r.game_seconds < over_at + 3)) {
+    bool bus_before = false;
+    while (r.game_seconds < kMaxGameSeconds && (over_at < 0 || r.game_seconds < over_at + tail_seconds)) {
       const auto t0 = std::chrono::steady_clock::now();
       eng.step(kFrame);
       r.frame_ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
       r.game_seconds += kFrame;
+      if (!bus_before && bus_paid(eng)) {
+        bus_before = true;
+        r.bus_frame_ms = r.frame_ms.back();
+      }
       if (over_at < 0) {
         const engine::GameObject* truck = eng.find_with_tag("Player");
         const game::CarDeck* deck = truck ? truck->get_component<game::CarDeck>() : nullptr;
@@ -95,12 +113,15 @@ void BM_RaceRun(benchmark::State& state, const char* scene) {
       "race run %s: %.1f s of game%s in %.2f s: %.0f x real time (goal 100); frame p99 %.3f ms, worst %.3f ms\n", scene,
       r.game_seconds, r.ended ? " to the level's end" : " (no end)", r.wall_seconds, speed, p99,
       percentile(r.frame_ms, 1.0));
+  if (r.bus_frame_ms >= 0) std::printf("  the bus contact and its dent: a frame of %.3f ms\n", r.bus_frame_ms);
 }
-BENCHMARK_CAPTURE(BM_RaceRun, RacingScene01, "RacingScene01")->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(BM_RaceRun, RacingArenaScene01, "RacingArenaScene01")
+BENCHMARK_CAPTURE(BM_RaceRun, RacingScene01, "RacingScene01", 3)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_RaceRun, RacingArenaScene01, "RacingArenaScene01", 3)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);
+
+BENCHMARK_CAPTURE(BM_RaceRun, ARace01, "ARace01", 9)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 engine::nav::NavGeometry arena_geometry() {
   engine::nav::NavGeometry g;
