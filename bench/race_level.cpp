@@ -115,7 +115,10 @@ void BM_RaceRun(benchmark::State& state, const char* scene, double tail_seconds)
       percentile(r.frame_ms, 1.0));
   if (r.bus_frame_ms >= 0) std::printf("  the bus contact and its dent: a frame of %.3f ms\n", r.bus_frame_ms);
 }
-BENCHMARK_CAPTURE(BM_RaceRun, RacingScene01, "RacingScene01", 3)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_RaceRun, RacingScene01, "RacingScene01", 3)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(BM_RaceRun, RacingArenaScene01, "RacingArenaScene01", 3)
     ->Iterations(1)
     ->UseManualTime()

@@ -104,7 +104,7 @@ Quat slerp(const Quat& a, const Quat& b, float t);  // t clamped, the short way 
 // clamped) and the length blends linearly. Opposite vectors turn about an axis at right angles to
 // them; a zero vector at either end gives the straight blend.
 Vec3 slerp(const Vec3& a, const Vec3& b, float t);
-Quat lerp(const Quat& a, const Quat& b, float t);   // normalised linear blend, short way
+Quat lerp(const Quat& a, const Quat& b, float t);  // normalised linear blend, short way
 Quat rotate_towards(const Quat& from, const Quat& to, float max_degrees);
 float angle(const Quat& a, const Quat& b);  // degrees between two rotations
 Quat inverse(const Quat& q);

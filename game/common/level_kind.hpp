@@ -6,8 +6,8 @@
 // the jam arena, "FreeStyleArenaScene9"); event levels always use two ("Event07", "RacingEvent04",
 // "RacingJamEvent09", "FreeStyleEvent01"). The six event-city races ("ARace01" to "ARace03",
 // "ANature01" to "ANature03") are a kind of their own: side-view races of the event truck whose
-// city and class come from the event screens, so they carry no mode or state. Every other name (menus, "Scene01Tether", "Scene05",
-// test scenes) is not a level and gets no flag, so it runs as a career level does.
+// city and class come from the event screens, so they carry no mode or state. Every other name (menus, "Scene01Tether",
+// "Scene05", test scenes) is not a level and gets no flag, so it runs as a career level does.
 #pragma once
 
 #include <string_view>

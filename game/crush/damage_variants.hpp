@@ -106,7 +106,7 @@ class CarDamageAband : public engine::Behaviour {
 class BusDamage : public engine::Behaviour {
  public:
   float maxMoveDelta = 1;
-  float demolutionRange = 0.5f;     // metres
+  float demolutionRange = 0.5f;    // metres
   float impactDirManipulator = 0;  // 0: away from the contact, 1: towards the bus's centre
   std::vector<engine::Ref<engine::MeshFilter>> optionalMeshList;
   engine::AudioClipPtr crashbig, crashsmall;
@@ -135,7 +135,7 @@ class BusDamage : public engine::Behaviour {
 
 // Both label-copying variants: the label's text "$" and the amount, and a copy of the label at the
 // vehicle's place with the label's rotation, starting switched on or off as the label is.
-void copy_cash_label(engine::Engine& engine, const engine::Ref<engine::ui::WorldText>& label,
-                     const engine::Vec3& at, int amount);
+void copy_cash_label(engine::Engine& engine, const engine::Ref<engine::ui::WorldText>& label, const engine::Vec3& at,
+                     int amount);
 
 }  // namespace game

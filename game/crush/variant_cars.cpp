@@ -141,7 +141,8 @@ CrushableBus make_crushable_bus(engine::Engine& e, const VariantPlace& p) {
     }
     engine::GameObject* root = vehicle_root(e, "Bus", p);
     bus.root = root;
-    box(root, {0, variant_cars::kBusHeight / 2, 0}, {variant_cars::kBusWidth, variant_cars::kBusHeight, variant_cars::kBusLength});
+    box(root, {0, variant_cars::kBusHeight / 2, 0},
+        {variant_cars::kBusWidth, variant_cars::kBusHeight, variant_cars::kBusLength});
     // The body's own mesh, so its dents are this bus's alone.
     engine::MeshRenderer* r = draw(root, assets::bus_body(Color::white()), assets::lit_material());
     root->add_component<BussGrabTextures>()->MyBody = {r};

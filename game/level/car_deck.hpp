@@ -41,6 +41,7 @@ namespace game {
 class TorkCarControllerV2;
 
 namespace level {
+struct PayoutRow;
 // The jam coin chain of the race arenas (`JamCoinControl`, with the level props): shows its next
 // coin when the truck collects one.
 class CoinChain {
@@ -242,9 +243,9 @@ class CarDeck : public engine::Behaviour, public RaceFinishReceiver {
 
   // ---- offers, the bought boost, navigation and the camera (car_deck_offers.cpp); the display's
   // buttons are bound to these
-  virtual void ShowAds();  // the offer panel's watch button: a rewarded video, paid when it finishes
+  virtual void ShowAds();      // the offer panel's watch button: a rewarded video, paid when it finishes
   virtual void RemovePanel();  // the offer panel's no button
-  void RestartOffer();  // the restart offer: takes the prize (at most the cash held) and asks
+  void RestartOffer();         // the restart offer: takes the prize (at most the cash held) and asks
   void MenuOffer();
   void RestartOfferYes();  // gives back what the offer took, then restarts
   void RestartOfferNo();
@@ -282,6 +283,17 @@ class CarDeck : public engine::Behaviour, public RaceFinishReceiver {
  protected:
   // The opponent's body and values for a choice made (`SetCars` and the event-city choice).
   void apply_opponent(const race::Choice& choice);
+  // Results row i (0 to 10) of the payout: its text, its amount into `EarnedCash`, its pop and the
+  // total's refresh.
+  void show_payout_row(const level::PayoutRow& row, std::size_t i);
+  // The play display a wreck puts away: the camera buttons, the cars label, the clock, the cash
+  // and the stars.
+  void hide_play_display();
+  // The rewarded video with `HandleShowResult` as its result callback (a level still alive only).
+  void show_rewarded_video(engine::services::VideoAds& video);
+  // A video's result: its log line, the offer panel put away and, when it played to its end, the
+  // coins; true then.
+  bool video_finished(engine::services::ShowResult result);
   void show_or_queue(level::BannerKind kind, int air_value = 0, bool english_only = false);
   void show_banner(const std::string& text, bool arabic);
   void score_points(int k);

@@ -174,26 +174,30 @@ engine::Routine CarDeck::StartGameWonSequence() {
   play(MyAudio, starssnd);
   show(Stars, true);
 
-  const Label* row_labels[11] = {
-      &GameOverCarsDestroyed, &GameOverCoinsCollected, &GameOverAirborne, &GameOverFrontWheely, &GameOverBackWheely,
-      &GameOverSideWheely,    &GameOverWheelTearing,   &FlipsLabel,       &BackFlipsLabel,      &PrizeLabel,
-      &GameOverBonus};
   for (std::size_t i = 0; i < p.rows.size(); ++i) {
     co_await engine::wait_seconds(kRowStep);
-    const level::PayoutRow& row = p.rows[i];
-    const Label& label = *row_labels[i];
-    if (row.text) {
-      set_label(label, *row.text);
-      show(label, true);
-    }
-    EarnedCash = level::add_saturating(EarnedCash, row.amount);
-    if (row.pop) pop(label);
-    if (row.refresh) start_routine("HideShowTotal", HideShowTotal());
+    show_payout_row(p.rows[i], i);
   }
 
   if (auto* services = game_services())
     for (const std::string& id : level::payout_achievements(tally, handoff::SelectModeControl::IsRacing))
       services->report_achievement(id, 100);
+}
+
+void CarDeck::show_payout_row(const level::PayoutRow& row, std::size_t i) {
+  const Label* row_labels[11] = {
+      &GameOverCarsDestroyed, &GameOverCoinsCollected, &GameOverAirborne, &GameOverFrontWheely, &GameOverBackWheely,
+      &GameOverSideWheely,    &GameOverWheelTearing,   &FlipsLabel,       &BackFlipsLabel,      &PrizeLabel,
+      &GameOverBonus};
+  if (i >= 11) return;
+  const Label& label = *row_labels[i];
+  if (row.text) {
+    set_label(label, *row.text);
+    show(label, true);
+  }
+  EarnedCash = level::add_saturating(EarnedCash, row.amount);
+  if (row.pop) pop(label);
+  if (row.refresh) start_routine("HideShowTotal", HideShowTotal());
 }
 
 engine::Routine CarDeck::HideShowTotal() {

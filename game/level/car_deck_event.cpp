@@ -83,8 +83,7 @@ void CarDeckEvent::start() {
 
   curseconds = engine::Time::time();
   carsleft = 0;
-  if (!counted_by_builder(engine().scene_name()))
-    cars = static_cast<int>(engine().find_all_with_tag(tag::Cars).size());
+  if (!counted_by_builder(engine().scene_name())) cars = static_cast<int>(engine().find_all_with_tag(tag::Cars).size());
   GetSlotPrize();
 
   if (IsRacing) {

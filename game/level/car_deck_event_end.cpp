@@ -22,7 +22,7 @@ namespace {
 
 using engine::services::ShowResult;
 
-constexpr float kRowStep = 0.5f;      // seconds of game time between results rows
+constexpr float kRowStep = 0.5f;     // seconds of game time between results rows
 constexpr float kBackToMenu = 2.0f;  // seconds `HeadBacktoMenu` waits
 
 void play_once(const CarDeck::Audio& audio, const CarDeck::Clip& clip) {
@@ -112,11 +112,7 @@ void CarDeckEvent::DisableWheelsFlyStuff() {
   for (const Object& o : DashToDisable) show(o, false);
   Smashed = true;
   Won = false;
-  show(CameraButton, false);
-  show(CarsLeftLabel, false);
-  show(CurTime, false);
-  show(Cash, false);
-  show(Stars, false);
+  hide_play_display();
   for (const Object& o : WheelsToDisable) show(o, false);
   for (const auto& wheel : WheelCollidersToDisable)
     if (engine::WheelCollider* w = wheel.get()) w->set_enabled(false);
@@ -136,8 +132,9 @@ void CarDeckEvent::GameOver() {
   engine::prefs().set_int(keys::MyCash, cash);
   if (engine::AudioSource* a = MyAudio.get()) a->stop();
   show(GameOverSprite, true);
-  for (const Object* o : {&CameraButton, &Stars, &WheelyHeader, &BoostPurchaseButton}) show(*o, false);
-  for (const Label* l : {&CarsLeftLabel, &CurTime, &Cash}) show(*l, false);
+  hide_play_display();
+  show(WheelyHeader, false);
+  show(BoostPurchaseButton, false);
   open_offer_if_ready();
 }
 
@@ -177,21 +174,9 @@ engine::Routine CarDeckEvent::StartGameWonSequence() {
   show(Stars, true);
 
   const level::Payout p = payout_rows();
-  const Label* row_labels[11] = {
-      &GameOverCarsDestroyed, &GameOverCoinsCollected, &GameOverAirborne, &GameOverFrontWheely, &GameOverBackWheely,
-      &GameOverSideWheely,    &GameOverWheelTearing,   &FlipsLabel,       &BackFlipsLabel,      &PrizeLabel,
-      &GameOverBonus};
   for (std::size_t i = 0; i < p.rows.size(); ++i) {
     co_await engine::wait_seconds(kRowStep);
-    const level::PayoutRow& row = p.rows[i];
-    const Label& label = *row_labels[i];
-    if (row.text) {
-      set_label(label, *row.text);
-      show(label, true);
-    }
-    EarnedCash = level::add_saturating(EarnedCash, row.amount);
-    if (row.pop) pop(label);
-    if (row.refresh) start_routine("HideShowTotal", HideShowTotal());
+    show_payout_row(p.rows[i], i);
   }
 
   if (!video_paid_) open_offer_if_ready();
@@ -204,10 +189,7 @@ engine::Routine CarDeckEvent::StartGameWonSequence() {
 void CarDeckEvent::ShowAds() {
   engine::services::VideoAds* video = engine::services::current().video.get();
   if (video && video->is_ready(engine::services::kRewardedPlacement)) {
-    engine::Ref<CarDeckEvent> self(this);
-    video->show(engine::services::kRewardedPlacement, [self](ShowResult result) {
-      if (CarDeckEvent* deck = self.get()) deck->HandleShowResult(result);
-    });
+    show_rewarded_video(*video);
   } else if (video && video->is_plain_ready()) {
     video->show_plain();
   }
@@ -222,21 +204,7 @@ void CarDeckEvent::credit(int amount) {
 }
 
 void CarDeckEvent::HandleShowResult(ShowResult result) {
-  switch (result) {
-    case ShowResult::Failed:
-      engine::log::error("The ad failed to be shown.");
-      show(OfferPanel, false);
-      return;
-    case ShowResult::Skipped:
-      engine::log::debug("The ad was skipped before reaching the end.");
-      show(OfferPanel, false);
-      return;
-    case ShowResult::Finished:
-      break;
-  }
-  engine::log::debug("The ad was successfully shown.");
-  show(CoinsEffect, true);
-  show(OfferPanel, false);
+  if (!video_finished(result)) return;  // nothing paid, no scene change
   if (video_paid_) return;  // one reward a level
   video_paid_ = true;
   if (!Won) {

@@ -48,30 +48,38 @@ void CarDeck::ShowAds() {
   if (!video || !video->is_ready(engine::services::kRewardedPlacement)) return;
   video_started_ = true;
   show(OfferPanel, false);
+  show_rewarded_video(*video);
+}
+
+void CarDeck::show_rewarded_video(engine::services::VideoAds& video) {
   engine::Ref<CarDeck> self(this);
-  video->show(engine::services::kRewardedPlacement, [self](ShowResult result) {
+  video.show(engine::services::kRewardedPlacement, [self](ShowResult result) {
     if (CarDeck* deck = self.get()) deck->HandleShowResult(result);
   });
 }
 
-void CarDeck::HandleShowResult(ShowResult result) {
+bool CarDeck::video_finished(ShowResult result) {
+  show(OfferPanel, false);
   switch (result) {
     case ShowResult::Failed:
       engine::log::error("The ad failed to be shown.");
-      show(OfferPanel, false);
-      start_routine("HeadBacktoMenu", HeadBacktoMenu());
-      return;
+      return false;
     case ShowResult::Skipped:
       engine::log::debug("The ad was skipped before reaching the end.");
-      show(OfferPanel, false);
-      start_routine("HeadBacktoMenu", HeadBacktoMenu());
-      return;
+      return false;
     case ShowResult::Finished:
       break;
   }
   engine::log::debug("The ad was successfully shown.");
   show(CoinsEffect, true);
-  show(OfferPanel, false);
+  return true;
+}
+
+void CarDeck::HandleShowResult(ShowResult result) {
+  if (!video_finished(result)) {
+    start_routine("HeadBacktoMenu", HeadBacktoMenu());
+    return;
+  }
   const bool won_race = IsRacing && Won;
   const std::optional<int> amount = level::video_prize({won_race, CurPrize, payout_total_});
   if (!amount) {

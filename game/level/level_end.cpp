@@ -180,8 +180,8 @@ void above(std::vector<std::string>& out, std::string_view prefix, int count, St
 // The smash and stunt achievements by this level's counts, every name after the board's prefix.
 std::vector<std::string> stunt_achievements(const StuntTally& t, std::string_view p) {
   std::vector<std::string> out;
-  above(out, p, t.CarsSmashedCounter, {{9, "First10Smash"}, {49, "50Smash"}, {99, "100Smash"}, {199, "200Smash"},
-                                       {299, "300Smash"}});
+  above(out, p, t.CarsSmashedCounter,
+        {{9, "First10Smash"}, {49, "50Smash"}, {99, "100Smash"}, {199, "200Smash"}, {299, "300Smash"}});
   above(out, p, t.AirborneCounter, {{9, "First10Air"}, {19, "20Air"}, {29, "30Air"}});
   above(out, p, t.FrontWheelyCounter, {{0, "FirstFrontWheelie"}, {4, "5FrontWheelie"}, {9, "10FrontWheelie"}});
   above(out, p, t.BackWheelyCounter, {{0, "FirstBackWheelie"}, {4, "5BackWheelie"}, {9, "10BackWheelie"}});
@@ -197,7 +197,8 @@ std::vector<std::string> payout_achievements(const StuntTally& t, bool racing_mo
   if (!racing_mode) return stunt_achievements(t, "DBX");
   std::vector<std::string> out;
   above(out, "DBX", t.SideWheelyCounter, {{0, "FirstPerfectStart"}});
-  above(out, "DBX", t.FrontWheelyCounter, {{0, "FirstPerfectTakeOff"}, {4, "5PerfectTakeOff"}, {9, "10PerfectTakeOff"}});
+  above(out, "DBX", t.FrontWheelyCounter,
+        {{0, "FirstPerfectTakeOff"}, {4, "5PerfectTakeOff"}, {9, "10PerfectTakeOff"}});
   above(out, "DBX", t.BackWheelyCounter, {{0, "FirstPerfectLanding"}, {4, "5PerfectLanding"}, {9, "10PerfectLanding"}});
   return out;
 }

@@ -66,7 +66,7 @@ const LevelLook& look_of(const CityLook& city) {
 // narrower than the truck's track: the body would ride up on it with the wheels in the air). All
 // of it stands in the run-up, where the truck is still slow enough to come down on what it jumps
 // (at full speed it clears 30 m and more); the ramp groups stand from 130 to 840.
-constexpr float kCarPitch = 2.0f;  // a car's width and a little room
+constexpr float kCarPitch = 2.0f;        // a car's width and a little room
 constexpr float kRowA = 20, kRowB = 62;  // the rows' back ends
 constexpr float kKickerLength = 10, kKickerHeight = variant_cars::kBusHeight;
 constexpr float kKickerFoot = 34;

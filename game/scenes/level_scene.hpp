@@ -31,10 +31,10 @@ inline constexpr float kFinish2Z = 960;
 }  // namespace level_scene
 
 struct LevelSceneOptions {
-  int state = 1;             // the look's row; 1 to 9
-  bool IsRace = false;       // race tracks: the builder's race spacing, no car rows, no hazard
-  float truck_x = 0;         // the truck's lane (races: 4.5)
-  bool event_truck = false;  // the event truck's rules (`CarNewEvent`) instead of the career's
+  int state = 1;                             // the look's row; 1 to 9
+  bool IsRace = false;                       // race tracks: the builder's race spacing, no car rows, no hazard
+  float truck_x = 0;                         // the truck's lane (races: 4.5)
+  bool event_truck = false;                  // the event truck's rules (`CarNewEvent`) instead of the career's
   LevelCamera camera = LevelCamera::Career;  // the side view of the career or of the events
   const LevelLook* look = nullptr;           // a look of its own, else the state's row
 };

@@ -123,9 +123,9 @@ TEST(LevelKind, EventCityRacesAreSideViewRacesWithoutModeOrState) {
     bool event_city;
   };
   const CityCase cases[] = {
-      {"ARace01", true},    {"ARace02", true},   {"ARace03", true},    {"ANature01", true}, {"ANature02", true},
-      {"ANature03", true},  {"ARace04", false},  {"ARace1", false},    {"ANature00", false}, {"Arace01", false},
-      {"ARace01x", false},  {"ARace", false},    {"ANature04", false}, {"aNature01", false}, {"ARace00", false},
+      {"ARace01", true},   {"ARace02", true},  {"ARace03", true},    {"ANature01", true},  {"ANature02", true},
+      {"ANature03", true}, {"ARace04", false}, {"ARace1", false},    {"ANature00", false}, {"Arace01", false},
+      {"ARace01x", false}, {"ARace", false},   {"ANature04", false}, {"aNature01", false}, {"ARace00", false},
   };
   for (const CityCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -101,7 +101,7 @@ TEST_F(VariantsTest, TheModelSwapCarPaysThreeMoreEveryFifteenthHitAndSoundsTwoSe
   for (int hit = 1; hit <= 30; ++hit) car.root->send(msg::Damage, 10.0f);
   int extra = 0;
   for (const std::string& s : truck->got) extra += s == "AddCash 3";
-  EXPECT_EQ(extra, 2);  // the 15th and the 30th
+  EXPECT_EQ(extra, 2);                // the 15th and the 30th
   EXPECT_EQ(one_shots(car.root), 1);  // thirty hits at one moment: one sound
   e.run_for(2.1f, 1.0f / 60.0f);
   car.root->send(msg::Damage, 10.0f);
@@ -134,7 +134,7 @@ TEST(BusRules, TheWeightOfTheOlderTruckClampedToItsTable) {
     bool stored;
     int MyTruck, weight;
   };
-  const Case cases[] = {{true, 10, 1000}, {true, 5, 1500}, {true, 0, 2000}, {true, 11, 1000},
+  const Case cases[] = {{true, 10, 1000}, {true, 5, 1500},  {true, 0, 2000},      {true, 11, 1000},
                         {true, -1, 2000}, {false, 7, 2000}, {true, 1 << 30, 1000}};
   for (const Case& c : cases) EXPECT_EQ(variants::bus_truck_weight(c.stored, c.MyTruck), c.weight) << c.MyTruck;
 }

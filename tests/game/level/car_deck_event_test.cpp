@@ -208,7 +208,8 @@ TEST_F(EventDeckTest, QueuedBannersServeInTheirOwnOrderEnglishOnly) {
     frames(2.6f);
     shown.push_back(banner());
   }
-  EXPECT_EQ(shown, (std::vector<std::string>{"Total Crush!", "Perfect Start", "Bad Landing", "Side Wheelie", "Big Air"}));
+  EXPECT_EQ(shown,
+            (std::vector<std::string>{"Total Crush!", "Perfect Start", "Bad Landing", "Side Wheelie", "Big Air"}));
 
   SetUp();
   open("ARace02", 0);
@@ -278,9 +279,8 @@ TEST_F(EventDeckTest, RemoveUISettlesTheRaceByThePlayersPosition) {
     const char* result;
     bool counted;
   };
-  const Case cases[] = {{"ARace02", false, "Won", true},
-                        {"ARace02", true, "You Lost", false},
-                        {"Event01", false, "", true}};
+  const Case cases[] = {
+      {"ARace02", false, "Won", true}, {"ARace02", true, "You Lost", false}, {"Event01", false, "", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.scene) + (c.opponent_first ? " lost" : ""));
     SetUp();

@@ -9,10 +9,10 @@
 #include "engine/physics/physics.hpp"
 #include "engine/render/mesh.hpp"
 #include "engine/render/renderer.hpp"
-#include "game/crush/variant_cars.hpp"
 #include "engine/ui/gestures.hpp"
 #include "game/common/scenes.hpp"
 #include "game/crush/damage_variants.hpp"
+#include "game/crush/variant_cars.hpp"
 #include "game/level/car_deck_event.hpp"
 #include "game/truck/cameras/spring_follow_camera_event.hpp"
 #include "game/truck/car_new_event.hpp"
@@ -33,12 +33,6 @@ class CityRaces : public LevelSceneTest {
     deck = dynamic_cast<CarDeckEvent*>(truck->get_component<CarDeck>());
     ASSERT_NE(deck, nullptr);
     eng.step(1.0f / 60);
-  }
-  void touch() {
-    auto* kit = engine::ui::GestureKit::find();
-    ASSERT_NE(kit, nullptr);
-    kit->recognizer().feed({0, engine::ui::PointerPhase::Began, {100, 100}, 0});
-    kit->recognizer().feed({0, engine::ui::PointerPhase::Ended, {100, 100}, 0.05});
   }
   // The gas held and the first touch at 1 s; runs to the results' end (at most 240 s of game).
   double race_to_results() {

@@ -14,6 +14,7 @@
 #include "engine/prefs/prefs.hpp"
 #include "engine/render/render_settings.hpp"
 #include "engine/services/services.hpp"
+#include "engine/ui/gestures.hpp"
 #include "game/common/handoff.hpp"
 #include "game/common/layers.hpp"
 #include "game/level/stage_setup.hpp"
@@ -59,6 +60,13 @@ class LevelSceneTest : public testing::Test {
     ASSERT_EQ(eng.find_object_of_type<CarRowFill>(), nullptr);
   }
   void hold_gas() { input.play(script.key_down(0, engine::KeyCode::UpArrow)); }
+  // A tap anywhere, as the first touch of a race.
+  void touch() {
+    auto* kit = engine::ui::GestureKit::find();
+    ASSERT_NE(kit, nullptr);
+    kit->recognizer().feed({0, engine::ui::PointerPhase::Began, {100, 100}, 0});
+    kit->recognizer().feed({0, engine::ui::PointerPhase::Ended, {100, 100}, 0.05});
+  }
 
   engine::PhysicsWorld world;
   engine::InputSystem input;

@@ -26,12 +26,6 @@ class RaceScenes : public LevelSceneTest {
     ASSERT_NE(deck, nullptr);
     eng.step(1.0f / 60);
   }
-  void touch() {
-    auto* kit = engine::ui::GestureKit::find();
-    ASSERT_NE(kit, nullptr);
-    kit->recognizer().feed({0, engine::ui::PointerPhase::Began, {100, 100}, 0});
-    kit->recognizer().feed({0, engine::ui::PointerPhase::Ended, {100, 100}, 0.05});
-  }
   CarDeck* deck = nullptr;
 };
 
