@@ -41,6 +41,7 @@ namespace game {
 class TorkCarControllerV2;
 
 namespace level {
+struct Payout;
 struct PayoutRow;
 // The jam coin chain of the race arenas (`JamCoinControl`, with the level props): shows its next
 // coin when the truck collects one.
@@ -309,6 +310,12 @@ class CarDeck : public engine::Behaviour, public RaceFinishReceiver {
   void open_offer();
   void silence_crush_sound();  // truck_links.cpp
   void pop(const Label& label);
+
+  // The payout's sums as the level stands, and their step 0 (the cash stored, the score), once:
+  // from the payout, or from the offer's no before it.
+  level::Payout current_payout() const;
+  virtual void pay_payout(const level::Payout& p);
+  bool payout_paid_ = false;
 
   bool payout_started_ = false;  // "ShowGameOverBack" has paid
   bool lost_ = false;            // "GameOver" has taken the prize

@@ -153,10 +153,7 @@ void CarDeck::ShowGameOverBack() {
   start_routine("StartGameWonSequence", StartGameWonSequence());
 }
 
-engine::Routine CarDeck::StartGameWonSequence() {
-  Smashed = true;
-  if (IsRacing) silence_crush_sound();
-
+level::Payout CarDeck::current_payout() const {
   level::PayoutInput in;
   in.tally = tally;
   in.EarnedCoins = EarnedCoins;
@@ -166,11 +163,24 @@ engine::Routine CarDeck::StartGameWonSequence() {
   in.Points = Points;
   in.RequiredPoints = RequiredPoints;
   in.CurPrize = CurPrize;
-  const level::Payout p = level::payout(in);
+  return level::payout(in);
+}
+
+void CarDeck::pay_payout(const level::Payout& p) {
+  if (payout_paid_) return;
+  payout_paid_ = true;
   // The stored cash rises by the total the rows will show; a negative race total stops at 0.
   cash = level::add_to_stored_balance(engine::prefs(), keys::MyCash, p.total());
   payout_summed(p.total());  // a won race's video that finished before now is paid here
   if (auto* services = game_services()) services->report_score("DBScore", cash);
+}
+
+engine::Routine CarDeck::StartGameWonSequence() {
+  Smashed = true;
+  if (IsRacing) silence_crush_sound();
+
+  const level::Payout p = current_payout();
+  pay_payout(p);
   play(MyAudio, starssnd);
   show(Stars, true);
 

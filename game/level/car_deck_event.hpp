@@ -65,15 +65,13 @@ class CarDeckEvent : public CarDeck {
   engine::Routine HeadBacktoMenu();
 
  private:
-  level::Payout payout_rows() const;  // the results rows and their sums, as they stand now
-  // The payout's step 0: the level's earnings, the bonus and a won prize added to the cash and
-  // stored; runs once, from the payout or from an early no on the offer panel.
-  void pay_step0();
+  // The payout's step 0 with this controller's cash: the earnings but the coins (already in it),
+  // the bonus and a won prize added and stored, the score reported.
+  void pay_payout(const level::Payout& p) override;
   void credit(int amount);
   void open_offer_if_ready();
 
   bool finished_ = false;    // "RemoveUI" has settled the level
-  bool step0_paid_ = false;  // the payout's sums are in the cash
   bool video_paid_ = false;  // a finished video has paid (or will at step 0): one reward a level
 };
 

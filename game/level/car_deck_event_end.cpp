@@ -147,20 +147,9 @@ void CarDeckEvent::ShowGameOverBack() {
   start_routine("StartGameWonSequence", StartGameWonSequence());
 }
 
-level::Payout CarDeckEvent::payout_rows() const {
-  level::PayoutInput in;
-  in.tally = tally;
-  in.EarnedCoins = EarnedCoins;
-  in.IsRacing = true;  // the prize goes with `Won` in every level of this controller
-  in.Won = Won;
-  in.CurPrize = CurPrize;
-  return level::payout(in);
-}
-
-void CarDeckEvent::pay_step0() {
-  if (step0_paid_) return;
-  step0_paid_ = true;
-  const level::Payout p = payout_rows();
+void CarDeckEvent::pay_payout(const level::Payout& p) {
+  if (payout_paid_) return;
+  payout_paid_ = true;
   // "GotCash" has already put the coins into the cash; the rows show them once more.
   cash = level::storable_balance(static_cast<long long>(cash) + p.total() - EarnedCoins);
   engine::prefs().set_int(keys::MyCash, cash);
@@ -169,11 +158,11 @@ void CarDeckEvent::pay_step0() {
 }
 
 engine::Routine CarDeckEvent::StartGameWonSequence() {
-  pay_step0();
+  const level::Payout p = current_payout();
+  pay_payout(p);
   play_once(MyAudio, starssnd);
   show(Stars, true);
 
-  const level::Payout p = payout_rows();
   for (std::size_t i = 0; i < p.rows.size(); ++i) {
     co_await engine::wait_seconds(kRowStep);
     show_payout_row(p.rows[i], i);
@@ -205,7 +194,7 @@ void CarDeckEvent::credit(int amount) {
 
 void CarDeckEvent::HandleShowResult(ShowResult result) {
   if (!video_finished(result)) return;  // nothing paid, no scene change
-  if (video_paid_) return;  // one reward a level
+  if (video_paid_) return;              // one reward a level
   video_paid_ = true;
   if (!Won) {
     if (engine::ui::Label* prize = PrizeLabel.get()) prize->color = engine::Color::white();
@@ -227,7 +216,7 @@ void CarDeckEvent::RemovePanel() {
   if (engine::GameObject* camera = Camera.get()) camera->send(msg::ResumeAudio);
   if (engine::AudioSource* a = MyAudio.get()) a->play();
   // A quick no before the payout keeps the level's earnings and its prize.
-  if (finished_) pay_step0();
+  if (finished_) pay_payout(current_payout());
   load_now(engine(), level::menu_target(GoToLevelUpScene));
 }
 

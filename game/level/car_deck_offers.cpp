@@ -10,6 +10,7 @@
 #include "game/common/messages.hpp"
 #include "game/common/scenes.hpp"
 #include "game/level/car_deck.hpp"
+#include "game/level/level_end.hpp"
 #include "game/level/level_setup.hpp"
 #include "game/level/offer_rules.hpp"
 
@@ -113,8 +114,11 @@ void CarDeck::RemovePanel() {
   show(OfferPanel, false);
   send_to(Camera, msg::ResumeAudio);
   play(MyAudio);
-  if (const auto target = level::remove_panel_target(Won, GoToLevelUpScene))
+  if (const auto target = level::remove_panel_target(Won, GoToLevelUpScene)) {
+    // A no before the results keeps the level's earnings and its prize.
+    if (!lost_) pay_payout(current_payout());
     start_routine(std::string(*target), *target == scene::LevelUp ? ShowLevelUp() : ShowSellect2());
+  }
 }
 
 engine::Routine CarDeck::ChangeOfferText() {

@@ -448,15 +448,40 @@ TEST_F(EventDeckTest, EveryEndAgainstEveryVideoResult) {
     }
 }
 
+// One rule for both controllers: the offer's no between "GameWon" and "ShowGameOverBack" runs
+// the payout's step 0 first, and the payout that follows pays nothing twice.
 TEST_F(EventDeckTest, AnEarlyNoKeepsTheLevelsEarningsAndPrize) {
-  open("ARace02", 500, 2, 3, 200);
-  send(msg::GotCash, 40);
-  send(msg::SmashedCar, 5);
-  send(msg::RemoveUI);
-  send(msg::GameWon, 3);
-  deck->RemovePanel();  // before "ShowGameOverBack"
-  EXPECT_EQ(stored_cash(), 500 + 40 + 5 + 2 + 200);
-  EXPECT_EQ(loads, std::vector<std::string>{"Menu"});  // at once
+  struct Case {
+    bool event;
+    const char* scene;
+    const char* target;
+  };
+  for (const Case& c : {Case{true, "ARace02", "Menu"}, Case{false, "RacingScene02", "Sellect2"}}) {
+    SCOPED_TRACE(c.scene);
+    SetUp();
+    event_deck = c.event;
+    if (c.event) {
+      open(c.scene, 500, 2, 3, 200);
+    } else {
+      open_level(c.scene, 500, 200);
+    }
+    send(msg::GotCash, 40);
+    send(msg::SmashedCar, 5);
+    if (c.event) send(msg::RemoveUI);
+    send(msg::GameWon, 3);
+    deck->RemovePanel();                                 // before "ShowGameOverBack"
+    const int kept = 500 + 40 + 5 + 2 + deck->CurPrize;  // the cash, the coins, the smash, its bonus
+    EXPECT_EQ(deck->CurPrize, c.event ? 200 : deck->CurPrize);
+    EXPECT_EQ(stored_cash(), kept);
+    if (!c.event) {
+      send(msg::ShowGameOverBack);  // the fade still runs: the payout starts, paying nothing more
+      frames(0.2f);
+      EXPECT_EQ(stored_cash(), kept);
+      frames(1.5f);
+    }
+    EXPECT_EQ(loads, std::vector<std::string>{c.target});
+    TearDown();
+  }
 }
 
 // ---- navigation
