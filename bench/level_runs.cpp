@@ -1,7 +1,10 @@
-// Whole career levels, the gas held from the start to the results, at a fixed 1/60 s frame.
-//   BM_LevelRun/Scene01|Scene9 /Hi|Lo: headless on one core (a physics world and input, no
-//       drawing), "Scene01" (easy) and "Scene9" (hard) on each device class (ForceHiQuality 1 and
-//       0): game seconds per wall second, the 99th-percentile and the worst frame's CPU time.
+// Whole career levels and the career event, the gas held from the start to the results, at a fixed
+// 1/60 s frame.
+//   BM_LevelRun/Scene01|Scene9|Event01 /Hi|Lo: headless on one core (a physics world and input, no
+//       drawing), "Scene01" (easy), "Scene9" (hard) and "Event01" (the event truck under the event
+//       follow camera, launched as the slot screen's event press leaves it: `IsEvent` 1, easy) on
+//       each device class (ForceHiQuality 1 and 0): game seconds per wall second, the
+//       99th-percentile and the worst frame's CPU time.
 //       Goals: at least 100 times real time; p99 under 2 ms; the worst frame (the build step that
 //       places a row of 32 cars) under 8 ms.
 //   BM_LevelWindowed: "Scene01" drawn at 1280x720 in software (SDL's offscreen driver on Mesa),
@@ -64,6 +67,7 @@ bool finished(const Engine& eng, double now, double& graded_at) {
 struct Run {
   std::vector<double> frame_ms;
   double game_seconds = 0, wall_seconds = 0;
+  bool graded = false;  // the rules graded the level (else the run stopped at kMaxGameSeconds)
 };
 
 // One level with the gas held; `each_frame` draws or not.
@@ -74,8 +78,10 @@ Run run_level(Engine& eng, InputSystem& input, const char* scene, bool hi, Step 
   game::layer::set_layer_names();
   random::seed(1);  // the layout the autoplay test plays through
   const bool nine = std::string(scene) == "Scene9";
+  const bool event = std::string(scene) == "Event01";
   game::handoff::SellectControlDeck::CurrentState = nine ? 9 : 1;
-  prefs().set_int(nine ? "DifLevel9" : "DifLevel1", nine ? 3 : 1);
+  prefs().set_int(nine ? "DifLevel9" : event ? "EventDif1" : "DifLevel1", nine ? 3 : 1);
+  prefs().set_int("IsEvent", event ? 1 : 0);
   prefs().set_int("ForceHiQuality", hi ? 1 : 0);
   eng.load_scene(scene);
   InputScript gas;
@@ -90,6 +96,7 @@ Run run_level(Engine& eng, InputSystem& input, const char* scene, bool hi, Step 
     r.game_seconds += kFrame;
   }
   r.wall_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  r.graded = graded_at >= 0;
   return r;
 }
 
@@ -115,14 +122,17 @@ void BM_LevelRun(benchmark::State& state, const char* scene, bool hi) {
   state.counters["p99_ms"] = p99;
   state.counters["worst_ms"] = worst;
   std::printf(
-      "level run %s %s: %.1f s of game in %.2f s: %.0f x real time (goal 100); frame p99 %.3f ms (goal 2), "
+      "level run %s %s: %.1f s of game in %.2f s%s: %.0f x real time (goal 100); frame p99 %.3f ms (goal 2), "
       "worst %.3f ms (goal 8)\n",
-      scene, hi ? "ForceHiQuality 1" : "ForceHiQuality 0", r.game_seconds, r.wall_seconds, speed, p99, worst);
+      scene, hi ? "ForceHiQuality 1" : "ForceHiQuality 0", r.game_seconds, r.wall_seconds,
+      r.graded ? " to the results" : " (never graded)", speed, p99, worst);
 }
 BENCHMARK_CAPTURE(BM_LevelRun, Scene01_Hi, "Scene01", true)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(BM_LevelRun, Scene01_Lo, "Scene01", false)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(BM_LevelRun, Scene9_Hi, "Scene9", true)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(BM_LevelRun, Scene9_Lo, "Scene9", false)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_LevelRun, Event01_Hi, "Event01", true)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_LevelRun, Event01_Lo, "Event01", false)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 void BM_LevelWindowed(benchmark::State& state) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);

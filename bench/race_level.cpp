@@ -4,11 +4,14 @@
 //       the gas held (the pedal's key; in the arena the same key pushes the left stick) to the
 //       level's end (the controller's `Smashed`, then 3 s of the results), at most 300 s of
 //       game: game seconds per wall second (goal at least 100) and the 99th-percentile frame;
+//   BM_RaceRun/FreeStyleEvent01: the free-style event as the slot screen launches it
+//       (`IsFreeStyleEvent` 1), under the chase camera, to its 3:00 end and the results;
 //   BM_RaceRun/ARace01: the event-city race the same way, to the end of the payout (the results'
 //       eleven rows, 9 s after the end); the frame of the first bus contact and its dent, if the
 //       truck's body hits the bus, is printed beside the worst frame;
 //   arena_mesh: an arena's walkable mesh at load, a 300 x 200 m floor with 24 box obstacles,
-//       0.5 m cells, monotone regions (goal under 100 ms).
+//       0.5 m cells, monotone regions (goal under 100 ms);
+//   arena_scene_mesh: the same for "RacingArenaScene01"'s own colliders (walls, infield, obstacles).
 // The summary lines after the table print the figures beside the goals.
 #include <benchmark/benchmark.h>
 
@@ -30,6 +33,7 @@
 #include "game/common/layers.hpp"
 #include "game/crush/damage_variants.hpp"
 #include "game/level/car_deck.hpp"
+#include "game/scenes/arena_course.hpp"
 #include "game/scenes/registry.hpp"
 
 namespace {
@@ -58,7 +62,9 @@ bool bus_paid(const engine::Engine& eng) {
   return false;
 }
 
-void BM_RaceRun(benchmark::State& state, const char* scene, double tail_seconds) {
+// `event_flag`: the mode's event flag stored as 1 before the load, or none; `tail_seconds`: how
+// long the run goes on after the end.
+void BM_RaceRun(benchmark::State& state, const char* scene, const char* event_flag, double tail_seconds) {
   Run r;
   for (auto _ : state) {
     engine::PhysicsWorld world;
@@ -77,6 +83,7 @@ void BM_RaceRun(benchmark::State& state, const char* scene, double tail_seconds)
     game::handoff::SellectControlDeck::CurrentState = 1;
     game::handoff::SellectEventCityDeck::CurrentState = 1;
     game::handoff::SelectClass::Class = 2;
+    if (event_flag) engine::prefs().set_int(event_flag, 1);
     eng.load_scene(scene);
     engine::InputScript script;
     script.key_down(0, engine::KeyCode::UpArrow).touch_begin(1.0, 0, {640, 360}).touch_end(1.05, 0, {640, 360});
@@ -115,16 +122,23 @@ void BM_RaceRun(benchmark::State& state, const char* scene, double tail_seconds)
       percentile(r.frame_ms, 1.0));
   if (r.bus_frame_ms >= 0) std::printf("  the bus contact and its dent: a frame of %.3f ms\n", r.bus_frame_ms);
 }
-BENCHMARK_CAPTURE(BM_RaceRun, RacingScene01, "RacingScene01", 3)
+BENCHMARK_CAPTURE(BM_RaceRun, RacingScene01, "RacingScene01", nullptr, 3)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(BM_RaceRun, RacingArenaScene01, "RacingArenaScene01", 3)
+BENCHMARK_CAPTURE(BM_RaceRun, RacingArenaScene01, "RacingArenaScene01", nullptr, 3)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_RaceRun, FreeStyleEvent01, "FreeStyleEvent01", "IsFreeStyleEvent", 3)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);
 
-BENCHMARK_CAPTURE(BM_RaceRun, ARace01, "ARace01", 9)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_RaceRun, ARace01, "ARace01", nullptr, 9)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 
 engine::nav::NavGeometry arena_geometry() {
   engine::nav::NavGeometry g;
@@ -152,6 +166,34 @@ void arena_mesh(benchmark::State& state) {
 }
 BENCHMARK(arena_mesh)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+std::vector<double> g_scene_mesh_ms;
+
+// The mesh of "RacingArenaScene01" itself, baked again over the loaded scene's colliders.
+void arena_scene_mesh(benchmark::State& state) {
+  engine::PhysicsWorld world;
+  engine::SceneRegistry registry;
+  game::register_scenes(registry);
+  engine::Engine eng;
+  eng.add_system(&world);
+  eng.set_scene_registry(&registry);
+  [[maybe_unused]] auto fakes = engine::services::use_fakes();
+  engine::prefs_use_memory();
+  game::reset_handoff_values();
+  game::layer::set_layer_names();
+  engine::random::seed(7);
+  eng.load_scene("RacingArenaScene01");
+  eng.step(kFrame);
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    const bool baked = game::scenes::bake_arena_mesh(eng);
+    const auto t1 = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(baked);
+    g_scene_mesh_ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+  }
+  engine::services::reset();
+}
+BENCHMARK(arena_scene_mesh)->Unit(benchmark::kMillisecond)->Iterations(10);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -160,5 +202,8 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   if (!g_mesh_ms.empty())
     std::printf("arena mesh at load: median %.1f ms (goal: under 100 ms)\n", percentile(g_mesh_ms, 0.5));
+  if (!g_scene_mesh_ms.empty())
+    std::printf("RacingArenaScene01's own mesh: median %.1f ms (goal: under 100 ms)\n",
+                percentile(g_scene_mesh_ms, 0.5));
   return 0;
 }

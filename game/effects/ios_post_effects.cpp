@@ -98,13 +98,20 @@ void IOSPostEffects::on_post_render() {
 }
 
 void IOSPostEffectsFinalBlit::start() {
-  if (iOSPostEffects) return;
+  if (!iOSPostEffects) find_chain();
+}
+
+void IOSPostEffectsFinalBlit::find_chain() {
   engine::Camera* main = engine::Camera::main();
   engine::GameObject* g = main ? &main->game_object() : engine().find("Main Camera");
   iOSPostEffects = g ? g->get_component<IOSPostEffects>() : nullptr;
 }
 
 void IOSPostEffectsFinalBlit::on_pre_render() {
+  // Without a chain handed over, a main camera switched off at this copy's start (a race's
+  // follow camera waits behind the race camera's opening) draws into its texture once switched
+  // on: take its chain then, or the screen would stay black.
+  if (!iOSPostEffects) find_chain();
   IOSPostEffects* c = iOSPostEffects.get();
   if (!c || !c->active() || !c->cameraRenderTexture) return;
   engine::Graphics::blit(c->cameraRenderTexture.get(), nullptr, c->cameraBlitMat.get(), 3);

@@ -55,6 +55,7 @@ class IOSPostEffectsFinalBlit : public engine::Behaviour {
   void set_chain(IOSPostEffects* c) { iOSPostEffects = c; }
 
  private:
+  void find_chain();  // the main camera's chain, or that of the object named "Main Camera"
   engine::Ref<IOSPostEffects> iOSPostEffects;
 };
 

@@ -204,18 +204,25 @@ void CarDeck::rubber_band() {
   const engine::Vec3 pos = t.position();
   const engine::Vec3 fwd = t.forward();
   if (IsArena) {
-    if (glm::length(pos - AiLastPos) < 0.2f) body->set_velocity(body->velocity() + race::kStuckKick * fwd);
+    // Not while it backs out by its own stuck rule: a forward kick would throw it back into what
+    // it is backing away from, every step, and hold it there for good.
+    const bool backing_out = ai->direction == -1;
+    if (glm::length(pos - AiLastPos) < 0.2f && !backing_out)
+      body->set_velocity(body->velocity() + race::kStuckKick * fwd);
     AiLastPos = pos;
     const int w = AIPos ? AIPos->totalWaypointPassed : 0;
     if (const auto label = race::arena_position(CurrentState, w, TotalGates - GatesNumber)) set_label(Cash, *label);
     return;
   }
-  if (PlayerTransform) {
+  // Both pushes go along its forward, so only while it faces down the track: turned round (a ramp
+  // can spin it) a push throws it back, it falls further behind, and every step pushes it again.
+  const bool down_the_track = fwd.z > 0;
+  if (PlayerTransform && down_the_track) {
     const float d = PlayerTransform->position().z - pos.z;
     const float dv = race::rubber_band(d, body->velocity().z, RacingCarsDifference);
     if (dv != 0) body->set_velocity(body->velocity() + fwd * dv);
   }
-  if (race::stuck(pos.z - AiLastPos.z)) body->set_velocity(body->velocity() + race::kStuckKick * fwd);
+  if (race::stuck(pos.z - AiLastPos.z) && down_the_track) body->set_velocity(body->velocity() + race::kStuckKick * fwd);
   AiLastPos = pos;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/random.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/render/material.hpp"
+#include "game/common/messages.hpp"
 #include "game/common/tags.hpp"
 
 namespace game {
@@ -57,6 +58,8 @@ void JamCoinControl::CollectedCoin() {
 }
 
 // ---- GateControl
+
+GateControl::GateControl() { on(msg::SinkGate, &GateControl::SinkGate); }
 
 void GateControl::SinkGate() {
   MyTrans = transform();

@@ -61,12 +61,15 @@ class JamCoinControl final : public engine::Behaviour, public level::CoinChain {
   void CollectedCoin() override;
 };
 
-// A race arena's gate: once told (`SinkGate`, by the event truck's rule script) its box collider
-// goes off and it sinks 10 m a second along its own down axis, destroyed below a height of -15.
+// A race arena's gate: once told (`SinkGate`, by the event truck's rule script as it enters the
+// gate's trigger: the message reaches the handler) its box collider goes off and it sinks 10 m a
+// second along its own down axis, destroyed below a height of -15.
 class GateControl final : public engine::Behaviour {
  public:
   static constexpr float kSinkSpeed = 10;  // metres per second
   static constexpr float kGoneBelow = -15;
+
+  GateControl();
 
   bool SinkNow = false;
   engine::TransformRef MyTrans;

@@ -84,9 +84,9 @@ const Table kTripleMed = {group(60, {kicker(0, 9, 2.0f), kicker(20, 8, 2.2f), ki
                           group(60, {kicker(0, 8, 2.0f), kicker(20, 8, 2.4f), kicker(40, 8, 2.0f)}, {boost(36)}),
                           group(60, {kicker(0, 9, 2.2f), kicker(21, 8, 2.0f), kicker(40, 8, 2.4f)}, {glass(53, 4.4f)})};
 const Table kTripleHard = {
-    group(60, {kicker(0, 9, 2.8f), kicker(21, 8, 3.0f), kicker(41, 8, 2.6f)}),
-    group(60, {kicker(0, 9, 3.0f), kicker(21, 8, 2.8f), kicker(41, 8, 3.0f)}, {obstacle(2.4f, 34)}),
-    group(60, {kicker(0, 10, 3.2f), kicker(22, 8, 3.0f), kicker(41, 8, 2.6f)}, {boost(18)})};
+    group(60, {kicker(0, 10, 3.0f), kicker(19, 10, 2.8f), kicker(38, 10, 2.6f)}),
+    group(60, {kicker(0, 10, 2.8f), kicker(19, 10, 3.0f), kicker(38, 10, 2.8f)}, {obstacle(2.4f, 34)}),
+    group(60, {kicker(0, 10, 3.0f), kicker(19, 10, 2.8f), kicker(38, 10, 2.8f)}, {boost(17)})};
 
 const Table kQuatreEasy = {
     group(70, {kicker(0, 7, 1.2f), kicker(16, 7, 1.2f), kicker(32, 7, 1.2f), kicker(48, 7, 1.2f)}, {}, 2),
@@ -95,14 +95,14 @@ const Table kQuatreEasy = {
     group(70, {kicker(0, 8, 1.3f), kicker(16, 8, 1.5f), kicker(33, 7, 1.2f), kicker(49, 7, 1.5f)},
           {obstacle(-2.2f, 27)}, 2)};
 const Table kQuatreMed = {
-    group(70, {kicker(0, 8, 1.9f), kicker(17, 8, 2.0f), kicker(34, 8, 2.0f), kicker(50, 7, 2.1f)}, {}, 2),
-    group(70, {kicker(0, 8, 2.0f), kicker(17, 8, 1.8f), kicker(34, 8, 2.2f), kicker(50, 7, 2.0f)}, {boost(30)}, 2),
-    group(70, {kicker(0, 9, 2.2f), kicker(18, 8, 2.0f), kicker(35, 7, 1.9f), kicker(50, 7, 2.2f)}, {glass(61, 4)}, 2)};
+    group(70, {kicker(0, 9, 1.9f), kicker(16, 9, 2.0f), kicker(32, 9, 2.0f), kicker(48, 9, 2.0f)}, {}, 2),
+    group(70, {kicker(0, 9, 2.0f), kicker(16, 9, 1.8f), kicker(32, 9, 2.1f), kicker(48, 9, 2.0f)}, {boost(30)}, 2),
+    group(70, {kicker(0, 9, 2.1f), kicker(16, 9, 2.0f), kicker(32, 9, 1.9f), kicker(48, 9, 2.1f)}, {glass(61, 4)}, 2)};
 const Table kQuatreHard = {
-    group(70, {kicker(0, 9, 2.8f), kicker(18, 8, 2.6f), kicker(35, 8, 2.8f), kicker(51, 7, 2.6f)}, {}, 2),
-    group(70, {kicker(0, 9, 3.0f), kicker(18, 8, 2.8f), kicker(35, 8, 2.8f), kicker(51, 7, 3.0f)}, {boost(31)}, 2),
-    group(70, {kicker(0, 8, 2.6f), kicker(17, 9, 3.0f), kicker(35, 8, 2.6f), kicker(51, 7, 2.8f)}, {obstacle(2.4f, 29)},
-          2)};
+    group(70, {kicker(0, 10, 2.6f), kicker(16, 10, 2.5f), kicker(32, 10, 2.6f), kicker(48, 10, 2.5f)}, {}, 2),
+    group(70, {kicker(0, 10, 2.7f), kicker(16, 10, 2.6f), kicker(32, 10, 2.6f), kicker(48, 10, 2.7f)}, {boost(31)}, 2),
+    group(70, {kicker(0, 10, 2.5f), kicker(16, 10, 2.7f), kicker(32, 10, 2.5f), kicker(48, 10, 2.6f)},
+          {obstacle(2.4f, 29)}, 2)};
 
 // ---- looks
 

@@ -24,7 +24,8 @@ inline constexpr int kLayer = layer::Ground;  // the truck drives on it without 
 // Launch speed the coin arcs are laid for, m/s (a first-run truck with the gas held).
 inline constexpr float kLaunchSpeed = 13;
 // The ramp onto the car row at each group's end: up to a little below the cars' roofs.
-inline constexpr float kCarRampLength = 6;
+// Long and low, so a fast truck leaving its lip flies flat into the row, not nose first.
+inline constexpr float kCarRampLength = 8;
 inline constexpr float kCarRampHeight = 1.3f;
 inline constexpr float kCarRampWidth = 10;
 // A kicker's back slope: this many metres per metre of height, where there is room.

@@ -123,4 +123,12 @@ void build_career_level(engine::Engine& e) {
   build_level_scene(e, options);
 }
 
+void build_event_level(engine::Engine& e) {
+  LevelSceneOptions options;
+  options.state = classify_level(e.scene_name()).state;
+  options.event_truck = true;
+  options.camera = LevelCamera::Event;
+  build_level_scene(e, options);
+}
+
 }  // namespace game::scenes

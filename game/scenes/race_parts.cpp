@@ -6,7 +6,9 @@
 #include "engine/ui/builder.hpp"
 #include "game/assets/objects.hpp"
 #include "game/assets/shapes.hpp"
+#include "game/effects/shader_database.hpp"
 #include "game/level/car_deck.hpp"
+#include "game/scenes/scene_effects.hpp"
 
 namespace game::scenes {
 
@@ -130,11 +132,23 @@ Sticks add_sticks(engine::Engine& e, engine::GameObject& truck, float game_orien
 
 OpponentTruck add_opponent(engine::Engine& e, CarDeck& deck, const Vec3& position, float heading) {
   OpponentTruck ai = build_opponent_truck(e, position, engine::math::euler(Vec3(0, heading, 0)));
+  wire_opponent(deck, ai);
+  return ai;
+}
+
+void move_shader_warm_up(engine::Engine& e, engine::GameObject& from, engine::GameObject& to) {
+  ShaderDatabase* db = from.get_component<ShaderDatabase>();
+  if (!db) return;
+  std::vector<engine::ShaderPtr> shaders = db->shaders;
+  e.destroy_immediate(db);
+  add_shader_warm_up(to, std::move(shaders));
+}
+
+void wire_opponent(CarDeck& deck, const OpponentTruck& ai) {
   ai.finish->set_player_car(&deck);
   deck.AICarController = ai.controller;
   deck.AICarPos = ai.root;
   for (engine::GameObject* b : ai.bodies) deck.AICars.push_back(b);
-  return ai;
 }
 
 }  // namespace game::scenes

@@ -45,5 +45,12 @@ Sticks add_sticks(engine::Engine& engine, engine::GameObject& truck, float game_
 
 // The opponent at `position`, its finish reporting to `deck`, its bodies listed in the deck.
 OpponentTruck add_opponent(engine::Engine& engine, CarDeck& deck, const engine::Vec3& position, float heading);
+// The shader warm-up (its black cover, the shaders drawn one a frame, the fade) moved from the
+// level's follow camera `from` to the camera that shows at load, `to`: on a camera switched on only
+// at the first touch it would black out the countdown. Call it inside the build, after the dressing.
+void move_shader_warm_up(engine::Engine& engine, engine::GameObject& from, engine::GameObject& to);
+
+// The same wiring for an opponent built apart.
+void wire_opponent(CarDeck& deck, const OpponentTruck& opponent);
 
 }  // namespace game::scenes

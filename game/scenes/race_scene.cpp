@@ -1,8 +1,9 @@
-// The side-view races ("RacingScene01" .. "03", "RacingScene4" .. "9"): the career level's track
-// with `IsRace` (ramp groups alone, farther apart, copied into both lanes), the event truck in the
-// lane x 4.5 and the opponent at -4, the countdown, the dashboard and gas indicator, the race
-// camera opening on the cinematic rig, and the side-view follow camera with its motion blur
-// switched on at the first touch.
+// The side-view races ("RacingScene01" .. "03", "RacingScene4" .. "9") and the racing events
+// ("RacingEvent01" .. "09"): the career level's track with `IsRace` (ramp groups alone, farther
+// apart, copied into both lanes), the event truck in the lane x 4.5 and the opponent at -4, the
+// countdown, the dashboard and gas indicator, the race camera opening on the cinematic rig, and
+// the event follow camera (`SpringFollowCameraEvent`, leading further at speed) with its motion
+// blur switched on at the first touch.
 #include "game/scenes/detail/race_scene.hpp"
 
 #include "engine/render/camera.hpp"
@@ -31,6 +32,7 @@ LevelScene build_side_view_race(engine::Engine& e, LevelSceneOptions options) {
   options.IsRace = true;
   options.truck_x = event::kRaceLaneX;
   options.event_truck = true;
+  options.camera = LevelCamera::Event;
   const LevelScene scene = build_level_scene(e, options);
   CarDeck* deck = scene.truck ? scene.truck->get_component<CarDeck>() : nullptr;
   if (!deck) return scene;
@@ -48,6 +50,8 @@ LevelScene build_side_view_race(engine::Engine& e, LevelSceneOptions options) {
 
   deck->RaceCamera = add_race_camera(e, "RaceCamera", scene.truck, {}, true);
   if (engine::GameObject* follow = scene.camera) {
+    if (auto* opening = deck->RaceCamera->game_object().get_component_in_children<engine::Camera>())
+      move_shader_warm_up(e, *follow, opening->game_object());
     deck->MyWheelCam = follow;
     auto* blur = follow->add_component<MotionBlur>();
     blur->set_enabled(false);
@@ -58,7 +62,11 @@ LevelScene build_side_view_race(engine::Engine& e, LevelSceneOptions options) {
     deck->RaceStartCounter = add_countdown_label(*widgets);
     const DashboardParts dash = build_dashboard(e, *widgets);
     const GasIndicatorParts gas = build_gas_indicator(e, *widgets);
-    if (auto* drive = scene.truck->get_component<TorkCarControllerV2>()) attach_gas_indicator(*drive, gas);
+    if (auto* drive = scene.truck->get_component<TorkCarControllerV2>()) {
+      attach_gas_indicator(*drive, gas);
+      drive->dashBoard = true;  // the dials, and the race start judged by them
+      drive->_dashboardType = TorkCarControllerV2::DashboardType::DeckDashboard;
+    }
     deck->DashToDisable.push_back(dash.root);
     deck->DashToDisable.push_back(gas.holder);
   }

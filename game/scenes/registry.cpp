@@ -3,11 +3,13 @@
 #include <string>
 
 #include "engine/core/log.hpp"
+#include "game/scenes/detail/arena_scenes.hpp"
 #include "game/scenes/detail/career_scenes.hpp"
 #include "game/scenes/detail/core_test_scene.hpp"
 #include "game/scenes/detail/demo_scene.hpp"
 #include "game/scenes/detail/effects_test_scene.hpp"
 #include "game/scenes/detail/introduction_scene.hpp"
+#include "game/scenes/detail/kit_test_scenes.hpp"
 #include "game/scenes/detail/level_up_scene.hpp"
 #include "game/scenes/detail/menu_scene.hpp"
 #include "game/scenes/detail/older_scenes.hpp"
@@ -50,6 +52,19 @@ void register_scenes(engine::SceneRegistry& registry) {
   // The side-view races, "RacingScene01" .. "RacingScene9".
   for (int state = 1; state <= 9; ++state)
     register_listed_scene(registry, *scene::level_scene(Mode::Racing, state), scenes::build_race_level);
+  // The race arenas, "RacingArenaScene01" .. "RacingArenaScene9", and the free-style arenas.
+  for (int state = 1; state <= 9; ++state)
+    register_listed_scene(registry, *scene::level_scene(Mode::Jam, state), scenes::build_race_arena);
+  for (int state = 1; state <= 9; ++state)
+    register_listed_scene(registry, *scene::level_scene(Mode::FreeStyle, state), scenes::build_free_style_arena);
+  // The states' events at their places, by the builders of their modes: "Event01" .. "Event09",
+  // "RacingEvent01" .. "09", "RacingJamEvent01" .. "09" and "FreeStyleEvent01" .. "09".
+  for (int state = 1; state <= 9; ++state) {
+    register_listed_scene(registry, *scene::event_scene(Mode::Career, state), scenes::build_event_level);
+    register_listed_scene(registry, *scene::event_scene(Mode::Racing, state), scenes::build_race_level);
+    register_listed_scene(registry, *scene::event_scene(Mode::Jam, state), scenes::build_race_arena);
+    register_listed_scene(registry, *scene::event_scene(Mode::FreeStyle, state), scenes::build_free_style_arena);
+  }
   // The event-city races of the event screens.
   for (std::string_view name :
        {scene::ARace01, scene::ARace02, scene::ARace03, scene::ANature01, scene::ANature02, scene::ANature03})
@@ -59,6 +74,8 @@ void register_scenes(engine::SceneRegistry& registry) {
   registry.add("Demo", kFirstTestSceneIndex + 1, scenes::build_demo);
   registry.add("UITest", kFirstTestSceneIndex + 2, scenes::build_ui_test);
   registry.add("DriveTest", kFirstTestSceneIndex + 3, scenes::build_drive_test);
+  registry.add("KitTest", kFirstTestSceneIndex + 4, scenes::build_kit_test);
+  registry.add("DestructionTest", kFirstTestSceneIndex + 5, scenes::build_destruction_test);
   registry.add("EffectsTest", kFirstTestSceneIndex + 6, scenes::build_effects_test);
   registry.add("Sellect2Loading", kFirstTestSceneIndex + 10, scenes::build_sellect2_loading);
 }

@@ -99,6 +99,10 @@ IOSPostEffects* add_phone_chain(engine::Engine& e, engine::GameObject& camera) {
   chain->cheapPostEffects = true;
   chain->cameraBlitMat = engine::Material::create("Hidden/IOSPostEffects");
   engine::GameObject* blit = e.create_object("FinalBlitCamera");
+  // Under the camera whose picture it copies, so it is off while that camera is (a race's
+  // follow camera during the opening), and handed its chain: at its start the main camera may
+  // be another one.
+  blit->transform().set_parent(&camera.transform(), false);
   auto* cam = blit->add_component<engine::Camera>();
   cam->clear_flags = engine::CameraClearFlags::Depth;
   cam->culling_mask = 0;

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/light.hpp"
 #include "engine/render/mesh.hpp"
 #include "engine/render/renderer.hpp"
 #include "game/assets/objects.hpp"
 #include "game/common/layers.hpp"
+#include "game/truck/kit_wheels.hpp"
 #include "game/truck/player_truck.hpp"
 
 namespace game {
@@ -109,6 +111,19 @@ OpponentTruck build_opponent_truck(engine::Engine& e, const Vec3& position, cons
   c.FrontRightWheelTransform = wm[1];
   c.RearLeftWheelTransform = wm[2];
   c.RearRightWheelTransform = wm[3];
+
+  // Head lamps, lit only where the kit's light rule allows (Tork_Light).
+  for (float x : {-0.8f, 0.8f}) {
+    engine::GameObject* lamp = e.create_object("HeadLight");
+    lamp->transform().set_parent(&truck->transform(), false);
+    lamp->transform().set_local_position({x, pt::kBodyCenter.y, pt::kBodySize.z * 0.5f + 0.05f});
+    auto* light = lamp->add_component<engine::Light>();
+    light->type = engine::LightType::Spot;
+    light->range = 30;
+    light->spot_angle = 50;
+    light->intensity = 1.2f;
+    lamp->add_component<Tork_Light>()->carController = out.controller;
+  }
 
   for (int i = 0; i < opponent_truck::kBodies; ++i) {
     engine::GameObject* b = e.create_object(std::string(assets::truck_spec(i).name));

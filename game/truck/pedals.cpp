@@ -43,7 +43,9 @@ TorkUIController::TorkUIController() { on("OnPress", &TorkUIController::OnPress)
 
 void TorkUIController::update() { input = drive::pedal_step(input, pressing, sensitivity, engine::Time::delta_time()); }
 
-void TorkMobileButtons::start() {
+// At creation, before any start: the level controller's start hides the driving display of a
+// race until its countdown, and a holder starting after it would show the brake again.
+void TorkMobileButtons::awake() {
   if (engine::GameObject* brake = brakeButton.get()) {
     brake->set_active(true);
     brake->transform().set_local_position({-291, -320, 0});

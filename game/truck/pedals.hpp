@@ -66,7 +66,7 @@ class TorkMobileButtons final : public engine::Behaviour {
   // scene: the button objects the pedal components sit on; `boostButton` may be absent
   engine::Ref<engine::GameObject> gasButton, brakeButton, leftButton, rightButton, handbrakeButton, boostButton;
 
-  void start() override;
+  void awake() override;  // shows the brake button at its place
   // The camera button: the scene's active race camera (`Tork_Camera`) steps to its next mode;
   // levels without one ignore it.
   void ChangeCamera();

@@ -3,8 +3,10 @@
 #include "engine/physics/physics.hpp"
 #include "game/common/layers.hpp"
 #include "game/common/tags.hpp"
+#include "game/truck/damper.hpp"
 #include "game/truck/truck_effects.hpp"
 #include "game/truck/truck_presentation_content.hpp"
+#include "game/truck/truck_struts.hpp"
 
 namespace game {
 namespace {
@@ -99,6 +101,11 @@ engine::GameObject* build_player_truck(engine::Engine& engine, const PlayerTruck
   drive->FrontRightWheelTransform = wm[1];
   drive->RearLeftWheelTransform = wm[2];
   drive->RearRightWheelTransform = wm[3];
+  // The struts follow the wheel models; the set-up sends them "MMax".
+  engine::GameObject* struts = engine.create_object("Struts");
+  struts->transform().set_parent(&truck->transform(), false);
+  for (engine::Transform* w : wm)
+    drive->Suspensions.push_back(&add_truck_strut(engine, struts->transform(), *w)->game_object());
 
   // Exhaust flames and smoke at the two stacks behind the cab.
   add_exhausts(engine, *truck, *drive);

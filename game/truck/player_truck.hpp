@@ -36,8 +36,13 @@ inline constexpr float kWheelModelY = 0.6f;
 // smallest wheels, whose colliders have a radius of 1.56).
 inline constexpr float kWheelModelRadius = 0.74f;
 inline constexpr float kWheelModelWidth = 0.45f;
-// Each gear's top speed in the game's speed unit, and the number of gears.
-inline constexpr float kGearSpeeds[6] = {20, 40, 60, 80, 100, 120};
+// Each gear's top speed in the game's speed unit (3 x m/s), and the number of gears. The gearbox
+// shifts down below 0.9 of the lower gear's top speed, and the engine's speed in a gear is read
+// from the wheels against 1.25 x that gear's top, starting from -(gear + 1) x the minimum rpm: with
+// tops far apart, a truck coasting just above a downshift (after a boost, whose speed the engine
+// cannot hold) reads an engine speed under half the minimum and stalls with the gas held. Tops
+// this close keep every gear's engine speed clear of the stall line for the first trucks.
+inline constexpr float kGearSpeeds[6] = {20, 34, 46, 54, 58, 59};
 }  // namespace player_truck
 
 // Builds the truck; call inside a build scope (a scene builder) so the controller's set-up

@@ -8,6 +8,8 @@
 #include "engine/input/input.hpp"
 #include "game/assets/sounds/sounds.hpp"
 #include "game/truck/cameras/tork_camera.hpp"
+#include "game/truck/kit_rules.hpp"
+#include "game/truck/kit_wheels.hpp"
 
 namespace game {
 
@@ -29,6 +31,24 @@ std::vector<Tork_CarControllerV3::SpawnListener>& Tork_CarControllerV3::ai_spawn
 std::vector<Tork_CarControllerV3::SpawnListener>& Tork_CarControllerV3::player_spawn_listeners() {
   static std::vector<SpawnListener> l;
   return l;
+}
+
+namespace {
+std::vector<std::pair<std::uint64_t, Tork_CarControllerV3::SpawnListener>>& removable_player_listeners() {
+  static std::vector<std::pair<std::uint64_t, Tork_CarControllerV3::SpawnListener>> l;
+  return l;
+}
+}  // namespace
+
+std::uint64_t Tork_CarControllerV3::listen_player_spawns(SpawnListener l) {
+  static std::uint64_t next = 0;
+  removable_player_listeners().emplace_back(++next, std::move(l));
+  return next;
+}
+
+void Tork_CarControllerV3::stop_listening(std::uint64_t id) {
+  auto& l = removable_player_listeners();
+  std::erase_if(l, [id](const auto& e) { return e.first == id; });
 }
 
 Tork_CarControllerV3::Tork_CarControllerV3() { on("KillOrStartEngine", &Tork_CarControllerV3::KillOrStartEngine); }
@@ -73,6 +93,20 @@ void Tork_CarControllerV3::on_enable() {
 
 void Tork_CarControllerV3::announce() {
   for (const SpawnListener& l : AIController ? ai_spawn_listeners() : player_spawn_listeners()) l(*this);
+  if (AIController) return;
+  // A copy: a listener may add or take back listeners.
+  const auto removable = removable_player_listeners();
+  for (const auto& [id, l] : removable) l(*this);
+}
+
+void Tork_CarControllerV3::ShiftTo(int gear) { start_routine("ChangeGear", change_gear(gear)); }
+
+void Tork_CarControllerV3::FakeChassisMovement(int d) {
+  chassisVerticalLean = d >= 1 ? engine::random::range(-20.0f, -10.0f) : engine::random::range(10.0f, 20.0f);
+  if (Tork_Chassis* chassis = MyChassis.get()) chassis->SetVerticalLean(chassisVerticalLean);
+  for (engine::WheelCollider* w : {RearLeftWheelCollider.get(), RearRightWheelCollider.get()})
+    if (w)
+      if (auto* kit = w->game_object().get_component<Tork_WheelCollider>()) kit->FakeSkid();
 }
 
 float Tork_CarControllerV3::forward_velocity() const {
@@ -125,8 +159,8 @@ void Tork_CarControllerV3::update() {
       brakeInput = 0;
       handbrakeInput = 1;
       boostInput = 1;
-    } else {
-      read_keys();
+    } else if (Tork_Settings::controllerType == Tork_Settings::ControllerType::Keyboard) {
+      read_keys();  // other control types: the kit's on-screen buttons feed it
     }
     if (IsArena && permanentGas) gasInput = 1;
   }

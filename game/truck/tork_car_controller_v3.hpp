@@ -10,6 +10,7 @@
 // when no driver (`Tork_AICarController`) takes it.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -21,6 +22,7 @@
 namespace game {
 
 class Tork_Camera;
+class Tork_Chassis;
 
 class Tork_CarControllerV3 : public engine::Behaviour {
  public:
@@ -59,7 +61,11 @@ class Tork_CarControllerV3 : public engine::Behaviour {
   float gearShiftingDelay = 0.35f;  // s without drive while a gear changes
   float steerAngle = 35, highspeedsteerAngle = 12, highspeedsteerAngleAtspeed = 100;  // degrees, km/h
   float antiRoll = 8000;  // N per m of compression difference across an axle
-  bool shifting = false;
+  bool shifting = false;  // a timed shift is under way (the kit's changingGear)
+  // The kit's gear-shift jolt (the on-screen gear buttons): the chassis pitched, the rear wheels'
+  // kit colliders (`Tork_WheelCollider` beside the rear wheel colliders) skidding.
+  engine::Ref<Tork_Chassis> MyChassis;
+  float chassisVerticalLean = 0;  // degrees, the last jolt's drawn lean
   bool reversing() const { return reverse_.reversing; }
 
   // ---- sounds
@@ -72,6 +78,10 @@ class Tork_CarControllerV3 : public engine::Behaviour {
   using SpawnListener = std::function<void(Tork_CarControllerV3&)>;
   static std::vector<SpawnListener>& ai_spawn_listeners();
   static std::vector<SpawnListener>& player_spawn_listeners();
+  // A listener of player-driven announcements that can be taken back (a component that lives
+  // shorter than the program). 0 is never an id.
+  static std::uint64_t listen_player_spawns(SpawnListener l);
+  static void stop_listening(std::uint64_t id);
 
   Tork_CarControllerV3();
   void awake() override;
@@ -86,6 +96,11 @@ class Tork_CarControllerV3 : public engine::Behaviour {
   engine::Routine StartEngineDelayed();
   void KillEngine();
   void RemoveVelocity();
+  // The jolt: a lean drawn for d >= 1 (up) or below (down), the chassis's pitch, both rear
+  // wheels' skid.
+  void FakeChassisMovement(int d);
+  // The kit's timed shift to `gear`.
+  void ShiftTo(int gear);
 
   // The torque share at an engine speed (0..1 of `maxEngineRPM`): rising to its top at 0.75 and
   // falling past the red line.

@@ -121,6 +121,10 @@ void TorkCarControllerV2::DamageSetup() {
       // Only live bodies: a body destroyed at creation goes at the end of this frame.
       if (f->game_object().destroy_marked()) continue;
       if (std::find(std::begin(wheels), std::end(wheels), &f->transform()) != std::end(wheels)) continue;
+      // The struts are no body panels.
+      if (std::any_of(Suspensions.begin(), Suspensions.end(),
+                      [f](const auto& strut) { return strut && f->transform().is_child_of(strut->transform()); }))
+        continue;
       deformableMeshFilters.emplace_back(f);
     }
   }

@@ -1,4 +1,5 @@
-// The side-view races ("RacingScene01" .. "03", "RacingScene4" .. "9"), the state from the name.
+// The side-view races ("RacingScene01" .. "03", "RacingScene4" .. "9") and the racing events
+// ("RacingEvent01" .. "09"), the state from the name.
 #pragma once
 
 #include "engine/core/engine.hpp"

@@ -151,6 +151,21 @@ TEST_F(Chain, WithoutFocusTheDistanceStaysAndWithoutMainCameraTheCopyDoesNothing
   EXPECT_TRUE(steps("Hidden/IOSPostEffects").empty());
 }
 
+// A race's follow camera is the main camera but waits switched off behind the race camera's
+// opening: the copy presents its chain from the first frame it draws into its texture.
+TEST_F(Chain, AMainCameraSwitchedOnAfterTheCopysStartIsPresentedFromThen) {
+  IOSPostEffects* fx = add();
+  cam->game_object().set_active(false);
+  frame();
+  EXPECT_EQ(final_blit->chain(), nullptr);
+  EXPECT_TRUE(steps("Hidden/IOSPostEffects").empty());
+  cam->game_object().set_active(true);
+  device.records.clear();
+  frame();
+  EXPECT_EQ(final_blit->chain(), fx);
+  EXPECT_EQ(steps("Hidden/IOSPostEffects").back(), "3@cameraRenderTexture>screen");
+}
+
 TEST_F(Chain, TheCopyFindsTheChainByTheNameMainCameraWhenNoCameraIsTagged) {
   IOSPostEffects* fx = nullptr;
   IOSPostEffectsFinalBlit* blit = nullptr;

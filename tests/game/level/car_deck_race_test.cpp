@@ -212,6 +212,72 @@ TEST_F(RaceTest, RubberBandAndStuckKickAlongTheTrack) {
   EXPECT_NEAR(body->velocity().z, 15 - 0.01f, 1e-5f);
 }
 
+// Along the track both pushes go along the opponent's forward, so only while it faces down the
+// track: turned round by a ramp, a push would throw it back and the next step push it further.
+TEST_F(RaceTest, TrackPushesOnlyWhileTheOpponentFacesDownTheTrack) {
+  race("RacingScene01");
+  engine::PhysicsWorld world;
+  auto* body = ai().game_object().add_component<engine::Rigidbody>();
+  body->set_use_gravity(false);
+  ai().rigid = body;
+  deck->RacingCarsDifference = 3;
+  deck->RaceStarted = true;
+  struct Case {
+    const char* what;
+    float heading;  // degrees about y; 0 faces down the track (+z)
+    engine::Vec3 push;
+  };
+  const Case cases[] = {
+      {"down the track", 0, {0, 0, 0.6f + 10}},
+      {"turned round", 180, {0, 0, 0}},
+      {"sideways", 90, {0, 0, 0}},
+      {"a little off", 30, {0.5f * (0.6f + 10), 0, 0.8660254f * (0.6f + 10)}},
+  };
+  for (const Case& c : cases) {
+    deck->PlayerTransform->set_position({4.5f, 0, 200});  // 200 ahead: the band's +0.2 x 3
+    ai().transform().set_position({-4, 0, 100});
+    ai().transform().set_rotation(engine::math::euler(engine::Vec3(0, c.heading, 0)));
+    deck->AiLastPos = {-4, 0, 100};  // stuck
+    body->set_velocity(engine::Vec3(0));
+    deck->fixed_update();
+    const engine::Vec3 v = body->velocity();
+    EXPECT_NEAR(v.x, c.push.x, 1e-3f) << c.what;
+    EXPECT_NEAR(v.z, c.push.z, 1e-3f) << c.what;
+  }
+}
+
+// In an arena the kick goes by the 3D distance moved since the last step, and not while the
+// opponent backs out by its own stuck rule (the kick would throw it back into what it backs from).
+TEST_F(RaceTest, ArenaStuckKickByDistanceAndNotWhileBackingOut) {
+  race("RacingArenaScene01");
+  engine::PhysicsWorld world;
+  auto* body = ai().game_object().add_component<engine::Rigidbody>();
+  body->set_use_gravity(false);
+  ai().rigid = body;
+  deck->RaceStarted = true;
+  struct Case {
+    const char* what;
+    engine::Vec3 last;  // the opponent stands at (10, 0, 10) facing +z
+    int direction;
+    float kick;
+  };
+  const Case cases[] = {
+      {"moved 1 sideways", {9, 0, 10}, 1, 0},     {"moved 0.1", {10, 0, 9.9f}, 1, 10},
+      {"moved 0.19 up", {10, -0.19f, 10}, 1, 10}, {"still", {10, 0, 10}, 1, 10},
+      {"still, backing out", {10, 0, 10}, -1, 0},
+  };
+  for (const Case& c : cases) {
+    ai().transform().set_position({10, 0, 10});
+    ai().transform().set_rotation(engine::math::identity());
+    ai().direction = c.direction;
+    deck->AiLastPos = c.last;
+    body->set_velocity({0, 0, 3});
+    deck->fixed_update();
+    EXPECT_NEAR(body->velocity().z, 3 + c.kick, 1e-4f) << c.what;
+    EXPECT_EQ(deck->AiLastPos, engine::Vec3(10, 0, 10)) << c.what;
+  }
+}
+
 TEST_F(RaceTest, ArenaPositionFromWaypointsAndGates) {
   handoff::SellectControlDeck::CurrentState = 2;
   race("RacingArenaScene02", [this](CarDeck& d) {

@@ -104,6 +104,20 @@ TEST_F(PropsTest, ToldGateSinksAndGoesUntoldGateStays) {
   EXPECT_NEAR(other->transform().position().y, 0, 1e-6f);
 }
 
+// The event truck tells a gate by the message "SinkGate" sent to the gate's object.
+TEST_F(PropsTest, TheSinkGateMessageSinksTheGate) {
+  GateControl* gate = nullptr;
+  e.build([&] {
+    engine::GameObject* g = e.create_object("Gate");
+    g->add_component<engine::BoxCollider>()->set_is_trigger(true);
+    gate = g->add_component<GateControl>();
+  });
+  EXPECT_TRUE(gate->handles(msg::SinkGate));
+  gate->game_object().send(msg::SinkGate);
+  EXPECT_TRUE(gate->SinkNow);
+  EXPECT_FALSE(gate->game_object().get_component<engine::BoxCollider>()->enabled());
+}
+
 TEST_F(PropsTest, CoinSpinsAboutItsForwardAxis) {
   CoinControl* coin = nullptr;
   e.build([&] { coin = e.create_object("Coin")->add_component<CoinControl>(); });

@@ -245,7 +245,12 @@ TEST(LevelScenesDressing, EveryRegisteredLevelHasItsDressingAndItsSunAsMyLight) 
           if (!cam)
             if (const CarDeck* deck = e.find_object_of_type<CarDeck>()) cam = deck->Camera.get();
           ASSERT_NE(cam, nullptr) << what;
-          EXPECT_NE(cam->get_component<ShaderDatabase>(), nullptr) << what;
+          // The warm-up's cover goes on the camera that shows at load: a race's opening camera.
+          engine::GameObject* opening = cam;
+          if (const CarDeck* deck = e.find_object_of_type<CarDeck>(); deck && deck->RaceCamera)
+            if (auto* c = deck->RaceCamera->game_object().get_component_in_children<engine::Camera>())
+              opening = &c->game_object();
+          EXPECT_NE(opening->get_component<ShaderDatabase>(), nullptr) << what;
           EXPECT_NE(e.find_object_of_type<FlagWave>(), nullptr) << what;
           EXPECT_EQ(cam->get_component<MobileBloom>() != nullptr, high) << what;
           EXPECT_EQ(cam->get_component<IOSPostEffects>() != nullptr, !high) << what;

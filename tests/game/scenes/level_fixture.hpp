@@ -60,7 +60,7 @@ class LevelSceneTest : public testing::Test {
     ASSERT_EQ(eng.find_object_of_type<CarRowFill>(), nullptr);
   }
   void hold_gas() { input.play(script.key_down(0, engine::KeyCode::UpArrow)); }
-  // A tap anywhere, as the first touch of a race.
+  // A tap anywhere, as the scene's gesture kit sees it: a race's first touch starts its countdown.
   void touch() {
     auto* kit = engine::ui::GestureKit::find();
     ASSERT_NE(kit, nullptr);
