@@ -135,10 +135,7 @@ BENCHMARK_CAPTURE(BM_RaceRun, FreeStyleEvent01, "FreeStyleEvent01", "IsFreeStyle
     ->UseManualTime()
     ->Unit(benchmark::kSecond);
 
-BENCHMARK_CAPTURE(BM_RaceRun, ARace01, "ARace01", nullptr, 9)
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_RaceRun, ARace01, "ARace01", nullptr, 9)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 engine::nav::NavGeometry arena_geometry() {
   engine::nav::NavGeometry g;
