@@ -50,6 +50,22 @@ double percentile(std::vector<double> v, double p) {
   return v[i];
 }
 
+// The game times of the three longest frames with their lengths, to tell a spike from noise.
+std::string longest_frames(const std::vector<double>& frame_ms) {
+  std::vector<std::size_t> order(frame_ms.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  const std::size_t n = std::min<std::size_t>(3, order.size());
+  std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(n), order.end(),
+                    [&](std::size_t a, std::size_t b) { return frame_ms[a] > frame_ms[b]; });
+  std::string out;
+  char buf[64];
+  for (std::size_t i = 0; i < n; ++i) {
+    std::snprintf(buf, sizeof buf, " %.2f s (%.1f ms)", static_cast<double>(order[i]) * kFrame, frame_ms[order[i]]);
+    out += buf;
+  }
+  return out;
+}
+
 // The run ends once the truck's rules have graded the finish (or the wreck) and the results have
 // had kResultsSeconds to tally, or after kMaxGameSeconds.
 constexpr double kResultsSeconds = 8;
@@ -116,8 +132,9 @@ void BM_LevelRun(benchmark::State& state, const char* scene, bool hi) {
   state.counters["worst_ms"] = worst;
   std::printf(
       "level run %s %s: %.1f s of game in %.2f s: %.0f x real time (goal 100); frame p99 %.3f ms (goal 2), "
-      "worst %.3f ms (goal 8)\n",
-      scene, hi ? "ForceHiQuality 1" : "ForceHiQuality 0", r.game_seconds, r.wall_seconds, speed, p99, worst);
+      "worst %.3f ms (goal 8); longest frames at%s\n",
+      scene, hi ? "ForceHiQuality 1" : "ForceHiQuality 0", r.game_seconds, r.wall_seconds, speed, p99, worst,
+      longest_frames(r.frame_ms).c_str());
 }
 BENCHMARK_CAPTURE(BM_LevelRun, Scene01_Hi, "Scene01", true)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(BM_LevelRun, Scene01_Lo, "Scene01", false)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);

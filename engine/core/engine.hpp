@@ -14,6 +14,7 @@
 //   a requested scene load or async activation; systems' frame_end (commit of preferences)
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -208,15 +209,25 @@ class Engine {
   void perform_scene_load();
   void activate_scene(const SceneInfo& info);
   void compact();
+  // The component lists: every component (kAll) and, per per-frame callback, those not yet
+  // found leaving it to the base class; creation order, holes closed at the end of the frame.
+  enum ListId : std::size_t { kAll, kFixedUpdateList, kUpdateList, kLateUpdateList, kOnGuiList };
+  struct ComponentList {
+    std::vector<Behaviour*> items;
+    bool holes = false;
+  };
+  void list_remove(Behaviour& c, ListId list);
+  void list_remove_all(Behaviour& c);
+  void compact_lists();
   template <class F>
-  void for_each_live(std::uint8_t idle_bit, F&& f);
+  void for_each_live(ListId list, std::uint8_t idle_bit, F&& f);
 
   Engine* previous_ = nullptr;
   std::uint64_t serial_ = 0;
   SceneRegistry* registry_ = nullptr;
   TimeState time_;
   std::vector<std::unique_ptr<GameObject>> objects_;
-  std::vector<Behaviour*> behaviours_;  // creation order; nulls compacted at frame end
+  std::array<ComponentList, Behaviour::kListCount> lists_;
   std::vector<Behaviour*> pending_awake_;
   std::vector<Ref<Behaviour>> pending_start_;
   std::vector<Ref<GameObject>> destroy_queue_;
@@ -268,7 +279,7 @@ T& Engine::state() {
 
 template <class T>
 T* Engine::find_object_of_type(bool include_inactive) const {
-  for (Behaviour* b : behaviours_) {
+  for (Behaviour* b : lists_[kAll].items) {
     if (!b || b->destroy_marked_) continue;
     if (!include_inactive && !b->game_object().active_in_hierarchy()) continue;
     if (T* t = dynamic_cast<T*>(b)) return t;
@@ -279,7 +290,7 @@ T* Engine::find_object_of_type(bool include_inactive) const {
 template <class T>
 std::vector<T*> Engine::find_objects_of_type(bool include_inactive) const {
   std::vector<T*> out;
-  for (Behaviour* b : behaviours_) {
+  for (Behaviour* b : lists_[kAll].items) {
     if (!b || b->destroy_marked_) continue;
     if (!include_inactive && !b->game_object().active_in_hierarchy()) continue;
     if (T* t = dynamic_cast<T*>(b)) out.push_back(t);

@@ -14,6 +14,7 @@
 //   has been destroyed, so a class-wide reference can never dangle.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -51,7 +52,10 @@ class Object {
 
 namespace detail {
 Object* resolve(ObjectRef ref);
-}
+// The count behind Transform's change stamps (process-wide, so stamps of any two transforms
+// compare).
+inline std::uint64_t transform_stamp = 0;
+}  // namespace detail
 
 template <class T>
 class Ref {
@@ -94,9 +98,18 @@ class Transform {
   const Vec3& local_position() const { return local_position_; }
   const Quat& local_rotation() const { return local_rotation_; }
   const Vec3& local_scale() const { return local_scale_; }
-  void set_local_position(const Vec3& p) { local_position_ = p; }
-  void set_local_rotation(const Quat& q) { local_rotation_ = math::normalize(q); }
-  void set_local_scale(const Vec3& s) { local_scale_ = s; }
+  void set_local_position(const Vec3& p) {
+    local_position_ = p;
+    touch();
+  }
+  void set_local_rotation(const Quat& q) {
+    local_rotation_ = math::normalize(q);
+    touch();
+  }
+  void set_local_scale(const Vec3& s) {
+    local_scale_ = s;
+    touch();
+  }
   Vec3 local_euler_angles() const { return math::to_euler(local_rotation_); }
   void set_local_euler_angles(const Vec3& d) { set_local_rotation(math::euler(d)); }
 
@@ -131,15 +144,30 @@ class Transform {
   void look_at(const Vec3& target, const Vec3& world_up = math::kUp);
   void look_at(const Transform& target, const Vec3& world_up = math::kUp) { look_at(target.position(), world_up); }
 
+  // Change stamps: every write of the local position, rotation or scale and every change of
+  // parent stamps the transform with the next number of one process-wide count. A reader that
+  // keeps Transform::change_stamp() from when it last read a world pose asks changed_since(it):
+  // false means neither this transform nor any parent was written since, so the world pose is
+  // the same (the physics world skips its static colliders this way). True may come from a write
+  // of the same value.
+  static std::uint64_t change_stamp() { return detail::transform_stamp; }
+  bool changed_since(std::uint64_t stamp) const {
+    for (const Transform* t = this; t; t = t->parent_)
+      if (t->changed_at_ > stamp) return true;
+    return false;
+  }
+
  private:
   friend class GameObject;
   friend class Engine;
+  void touch() { changed_at_ = ++detail::transform_stamp; }
   GameObject* owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   Vec3 local_position_{0};
   Quat local_rotation_{1, 0, 0, 0};
   Vec3 local_scale_{1};
+  std::uint64_t changed_at_ = 0;
 };
 
 // A weak reference to a transform, held through its object's handle and generation: it reads
@@ -243,6 +271,11 @@ class Behaviour : public Object {
   bool enabled_ = true;
   static constexpr std::uint8_t kIdleUpdate = 1, kIdleFixedUpdate = 2, kIdleLateUpdate = 4, kIdleOnGui = 8;
   std::uint8_t idle_callbacks_ = 0;  // the callbacks above this component leaves to the base
+  // Its place in each of the engine's component lists (kNotListed once out of one): taking a
+  // component out of a list of thousands is then one store.
+  static constexpr std::uint32_t kNotListed = UINT32_MAX;
+  static constexpr std::size_t kListCount = 5;
+  std::array<std::uint32_t, kListCount> list_index_{kNotListed, kNotListed, kNotListed, kNotListed, kNotListed};
   bool awoken_ = false;
   bool started_ = false;
   bool enabled_called_ = false;  // on_enable ran and on_disable has not
@@ -268,7 +301,9 @@ class GameObject final : public Object {
   bool compare_tag(std::string_view t) const { return tag == t; }
 
   bool active_self() const { return active_; }
-  bool active_in_hierarchy() const;
+  // Kept up to date by set_active and set_parent (and a destroyed tree's detach), so reading it
+  // walks no parents: the frame loop asks it of every live component.
+  bool active_in_hierarchy() const { return active_in_hierarchy_; }
   void set_active(bool on);
 
   template <class T, class... Args>
@@ -303,10 +338,14 @@ class GameObject final : public Object {
   friend class Transform;
   void attach(Behaviour* c);
   void activation_changed(bool was_active);
+  // Recomputes the cached flag of this object from its own and its parent's, and of every
+  // descendant whose parent's flag changed.
+  void refresh_hierarchy_active();
 
   Engine* engine_;
   Transform transform_;
   bool active_ = true;
+  bool active_in_hierarchy_ = true;
   bool destroy_marked_ = false;
   std::vector<std::unique_ptr<Behaviour>> components_;
 };

@@ -388,6 +388,7 @@ void PhysicsWorld::Impl::place_collider(ColliderRec& r, bool rebuild) {
     r.seen_pos = root ? t.local_position() : t.position();
     r.seen_rot = root ? t.local_rotation() : rot;
     r.seen_scale = root ? t.local_scale() : t.lossy_scale();
+    r.seen_stamp = Transform::change_stamp();
     return;
   }
   const Transform& bt = b->rb->transform();

@@ -69,6 +69,9 @@ void PhysicsWorld::Impl::poll_collider(ColliderRec& r) {
   }
   const Transform& t = g.transform();
   if (!r.body) {
+    // Nothing on the way to the root was written since the last look: the pose is as seen.
+    if (!t.changed_since(r.seen_stamp)) return;
+    r.seen_stamp = Transform::change_stamp();
     const Pose p = read_pose(t);
     if (p.scale != r.seen_scale) {
       reshape_collider(*r.collider);

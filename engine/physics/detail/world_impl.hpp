@@ -67,6 +67,8 @@ struct ColliderRec : ObjectTag {
   Vec3 seen_pos{0};
   Quat seen_rot{1, 0, 0, 0};
   Vec3 seen_scale{1};
+  // Transform::change_stamp() when a static collider last read its transform's world pose.
+  std::uint64_t seen_stamp = 0;
   int layer = 0;
   bool trigger = false;
   bool on_body_object = false;
