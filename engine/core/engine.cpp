@@ -116,7 +116,11 @@ std::vector<GameObject*> Engine::objects() const {
 std::size_t Engine::object_count() const { return objects().size(); }
 
 void Engine::component_added(Behaviour& c) {
+  // A pass's list leaves out what the component's type is known to leave to the base class.
+  static constexpr std::uint8_t kIdleBit[] = {0, Behaviour::kIdleFixedUpdate, Behaviour::kIdleUpdate,
+                                              Behaviour::kIdleLateUpdate, Behaviour::kIdleOnGui};
   for (std::size_t k = 0; k < lists_.size(); ++k) {
+    if (c.idle_callbacks_ & kIdleBit[k]) continue;
     c.list_index_[k] = static_cast<std::uint32_t>(lists_[k].items.size());
     lists_[k].items.push_back(&c);
   }

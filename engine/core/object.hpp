@@ -162,12 +162,14 @@ class Transform {
   friend class Engine;
   void touch() { changed_at_ = ++detail::transform_stamp; }
   GameObject* owner_;
+  // Next to the owner's layer and the parent link: a static collider's per-step look reads
+  // these three together.
+  std::uint64_t changed_at_ = 0;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   Vec3 local_position_{0};
   Quat local_rotation_{1, 0, 0, 0};
   Vec3 local_scale_{1};
-  std::uint64_t changed_at_ = 0;
 };
 
 // A weak reference to a transform, held through its object's handle and generation: it reads
@@ -397,11 +399,45 @@ void Behaviour::on(std::string_view name, void (C::*fn)(A)) {
   }
 }
 
+namespace detail {
+// True when T takes the per-frame callback from Behaviour as it is (&T::update names
+// Behaviour's own). An override, even a private one, or a hiding overload reads false and is
+// left to the first call to tell.
+template <class T>
+constexpr bool leaves_update() {
+  if constexpr (requires { &T::update; }) return std::is_same_v<decltype(&T::update), void (Behaviour::*)()>;
+  return false;
+}
+template <class T>
+constexpr bool leaves_fixed_update() {
+  if constexpr (requires { &T::fixed_update; })
+    return std::is_same_v<decltype(&T::fixed_update), void (Behaviour::*)()>;
+  return false;
+}
+template <class T>
+constexpr bool leaves_late_update() {
+  if constexpr (requires { &T::late_update; })
+    return std::is_same_v<decltype(&T::late_update), void (Behaviour::*)()>;
+  return false;
+}
+template <class T>
+constexpr bool leaves_on_gui() {
+  if constexpr (requires { &T::on_gui; }) return std::is_same_v<decltype(&T::on_gui), void (Behaviour::*)()>;
+  return false;
+}
+}  // namespace detail
+
 template <class T, class... Args>
 T* GameObject::add_component(Args&&... args) {
   static_assert(std::is_base_of_v<Behaviour, T>);
   auto c = std::make_unique<T>(std::forward<Args>(args)...);
   T* raw = c.get();
+  // Known from the type: the engine then never lists it for the callbacks it leaves alone.
+  c->idle_callbacks_ = static_cast<std::uint8_t>(
+      (detail::leaves_update<T>() ? Behaviour::kIdleUpdate : 0) |
+      (detail::leaves_fixed_update<T>() ? Behaviour::kIdleFixedUpdate : 0) |
+      (detail::leaves_late_update<T>() ? Behaviour::kIdleLateUpdate : 0) |
+      (detail::leaves_on_gui<T>() ? Behaviour::kIdleOnGui : 0));
   add_component(std::unique_ptr<Behaviour>(std::move(c)));
   return raw;
 }

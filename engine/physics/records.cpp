@@ -442,6 +442,7 @@ void PhysicsWorld::Impl::add_collider(Collider& c) {
   auto rec = std::make_unique<ColliderRec>();
   ColliderRec& r = *rec;
   r.collider = &c;
+  r.game_object = &c.game_object();
   r.wheel = dynamic_cast<WheelCollider*>(&c);
   r.id = next_id++;
   r.world = this;

@@ -55,7 +55,7 @@ void PhysicsWorld::Impl::push_pose(BodyRec& b) {
 }
 
 void PhysicsWorld::Impl::poll_collider(ColliderRec& r) {
-  GameObject& g = r.collider->game_object();
+  GameObject& g = *r.game_object;
   const int layer = g.layer & 31;
   if (layer != r.layer) {
     r.layer = layer;

@@ -51,7 +51,8 @@ struct ObjectTag {
 struct ColliderRec : ObjectTag {
   ColliderRec() : ObjectTag(Kind::Collider) {}
   Collider* collider = nullptr;
-  WheelCollider* wheel = nullptr;  // set for wheels, which have no Bullet shape
+  GameObject* game_object = nullptr;  // the collider's, kept so the per-step look skips a read
+  WheelCollider* wheel = nullptr;     // set for wheels, which have no Bullet shape
   std::uint32_t id = 0;
   ColliderShape desc;
   BodyRec* body = nullptr;  // the body it moves with; null when static
