@@ -124,6 +124,11 @@ void Engine::component_added(Behaviour& c) {
     c.list_index_[k] = static_cast<std::uint32_t>(lists_[k].items.size());
     lists_[k].items.push_back(&c);
   }
+  TypeList& tl = type_list_of(c);
+  c.type_list_ = static_cast<std::uint32_t>(&tl - type_lists_.data());
+  c.type_index_ = static_cast<std::uint32_t>(tl.items.size());
+  c.creation_rank_ = next_creation_rank_++;
+  tl.items.push_back(&c);
   if (building()) {
     pending_awake_.push_back(&c);
   } else if (c.game_object().active_in_hierarchy()) {
@@ -439,6 +444,25 @@ void Engine::list_remove(Behaviour& c, ListId list) {
 
 void Engine::list_remove_all(Behaviour& c) {
   for (std::size_t k = 0; k < lists_.size(); ++k) list_remove(c, static_cast<ListId>(k));
+  if (c.type_list_ != Behaviour::kNotListed && c.type_index_ != Behaviour::kNotListed) {
+    TypeList& tl = type_lists_[c.type_list_];
+    tl.items[c.type_index_] = nullptr;
+    tl.holes = true;
+    c.type_index_ = Behaviour::kNotListed;
+  }
+}
+
+// Found by the address of the class's type_info first (one per class in a program linked as
+// this one is); by comparing type_infos only for a class not seen at that address yet.
+Engine::TypeList& Engine::type_list_of(const Behaviour& c) {
+  const std::type_info& type = typeid(c);
+  for (const auto& [address, index] : type_list_cache_)
+    if (address == &type) return type_lists_[index];
+  std::uint32_t index = 0;
+  while (index < type_lists_.size() && *type_lists_[index].type != type) ++index;
+  if (index == type_lists_.size()) type_lists_.push_back(TypeList{&type, {}, false});
+  type_list_cache_.emplace_back(&type, index);
+  return type_lists_[index];
 }
 
 void Engine::compact_lists() {
@@ -448,6 +472,12 @@ void Engine::compact_lists() {
     l.holes = false;
     l.items.erase(std::remove(l.items.begin(), l.items.end(), nullptr), l.items.end());
     for (std::size_t i = 0; i < l.items.size(); ++i) l.items[i]->list_index_[k] = static_cast<std::uint32_t>(i);
+  }
+  for (TypeList& l : type_lists_) {
+    if (!l.holes) continue;
+    l.holes = false;
+    l.items.erase(std::remove(l.items.begin(), l.items.end(), nullptr), l.items.end());
+    for (std::size_t i = 0; i < l.items.size(); ++i) l.items[i]->type_index_ = static_cast<std::uint32_t>(i);
   }
 }
 

@@ -278,6 +278,10 @@ class Behaviour : public Object {
   static constexpr std::uint32_t kNotListed = UINT32_MAX;
   static constexpr std::size_t kListCount = 5;
   std::array<std::uint32_t, kListCount> list_index_{kNotListed, kNotListed, kNotListed, kNotListed, kNotListed};
+  // The engine's list of components of this one's exact class, its place there, and its rank
+  // in creation order (look-ups by type gather from those lists and sort by it).
+  std::uint32_t type_list_ = kNotListed, type_index_ = kNotListed;
+  std::uint64_t creation_rank_ = 0;
   bool awoken_ = false;
   bool started_ = false;
   bool enabled_called_ = false;  // on_enable ran and on_disable has not

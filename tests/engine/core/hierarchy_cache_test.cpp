@@ -1,6 +1,7 @@
 // The values the engine keeps instead of working them out each time: the cached
-// active-in-hierarchy flag, the per-callback component lists the frame walks, and the
-// transforms' change stamps. Each must read as if it were worked out afresh.
+// active-in-hierarchy flag, the per-callback component lists the frame walks, the per-class
+// lists behind look-ups by type and the transforms' change stamps. Each must read as if it were
+// worked out afresh.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -322,6 +323,62 @@ TEST(FrameWalk, FindObjectsOfTypeSkipsTheDestroyedAndKeepsCreationOrder) {
   ids.clear();
   for (Walker* x : k.e.find_objects_of_type<Walker>()) ids.push_back(x->id);
   EXPECT_EQ(ids, (std::vector<std::string>{"A", "C", "E", "F"}));
+}
+
+// A small family for look-ups by type: Lamp and Torch are both Lights, Torch also a Burner (an
+// interface that is no component), Rock is neither.
+struct Burner {
+  virtual ~Burner() = default;
+};
+class LightBase : public Behaviour {};
+class Lamp final : public LightBase {};
+class Torch final : public LightBase, public Burner {};
+class Rock final : public Behaviour {};
+
+TEST(LookupByType, CreationOrderAcrossClassesWithoutTheGoneOrTheInactive) {
+  Engine e;
+  std::vector<std::string> made;
+  auto add = [&](const char* name, int kind) {
+    GameObject* g = e.create_object(name);
+    if (kind == 0) g->add_component<Lamp>();
+    if (kind == 1) g->add_component<Torch>();
+    if (kind == 2) g->add_component<Rock>();
+    return g;
+  };
+  add("lamp1", 0);
+  add("rock1", 2);
+  GameObject* torch1 = add("torch1", 1);
+  add("lamp2", 0);
+  GameObject* off = add("torch_off", 1);
+  off->set_active(false);
+  GameObject* gone = add("lamp_gone", 0);
+  add("torch2", 1);
+  e.destroy_immediate(gone);
+  auto names = [](auto list) {
+    std::vector<std::string> out;
+    for (auto* c : list) out.push_back(dynamic_cast<Behaviour*>(c)->game_object().name);
+    return out;
+  };
+  using V = std::vector<std::string>;
+  EXPECT_EQ(names(e.find_objects_of_type<LightBase>()), (V{"lamp1", "torch1", "lamp2", "torch2"}));
+  EXPECT_EQ(names(e.find_objects_of_type<LightBase>(true)), (V{"lamp1", "torch1", "lamp2", "torch_off", "torch2"}));
+  EXPECT_EQ(names(e.find_objects_of_type<Burner>()), (V{"torch1", "torch2"}));
+  EXPECT_EQ(names(e.find_objects_of_type<Rock>()), (V{"rock1"}));
+  EXPECT_EQ(e.find_object_of_type<Burner>(), dynamic_cast<Burner*>(torch1->get_component<Torch>()));
+  // The earliest match across classes, and after it goes, the next one in creation order.
+  EXPECT_EQ(e.find_object_of_type<LightBase>()->game_object().name, "lamp1");
+  e.destroy_immediate(e.find("lamp1"));
+  EXPECT_EQ(e.find_object_of_type<LightBase>()->game_object().name, "torch1");
+  torch1->set_active(false);
+  EXPECT_EQ(e.find_object_of_type<LightBase>()->game_object().name, "lamp2");
+  EXPECT_EQ(e.find_object_of_type<LightBase>(true)->game_object().name, "torch1");  // inactive, asked for
+  // Holes closed at a frame's end keep the order; a class emptied and filled again is found.
+  e.step(0.02f);
+  e.destroy_immediate(e.find("rock1"));
+  EXPECT_EQ(e.find_object_of_type<Rock>(), nullptr);
+  add("rock2", 2);
+  EXPECT_EQ(names(e.find_objects_of_type<Rock>()), (V{"rock2"}));
+  EXPECT_EQ(names(e.find_objects_of_type<LightBase>()), (V{"lamp2", "torch2"}));
 }
 
 // ---------------------------------------------------------------- change stamps
