@@ -420,8 +420,7 @@ constexpr bool leaves_fixed_update() {
 }
 template <class T>
 constexpr bool leaves_late_update() {
-  if constexpr (requires { &T::late_update; })
-    return std::is_same_v<decltype(&T::late_update), void (Behaviour::*)()>;
+  if constexpr (requires { &T::late_update; }) return std::is_same_v<decltype(&T::late_update), void (Behaviour::*)()>;
   return false;
 }
 template <class T>
@@ -437,11 +436,10 @@ T* GameObject::add_component(Args&&... args) {
   auto c = std::make_unique<T>(std::forward<Args>(args)...);
   T* raw = c.get();
   // Known from the type: the engine then never lists it for the callbacks it leaves alone.
-  c->idle_callbacks_ = static_cast<std::uint8_t>(
-      (detail::leaves_update<T>() ? Behaviour::kIdleUpdate : 0) |
-      (detail::leaves_fixed_update<T>() ? Behaviour::kIdleFixedUpdate : 0) |
-      (detail::leaves_late_update<T>() ? Behaviour::kIdleLateUpdate : 0) |
-      (detail::leaves_on_gui<T>() ? Behaviour::kIdleOnGui : 0));
+  c->idle_callbacks_ = static_cast<std::uint8_t>((detail::leaves_update<T>() ? Behaviour::kIdleUpdate : 0) |
+                                                 (detail::leaves_fixed_update<T>() ? Behaviour::kIdleFixedUpdate : 0) |
+                                                 (detail::leaves_late_update<T>() ? Behaviour::kIdleLateUpdate : 0) |
+                                                 (detail::leaves_on_gui<T>() ? Behaviour::kIdleOnGui : 0));
   add_component(std::unique_ptr<Behaviour>(std::move(c)));
   return raw;
 }

@@ -171,7 +171,17 @@ void PhysicsWorld::Impl::pre_step(float dt) {
       world->updateSingleAabb(r.object.get());
     }
   }
-  for (std::size_t i = 0; i < statics.size(); ++i) poll_collider(*statics[i]);
+  for (std::size_t i = 0; i < statics.size(); ++i) {
+    const StaticLook& s = statics[i];
+    if ((s.object->layer & 31) == s.layer && !s.object->transform().changed_since(s.seen_stamp)) continue;
+    ColliderRec& r = *s.rec;
+    poll_collider(r);
+    // A new scale rebuilt the record, which then sits at the end of the list with its stamp.
+    if (i < statics.size() && statics[i].rec == &r) {
+      statics[i].seen_stamp = r.seen_stamp;
+      statics[i].layer = r.layer;
+    }
+  }
 }
 
 void PhysicsWorld::Impl::post_step() {

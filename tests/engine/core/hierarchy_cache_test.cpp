@@ -77,65 +77,65 @@ TEST_P(CachedActiveFlag, ReadsAsTheWalkAndCallsFollow) {
   EXPECT_EQ(calls, k.calls);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tree, CachedActiveFlag,
-    ::testing::Values(
-        FlagCase{"root_off", [](Tree& t) { t.a->set_active(false); },
-                 {false, false, false, false, true, true},
-                 {"A:disable", "B:disable", "C:disable", "D:disable"}},
-        FlagCase{"root_off_and_on",
-                 [](Tree& t) {
-                   t.a->set_active(false);
-                   t.a->set_active(true);
-                 },
-                 {true, true, true, true, true, true},
-                 {"A:disable", "B:disable", "C:disable", "D:disable", "A:enable", "B:enable", "C:enable",
-                  "D:enable"}},
-        FlagCase{"child_off_then_parent_toggles",
-                 [](Tree& t) {
-                   t.c->set_active(false);
-                   t.a->set_active(false);
-                   t.a->set_active(true);
-                 },
-                 {true, true, false, false, true, true},
-                 {"C:disable", "D:disable", "A:disable", "B:disable", "A:enable", "B:enable"}},
-        FlagCase{"child_on_under_an_inactive_parent",
-                 [](Tree& t) {
-                   t.a->set_active(false);
-                   t.c->set_active(false);
-                   t.c->set_active(true);
-                 },
-                 {false, false, false, false, true, true},
-                 {"A:disable", "B:disable", "C:disable", "D:disable"}},
-        FlagCase{"moved_under_an_inactive_parent",
-                 [](Tree& t) {
-                   t.e_->set_active(false);
-                   t.c->transform().set_parent(&t.f->transform());
-                 },
-                 {true, true, false, false, false, false},
-                 {"E:disable", "F:disable", "C:disable", "D:disable"}},
-        FlagCase{"moved_out_from_under_an_inactive_parent",
-                 [](Tree& t) {
-                   t.b->set_active(false);
-                   t.c->transform().set_parent(&t.f->transform());
-                 },
-                 {true, false, true, true, true, true},
-                 {"B:disable", "C:disable", "D:disable", "C:enable", "D:enable"}},
-        FlagCase{"made_a_root",
-                 [](Tree& t) {
-                   t.a->set_active(false);
-                   t.d->transform().set_parent(nullptr);
-                 },
-                 {false, false, false, true, true, true},
-                 {"A:disable", "B:disable", "C:disable", "D:disable", "D:enable"}},
-        FlagCase{"inactive_self_moved_under_an_active_parent",
-                 [](Tree& t) {
-                   t.c->set_active(false);
-                   t.c->transform().set_parent(&t.f->transform());
-                 },
-                 {true, true, false, false, true, true},
-                 {"C:disable", "D:disable"}}),
-    [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Tree, CachedActiveFlag,
+                         ::testing::Values(FlagCase{"root_off",
+                                                    [](Tree& t) { t.a->set_active(false); },
+                                                    {false, false, false, false, true, true},
+                                                    {"A:disable", "B:disable", "C:disable", "D:disable"}},
+                                           FlagCase{"root_off_and_on",
+                                                    [](Tree& t) {
+                                                      t.a->set_active(false);
+                                                      t.a->set_active(true);
+                                                    },
+                                                    {true, true, true, true, true, true},
+                                                    {"A:disable", "B:disable", "C:disable", "D:disable", "A:enable",
+                                                     "B:enable", "C:enable", "D:enable"}},
+                                           FlagCase{"child_off_then_parent_toggles",
+                                                    [](Tree& t) {
+                                                      t.c->set_active(false);
+                                                      t.a->set_active(false);
+                                                      t.a->set_active(true);
+                                                    },
+                                                    {true, true, false, false, true, true},
+                                                    {"C:disable", "D:disable", "A:disable", "B:disable", "A:enable",
+                                                     "B:enable"}},
+                                           FlagCase{"child_on_under_an_inactive_parent",
+                                                    [](Tree& t) {
+                                                      t.a->set_active(false);
+                                                      t.c->set_active(false);
+                                                      t.c->set_active(true);
+                                                    },
+                                                    {false, false, false, false, true, true},
+                                                    {"A:disable", "B:disable", "C:disable", "D:disable"}},
+                                           FlagCase{"moved_under_an_inactive_parent",
+                                                    [](Tree& t) {
+                                                      t.e_->set_active(false);
+                                                      t.c->transform().set_parent(&t.f->transform());
+                                                    },
+                                                    {true, true, false, false, false, false},
+                                                    {"E:disable", "F:disable", "C:disable", "D:disable"}},
+                                           FlagCase{"moved_out_from_under_an_inactive_parent",
+                                                    [](Tree& t) {
+                                                      t.b->set_active(false);
+                                                      t.c->transform().set_parent(&t.f->transform());
+                                                    },
+                                                    {true, false, true, true, true, true},
+                                                    {"B:disable", "C:disable", "D:disable", "C:enable", "D:enable"}},
+                                           FlagCase{"made_a_root",
+                                                    [](Tree& t) {
+                                                      t.a->set_active(false);
+                                                      t.d->transform().set_parent(nullptr);
+                                                    },
+                                                    {false, false, false, true, true, true},
+                                                    {"A:disable", "B:disable", "C:disable", "D:disable", "D:enable"}},
+                                           FlagCase{"inactive_self_moved_under_an_active_parent",
+                                                    [](Tree& t) {
+                                                      t.c->set_active(false);
+                                                      t.c->transform().set_parent(&t.f->transform());
+                                                    },
+                                                    {true, true, false, false, true, true},
+                                                    {"C:disable", "D:disable"}}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 // Many switches and moves in a seeded order; after each one every object's cached flag matches
 // the walk up its parents.
@@ -409,47 +409,91 @@ TEST_P(ChangeStamps, TellWhetherThePoseOrAParentWasWritten) {
   EXPECT_FALSE(self.changed_since(Transform::change_stamp()));  // a fresh look sees nothing new
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Writes, ChangeStamps,
-    ::testing::Values(
-        StampCase{"nothing", [](Transform&, Transform&, Transform&, Transform&) {}, false},
-        StampCase{"reads_only",
-                  [](Transform&, Transform&, Transform& s, Transform&) {
-                    (void)s.position();
-                    (void)s.local_to_world();
-                    (void)s.transform_point({1, 0, 0});
-                  },
-                  false},
-        StampCase{"another_transform", [](Transform&, Transform&, Transform&, Transform& o) { o.translate({1, 0, 0}); },
-                  false},
-        StampCase{"local_position",
-                  [](Transform&, Transform&, Transform& s, Transform&) { s.set_local_position({0, 0, 1}); }, true},
-        StampCase{"local_rotation",
-                  [](Transform&, Transform&, Transform& s, Transform&) { s.set_local_euler_angles({0, 30, 0}); },
-                  true},
-        StampCase{"local_scale", [](Transform&, Transform&, Transform& s, Transform&) { s.set_local_scale({2, 2, 2}); },
-                  true},
-        StampCase{"world_position", [](Transform&, Transform&, Transform& s, Transform&) { s.set_position({5, 0, 0}); },
-                  true},
-        StampCase{"world_rotation",
-                  [](Transform&, Transform&, Transform& s, Transform&) { s.set_rotation(math::euler({10, 0, 0})); },
-                  true},
-        StampCase{"translate", [](Transform&, Transform&, Transform& s, Transform&) { s.translate({0, 1, 0}); }, true},
-        StampCase{"rotate_around",
-                  [](Transform&, Transform&, Transform& s, Transform&) { s.rotate_around({0, 0, 0}, {0, 1, 0}, 45); },
-                  true},
-        StampCase{"look_at", [](Transform&, Transform&, Transform& s, Transform&) { s.look_at(Vec3{9, 9, 9}); }, true},
-        StampCase{"parent_moved",
-                  [](Transform&, Transform& p, Transform&, Transform&) { p.set_local_position({0, 1, 0}); }, true},
-        StampCase{"grandparent_turned",
-                  [](Transform& g, Transform&, Transform&, Transform&) { g.rotate({0, 90, 0}); }, true},
-        StampCase{"grandparent_scaled",
-                  [](Transform& g, Transform&, Transform&, Transform&) { g.set_local_scale({3, 3, 3}); }, true},
-        StampCase{"reparented_keeping_local",
-                  [](Transform&, Transform&, Transform& s, Transform& o) { s.set_parent(&o, false); }, true},
-        StampCase{"made_a_root", [](Transform&, Transform&, Transform& s, Transform&) { s.set_parent(nullptr); }, true},
-        StampCase{"parent_made_a_root_keeping_local",
-                  [](Transform&, Transform& p, Transform&, Transform&) { p.set_parent(nullptr, false); }, true}),
-    [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Writes, ChangeStamps,
+                         ::testing::Values(StampCase{"nothing", [](Transform&, Transform&, Transform&, Transform&) {},
+                                                     false},
+                                           StampCase{"reads_only",
+                                                     [](Transform&, Transform&, Transform& s, Transform&) {
+                                                       (void)s.position();
+                                                       (void)s.local_to_world();
+                                                       (void)s.transform_point({1, 0, 0});
+                                                     },
+                                                     false},
+                                           StampCase{"another_transform",
+                                                     [](Transform&, Transform&, Transform&, Transform& o) {
+                                                       o.translate({1, 0, 0});
+                                                     },
+                                                     false},
+                                           StampCase{"local_position",
+                                                     [](Transform&, Transform&, Transform& s, Transform&) {
+                                                       s.set_local_position({0, 0, 1});
+                                                     },
+                                                     true},
+                                           StampCase{"local_rotation",
+                                                     [](Transform&, Transform&, Transform& s, Transform&) {
+                                                       s.set_local_euler_angles({0, 30, 0});
+                                                     },
+                                                     true},
+                                           StampCase{"local_scale",
+                                                     [](Transform&, Transform&, Transform& s, Transform&) {
+                                                       s.set_local_scale({2, 2, 2});
+                                                     },
+                                                     true},
+                                           StampCase{"world_position",
+                                                     [](Transform&, Transform&, Transform& s, Transform&) {
+                                                       s.set_position({5, 0, 0});
+                                                     },
+                                                     true},
+                                           StampCase{"world_rotation",
+                                                     [](Transform&, Transform&, Transform& s, Transform&) {
+                                                       s.set_rotation(math::euler({10, 0, 0}));
+                                                     },
+                                                     true},
+                                           StampCase{"translate",
+                                                     [](Transform&, Transform&, Transform& s, Transform&) {
+                                                       s.translate({0, 1, 0});
+                                                     },
+                                                     true},
+                                           StampCase{"rotate_around",
+                                                     [](Transform&, Transform&, Transform& s, Transform&) {
+                                                       s.rotate_around({0, 0, 0}, {0, 1, 0}, 45);
+                                                     },
+                                                     true},
+                                           StampCase{"look_at",
+                                                     [](Transform&, Transform&, Transform& s, Transform&) {
+                                                       s.look_at(Vec3{9, 9, 9});
+                                                     },
+                                                     true},
+                                           StampCase{"parent_moved",
+                                                     [](Transform&, Transform& p, Transform&, Transform&) {
+                                                       p.set_local_position({0, 1, 0});
+                                                     },
+                                                     true},
+                                           StampCase{"grandparent_turned",
+                                                     [](Transform& g, Transform&, Transform&, Transform&) {
+                                                       g.rotate({0, 90, 0});
+                                                     },
+                                                     true},
+                                           StampCase{"grandparent_scaled",
+                                                     [](Transform& g, Transform&, Transform&, Transform&) {
+                                                       g.set_local_scale({3, 3, 3});
+                                                     },
+                                                     true},
+                                           StampCase{"reparented_keeping_local",
+                                                     [](Transform&, Transform&, Transform& s, Transform& o) {
+                                                       s.set_parent(&o, false);
+                                                     },
+                                                     true},
+                                           StampCase{"made_a_root",
+                                                     [](Transform&, Transform&, Transform& s, Transform&) {
+                                                       s.set_parent(nullptr);
+                                                     },
+                                                     true},
+                                           StampCase{"parent_made_a_root_keeping_local",
+                                                     [](Transform&, Transform& p, Transform&, Transform&) {
+                                                       p.set_parent(nullptr, false);
+                                                     },
+                                                     true}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -63,22 +63,42 @@ TEST_P(StaticFollows, ItsTransformThroughTheParentChain) {
   // And a later move of the same kind is seen as well.
   k.grand->transform().translate({0, 0, -10}, Space::World);
   k.r.steps(1);
-  EXPECT_NEAR(top_at(c.centre.x, c.centre.z - (c.name == std::string("reparented") ? 0 : 10)),
-              c.centre.y + c.half, 1e-3f);
+  EXPECT_NEAR(top_at(c.centre.x, c.centre.z - (c.name == std::string("reparented") ? 0 : 10)), c.centre.y + c.half,
+              1e-3f);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Moves, StaticFollows,
     ::testing::Values(
         MoveCase{"untouched", [](Chain&) {}, {5, 0, 0}, 0.5f},
-        MoveCase{"own_local_position", [](Chain& k) { k.box->transform().set_local_position({8, 0, 0}); }, {8, 0, 0},
+        MoveCase{"own_local_position",
+                 [](Chain& k) {
+                   k.box->transform().set_local_position({8, 0, 0});
+                 },
+                 {8, 0, 0},
                  0.5f},
-        MoveCase{"own_world_position", [](Chain& k) { k.box->transform().set_position({5, 0, 7}); }, {5, 0, 7}, 0.5f},
-        MoveCase{"parent_moved", [](Chain& k) { k.parent->transform().set_local_position({0, 2, 3}); }, {5, 2, 3},
+        MoveCase{"own_world_position",
+                 [](Chain& k) {
+                   k.box->transform().set_position({5, 0, 7});
+                 },
+                 {5, 0, 7},
                  0.5f},
-        MoveCase{"grandparent_moved", [](Chain& k) { k.grand->transform().translate({-9, 0, 0}); }, {-4, 0, 0}, 0.5f},
+        MoveCase{"parent_moved",
+                 [](Chain& k) {
+                   k.parent->transform().set_local_position({0, 2, 3});
+                 },
+                 {5, 2, 3},
+                 0.5f},
+        MoveCase{"grandparent_moved",
+                 [](Chain& k) {
+                   k.grand->transform().translate({-9, 0, 0});
+                 },
+                 {-4, 0, 0},
+                 0.5f},
         MoveCase{"grandparent_turned",
-                 [](Chain& k) { k.grand->transform().set_rotation(math::euler({0, 90, 0})); },
+                 [](Chain& k) {
+                   k.grand->transform().set_rotation(math::euler({0, 90, 0}));
+                 },
                  {0, 0, -5},  // +90 about y takes +x to -z
                  0.5f},
         MoveCase{"parent_scaled", [](Chain& k) { k.parent->transform().set_local_scale(Vec3(2)); }, {10, 0, 0}, 1.0f},
@@ -87,9 +107,30 @@ INSTANTIATE_TEST_SUITE_P(
                    k.parent->transform().set_local_position({30, 0, 0});
                    k.parent->transform().set_local_position({0, 0, 0});
                  },
-                 {5, 0, 0}, 0.5f},
-        MoveCase{"reparented", [](Chain& k) { k.box->transform().set_parent(&k.other->transform(), false); },
-                 {5, 0, 20}, 0.5f}),
+                 {5, 0, 0},
+                 0.5f},
+        MoveCase{"reparented",
+                 [](Chain& k) { k.box->transform().set_parent(&k.other->transform(), false); },
+                 {5, 0, 20},
+                 0.5f}),
     [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace
+
+// A layer is no transform write: the look still follows it on an unmoved static collider.
+TEST(StaticFollows, ALayerChangedWithoutAMove) {
+  Chain k;
+  auto hits = [](int mask) {
+    RaycastHit hit;
+    return Physics::raycast({5, 50, 0}, {0, -1, 0}, &hit, 100, mask);
+  };
+  ASSERT_TRUE(hits(1 << 0));
+  k.box->layer = 9;
+  k.r.steps(1);
+  EXPECT_FALSE(hits(1 << 0));
+  EXPECT_TRUE(hits(1 << 9));
+  k.box->layer = 0;
+  k.r.steps(1);
+  EXPECT_TRUE(hits(1 << 0));
+  EXPECT_FALSE(hits(1 << 9));
+}
