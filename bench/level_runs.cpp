@@ -3,7 +3,8 @@
 //       drawing), "Scene01" (easy) and "Scene9" (hard) on each device class (ForceHiQuality 1 and
 //       0): game seconds per wall second, the 99th-percentile and the worst frame's CPU time.
 //       Goals: at least 100 times real time; p99 under 2 ms; the worst frame (the build step that
-//       places a row of 32 cars) under 8 ms.
+//       places a row of 32 cars) under 8 ms. The three longest frames are printed with their game
+//       time; the first run of a process also pays the sounds made on first use.
 //   BM_LevelWindowed: "Scene01" drawn at 1280x720 in software (SDL's offscreen driver on Mesa),
 //       whole frames with the GPU finished: median and 95th percentile. At quality level 5 (the
 //       high look: the shadow map and every effect) the goal is under 12 ms, at level 0 (the low
