@@ -6,7 +6,8 @@
 //       each device class (ForceHiQuality 1 and 0): game seconds per wall second, the
 //       99th-percentile and the worst frame's CPU time.
 //       Goals: at least 100 times real time; p99 under 2 ms; the worst frame (the build step that
-//       places a row of 32 cars) under 8 ms.
+//       places a row of 32 cars) under 8 ms. The three longest frames are printed with their game
+//       time; the first run of a process also pays the sounds made on first use.
 //   BM_LevelWindowed: "Scene01" drawn at 1280x720 in software (SDL's offscreen driver on Mesa),
 //       whole frames with the GPU finished: median and 95th percentile. At quality level 5 (the
 //       high look: the shadow map and every effect) the goal is under 12 ms, at level 0 (the low
@@ -56,6 +57,22 @@ double percentile(std::vector<double> v, double p) {
   std::sort(v.begin(), v.end());
   const std::size_t i = std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5));
   return v[i];
+}
+
+// The game times of the three longest frames with their lengths, to tell a spike from noise.
+std::string longest_frames(const std::vector<double>& frame_ms) {
+  std::vector<std::size_t> order(frame_ms.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  const std::size_t n = std::min<std::size_t>(3, order.size());
+  std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(n), order.end(),
+                    [&](std::size_t a, std::size_t b) { return frame_ms[a] > frame_ms[b]; });
+  std::string out;
+  char buf[64];
+  for (std::size_t i = 0; i < n; ++i) {
+    std::snprintf(buf, sizeof buf, " %.2f s (%.1f ms)", static_cast<double>(order[i]) * kFrame, frame_ms[order[i]]);
+    out += buf;
+  }
+  return out;
 }
 
 // The run ends once the truck's rules have graded the finish (or the wreck) and the results have
@@ -129,9 +146,9 @@ void BM_LevelRun(benchmark::State& state, const char* scene, bool hi) {
   state.counters["worst_ms"] = worst;
   std::printf(
       "level run %s %s: %.1f s of game in %.2f s%s: %.0f x real time (goal 100); frame p99 %.3f ms (goal 2), "
-      "worst %.3f ms (goal 8)\n",
+      "worst %.3f ms (goal 8); longest frames at%s\n",
       scene, hi ? "ForceHiQuality 1" : "ForceHiQuality 0", r.game_seconds, r.wall_seconds,
-      r.graded ? " to the results" : " (never graded)", speed, p99, worst);
+      r.graded ? " to the results" : " (never graded)", speed, p99, worst, longest_frames(r.frame_ms).c_str());
 }
 BENCHMARK_CAPTURE(BM_LevelRun, Scene01_Hi, "Scene01", true)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(BM_LevelRun, Scene01_Lo, "Scene01", false)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);

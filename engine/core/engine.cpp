@@ -116,7 +116,19 @@ std::vector<GameObject*> Engine::objects() const {
 std::size_t Engine::object_count() const { return objects().size(); }
 
 void Engine::component_added(Behaviour& c) {
-  behaviours_.push_back(&c);
+  // A pass's list leaves out what the component's type is known to leave to the base class.
+  static constexpr std::uint8_t kIdleBit[] = {0, Behaviour::kIdleFixedUpdate, Behaviour::kIdleUpdate,
+                                              Behaviour::kIdleLateUpdate, Behaviour::kIdleOnGui};
+  for (std::size_t k = 0; k < lists_.size(); ++k) {
+    if (c.idle_callbacks_ & kIdleBit[k]) continue;
+    c.list_index_[k] = static_cast<std::uint32_t>(lists_[k].items.size());
+    lists_[k].items.push_back(&c);
+  }
+  TypeList& tl = type_list_of(c);
+  c.type_list_ = static_cast<std::uint32_t>(&tl - type_lists_.data());
+  c.type_index_ = static_cast<std::uint32_t>(tl.items.size());
+  c.creation_rank_ = next_creation_rank_++;
+  tl.items.push_back(&c);
   if (building()) {
     pending_awake_.push_back(&c);
   } else if (c.game_object().active_in_hierarchy()) {
@@ -266,7 +278,7 @@ void Engine::destroy_component_now(Behaviour& c) {
   stop_all_routines(c);
   cancel_invokes(c, {});
   if (c.awoken_) c.on_destroy();
-  std::replace(behaviours_.begin(), behaviours_.end(), &c, static_cast<Behaviour*>(nullptr));
+  list_remove_all(c);
   pending_awake_.erase(std::remove(pending_awake_.begin(), pending_awake_.end(), &c), pending_awake_.end());
   auto& comps = c.owner_->components_;
   auto it = std::find_if(comps.begin(), comps.end(), [&](const auto& p) { return p.get() == &c; });
@@ -306,11 +318,13 @@ void Engine::destroy_now(GameObject& g) {
     auto& sib = p->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), &g.transform()), sib.end());
     g.transform().parent_ = nullptr;
+    g.transform().touch();
+    g.refresh_hierarchy_active();
   }
   for (GameObject* o : tree)
     for (auto& cp : o->components_) {
       Behaviour* c = cp.get();
-      std::replace(behaviours_.begin(), behaviours_.end(), c, static_cast<Behaviour*>(nullptr));
+      list_remove_all(*c);
       pending_awake_.erase(std::remove(pending_awake_.begin(), pending_awake_.end(), c), pending_awake_.end());
     }
   needs_compact_ = true;
@@ -420,12 +434,66 @@ GameObject* instantiate(const Template& t, const Vec3& p, const Quat& r, Transfo
 
 // ---------------------------------------------------------------- loop
 
+void Engine::list_remove(Behaviour& c, ListId list) {
+  std::uint32_t& at = c.list_index_[list];
+  if (at == Behaviour::kNotListed) return;
+  lists_[list].items[at] = nullptr;
+  lists_[list].holes = true;
+  at = Behaviour::kNotListed;
+}
+
+void Engine::list_remove_all(Behaviour& c) {
+  for (std::size_t k = 0; k < lists_.size(); ++k) list_remove(c, static_cast<ListId>(k));
+  if (c.type_list_ != Behaviour::kNotListed && c.type_index_ != Behaviour::kNotListed) {
+    TypeList& tl = type_lists_[c.type_list_];
+    tl.items[c.type_index_] = nullptr;
+    tl.holes = true;
+    c.type_index_ = Behaviour::kNotListed;
+  }
+}
+
+// Found by the address of the class's type_info first (one per class in a program linked as
+// this one is); by comparing type_infos only for a class not seen at that address yet.
+Engine::TypeList& Engine::type_list_of(const Behaviour& c) {
+  const std::type_info& type = typeid(c);
+  for (const auto& [address, index] : type_list_cache_)
+    if (address == &type) return type_lists_[index];
+  std::uint32_t index = 0;
+  while (index < type_lists_.size() && *type_lists_[index].type != type) ++index;
+  if (index == type_lists_.size()) type_lists_.push_back(TypeList{&type, {}, false});
+  type_list_cache_.emplace_back(&type, index);
+  return type_lists_[index];
+}
+
+void Engine::compact_lists() {
+  for (std::size_t k = 0; k < lists_.size(); ++k) {
+    ComponentList& l = lists_[k];
+    if (!l.holes) continue;
+    l.holes = false;
+    l.items.erase(std::remove(l.items.begin(), l.items.end(), nullptr), l.items.end());
+    for (std::size_t i = 0; i < l.items.size(); ++i) l.items[i]->list_index_[k] = static_cast<std::uint32_t>(i);
+  }
+  for (TypeList& l : type_lists_) {
+    if (!l.holes) continue;
+    l.holes = false;
+    l.items.erase(std::remove(l.items.begin(), l.items.end(), nullptr), l.items.end());
+    for (std::size_t i = 0; i < l.items.size(); ++i) l.items[i]->type_index_ = static_cast<std::uint32_t>(i);
+  }
+}
+
+// A component found leaving the callback to the base class leaves the pass's list for good.
+// By index: a callback may add components (they join the end, unstarted).
 template <class F>
-void Engine::for_each_live(std::uint8_t idle_bit, F&& f) {
-  for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b && !(b->idle_callbacks_ & idle_bit) && b->started_ && b->enabled_ && !b->destroy_marked_ &&
-        b->owner_->active_in_hierarchy())
+void Engine::for_each_live(ListId list, std::uint8_t idle_bit, F&& f) {
+  std::vector<Behaviour*>& items = lists_[list].items;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    Behaviour* b = items[i];
+    if (!b) continue;
+    if (b->idle_callbacks_ & idle_bit) {
+      list_remove(*b, list);
+      continue;
+    }
+    if (b->started_ && b->enabled_ && !b->destroy_marked_ && b->owner_->active_in_hierarchy())
       guarded("a component callback", [&] { f(*b); });
   }
 }
@@ -448,7 +516,7 @@ void Engine::physics_phase(float /*delta*/) {
     time_.in_physics_step = true;
     time_.fixed_time += dt;
     time_.delta_time = dt;
-    for_each_live(Behaviour::kIdleFixedUpdate, [](Behaviour& b) { b.fixed_update(); });
+    for_each_live(kFixedUpdateList, Behaviour::kIdleFixedUpdate, [](Behaviour& b) { b.fixed_update(); });
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->physics_step(dt);
     resume_routines(WaitKind::PhysicsStep);
     time_.in_physics_step = false;
@@ -471,21 +539,21 @@ void Engine::step(float real_dt) {
   physics_phase(delta);
   run_pending_starts();
 
-  for_each_live(Behaviour::kIdleUpdate, [](Behaviour& b) { b.update(); });
+  for_each_live(kUpdateList, Behaviour::kIdleUpdate, [](Behaviour& b) { b.update(); });
   run_invokes();
   resume_routines(WaitKind::NextFrame);
-  for_each_live(Behaviour::kIdleLateUpdate, [](Behaviour& b) { b.late_update(); });
+  for_each_live(kLateUpdateList, Behaviour::kIdleLateUpdate, [](Behaviour& b) { b.late_update(); });
 
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->render();
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->gui_begin();
-  for_each_live(Behaviour::kIdleOnGui, [](Behaviour& b) { b.on_gui(); });
+  for_each_live(kOnGuiList, Behaviour::kIdleOnGui, [](Behaviour& b) { b.on_gui(); });
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->gui_end();
 
   resume_routines(WaitKind::EndOfFrame);
   process_destroy_queue();
   perform_scene_load();
 
-  behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
+  compact_lists();
   routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](const auto& r) { return r->done; }),
                   routines_.end());
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->frame_end();
@@ -508,8 +576,9 @@ void Engine::run_frames(int frames, float frame_dt) {
 }
 
 void Engine::application_focus(bool focused) {
-  for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-    Behaviour* b = behaviours_[i];
+  const std::vector<Behaviour*>& all = lists_[kAll].items;
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    Behaviour* b = all[i];
     if (b && b->awoken_ && !b->destroy_marked_ && b->owner_->active_in_hierarchy()) b->on_application_focus(focused);
   }
 }

@@ -14,6 +14,8 @@
 //   a requested scene load or async activation; systems' frame_end (commit of preferences)
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -208,15 +210,38 @@ class Engine {
   void perform_scene_load();
   void activate_scene(const SceneInfo& info);
   void compact();
+  // The component lists: every component (kAll) and, per per-frame callback, those not yet
+  // found leaving it to the base class; creation order, holes closed at the end of the frame.
+  enum ListId : std::size_t { kAll, kFixedUpdateList, kUpdateList, kLateUpdateList, kOnGuiList };
+  struct ComponentList {
+    std::vector<Behaviour*> items;
+    bool holes = false;
+  };
+  // The components again, one list per exact class, so a look-up by type tests one component a
+  // class instead of every component.
+  struct TypeList {
+    const std::type_info* type = nullptr;
+    std::vector<Behaviour*> items;
+    bool holes = false;
+  };
+  void list_remove(Behaviour& c, ListId list);
+  void list_remove_all(Behaviour& c);
+  void compact_lists();
+  TypeList& type_list_of(const Behaviour& c);
+  template <class T>
+  void gather_of_type(bool include_inactive, bool first_only, std::vector<std::pair<std::uint64_t, T*>>& out) const;
   template <class F>
-  void for_each_live(std::uint8_t idle_bit, F&& f);
+  void for_each_live(ListId list, std::uint8_t idle_bit, F&& f);
 
   Engine* previous_ = nullptr;
   std::uint64_t serial_ = 0;
   SceneRegistry* registry_ = nullptr;
   TimeState time_;
   std::vector<std::unique_ptr<GameObject>> objects_;
-  std::vector<Behaviour*> behaviours_;  // creation order; nulls compacted at frame end
+  std::array<ComponentList, Behaviour::kListCount> lists_;
+  std::vector<TypeList> type_lists_;
+  std::vector<std::pair<const std::type_info*, std::uint32_t>> type_list_cache_;  // by type_info address
+  std::uint64_t next_creation_rank_ = 1;
   std::vector<Behaviour*> pending_awake_;
   std::vector<Ref<Behaviour>> pending_start_;
   std::vector<Ref<GameObject>> destroy_queue_;
@@ -266,24 +291,43 @@ T& Engine::state() {
   return static_cast<T&>(*states_.back().second);
 }
 
+// Every class's list whose first component is a T holds only T's (they share the class); the
+// matches come out in creation order.
+template <class T>
+void Engine::gather_of_type(bool include_inactive, bool first_only,
+                            std::vector<std::pair<std::uint64_t, T*>>& out) const {
+  for (const TypeList& l : type_lists_) {
+    const Behaviour* sample = nullptr;
+    for (const Behaviour* b : l.items)
+      if (b) {
+        sample = b;
+        break;
+      }
+    if (!sample || !dynamic_cast<const T*>(sample)) continue;
+    for (Behaviour* b : l.items) {
+      if (!b || b->destroy_marked_) continue;
+      if (!include_inactive && !b->game_object().active_in_hierarchy()) continue;
+      out.emplace_back(b->creation_rank_, dynamic_cast<T*>(b));
+      if (first_only) break;  // the class's earliest; the others are later
+    }
+  }
+  std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
 template <class T>
 T* Engine::find_object_of_type(bool include_inactive) const {
-  for (Behaviour* b : behaviours_) {
-    if (!b || b->destroy_marked_) continue;
-    if (!include_inactive && !b->game_object().active_in_hierarchy()) continue;
-    if (T* t = dynamic_cast<T*>(b)) return t;
-  }
-  return nullptr;
+  std::vector<std::pair<std::uint64_t, T*>> found;
+  gather_of_type<T>(include_inactive, true, found);
+  return found.empty() ? nullptr : found.front().second;
 }
 
 template <class T>
 std::vector<T*> Engine::find_objects_of_type(bool include_inactive) const {
+  std::vector<std::pair<std::uint64_t, T*>> found;
+  gather_of_type<T>(include_inactive, false, found);
   std::vector<T*> out;
-  for (Behaviour* b : behaviours_) {
-    if (!b || b->destroy_marked_) continue;
-    if (!include_inactive && !b->game_object().active_in_hierarchy()) continue;
-    if (T* t = dynamic_cast<T*>(b)) out.push_back(t);
-  }
+  out.reserve(found.size());
+  for (const auto& f : found) out.push_back(f.second);
   return out;
 }
 

@@ -114,6 +114,8 @@ void Transform::set_parent(Transform* parent, bool world_position_stays) {
   }
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  touch();
+  owner_->refresh_hierarchy_active();
   if (world_position_stays) {
     set_position(pos);
     set_rotation(rot);
@@ -140,10 +142,14 @@ Quat Transform::rotation() const {
 
 Vec3 Transform::lossy_scale() const { return parent_ ? parent_->lossy_scale() * local_scale_ : local_scale_; }
 
-void Transform::set_position(const Vec3& p) { local_position_ = parent_ ? parent_->inverse_transform_point(p) : p; }
+void Transform::set_position(const Vec3& p) {
+  local_position_ = parent_ ? parent_->inverse_transform_point(p) : p;
+  touch();
+}
 
 void Transform::set_rotation(const Quat& q) {
   local_rotation_ = parent_ ? math::normalize(math::inverse(parent_->rotation()) * q) : math::normalize(q);
+  touch();
 }
 
 void Transform::set_position_and_rotation(const Vec3& p, const Quat& q) {
@@ -263,16 +269,19 @@ GameObject::GameObject(Engine& engine, std::string n) : name(std::move(n)), engi
 
 GameObject::~GameObject() = default;
 
-bool GameObject::active_in_hierarchy() const {
-  for (const Transform* t = &transform_; t; t = t->parent())
-    if (!t->game_object().active_) return false;
-  return true;
+void GameObject::refresh_hierarchy_active() {
+  const Transform* p = transform_.parent();
+  const bool now = active_ && (!p || p->game_object().active_in_hierarchy_);
+  if (now == active_in_hierarchy_) return;  // the descendants' flags follow this one alone
+  active_in_hierarchy_ = now;
+  for (Transform* c : transform_.children()) c->game_object().refresh_hierarchy_active();
 }
 
 void GameObject::set_active(bool on) {
   if (active_ == on) return;
   const bool was = active_in_hierarchy();
   active_ = on;
+  refresh_hierarchy_active();
   activation_changed(was);
 }
 

@@ -14,6 +14,7 @@
 //   has been destroyed, so a class-wide reference can never dangle.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -51,7 +52,10 @@ class Object {
 
 namespace detail {
 Object* resolve(ObjectRef ref);
-}
+// The count behind Transform's change stamps (process-wide, so stamps of any two transforms
+// compare).
+inline std::uint64_t transform_stamp = 0;
+}  // namespace detail
 
 template <class T>
 class Ref {
@@ -94,9 +98,18 @@ class Transform {
   const Vec3& local_position() const { return local_position_; }
   const Quat& local_rotation() const { return local_rotation_; }
   const Vec3& local_scale() const { return local_scale_; }
-  void set_local_position(const Vec3& p) { local_position_ = p; }
-  void set_local_rotation(const Quat& q) { local_rotation_ = math::normalize(q); }
-  void set_local_scale(const Vec3& s) { local_scale_ = s; }
+  void set_local_position(const Vec3& p) {
+    local_position_ = p;
+    touch();
+  }
+  void set_local_rotation(const Quat& q) {
+    local_rotation_ = math::normalize(q);
+    touch();
+  }
+  void set_local_scale(const Vec3& s) {
+    local_scale_ = s;
+    touch();
+  }
   Vec3 local_euler_angles() const { return math::to_euler(local_rotation_); }
   void set_local_euler_angles(const Vec3& d) { set_local_rotation(math::euler(d)); }
 
@@ -131,10 +144,27 @@ class Transform {
   void look_at(const Vec3& target, const Vec3& world_up = math::kUp);
   void look_at(const Transform& target, const Vec3& world_up = math::kUp) { look_at(target.position(), world_up); }
 
+  // Change stamps: every write of the local position, rotation or scale and every change of
+  // parent stamps the transform with the next number of one process-wide count. A reader that
+  // keeps Transform::change_stamp() from when it last read a world pose asks changed_since(it):
+  // false means neither this transform nor any parent was written since, so the world pose is
+  // the same (the physics world skips its static colliders this way). True may come from a write
+  // of the same value.
+  static std::uint64_t change_stamp() { return detail::transform_stamp; }
+  bool changed_since(std::uint64_t stamp) const {
+    for (const Transform* t = this; t; t = t->parent_)
+      if (t->changed_at_ > stamp) return true;
+    return false;
+  }
+
  private:
   friend class GameObject;
   friend class Engine;
+  void touch() { changed_at_ = ++detail::transform_stamp; }
   GameObject* owner_;
+  // Next to the owner's layer and the parent link: a static collider's per-step look reads
+  // these three together.
+  std::uint64_t changed_at_ = 0;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   Vec3 local_position_{0};
@@ -246,6 +276,15 @@ class Behaviour : public Object {
   bool enabled_ = true;
   static constexpr std::uint8_t kIdleUpdate = 1, kIdleFixedUpdate = 2, kIdleLateUpdate = 4, kIdleOnGui = 8;
   std::uint8_t idle_callbacks_ = 0;  // the callbacks above this component leaves to the base
+  // Its place in each of the engine's component lists (kNotListed once out of one): taking a
+  // component out of a list of thousands is then one store.
+  static constexpr std::uint32_t kNotListed = UINT32_MAX;
+  static constexpr std::size_t kListCount = 5;
+  std::array<std::uint32_t, kListCount> list_index_{kNotListed, kNotListed, kNotListed, kNotListed, kNotListed};
+  // The engine's list of components of this one's exact class, its place there, and its rank
+  // in creation order (look-ups by type gather from those lists and sort by it).
+  std::uint32_t type_list_ = kNotListed, type_index_ = kNotListed;
+  std::uint64_t creation_rank_ = 0;
   bool awoken_ = false;
   bool started_ = false;
   bool enabled_called_ = false;  // on_enable ran and on_disable has not
@@ -271,7 +310,9 @@ class GameObject final : public Object {
   bool compare_tag(std::string_view t) const { return tag == t; }
 
   bool active_self() const { return active_; }
-  bool active_in_hierarchy() const;
+  // Kept up to date by set_active and set_parent (and a destroyed tree's detach), so reading it
+  // walks no parents: the frame loop asks it of every live component.
+  bool active_in_hierarchy() const { return active_in_hierarchy_; }
   void set_active(bool on);
 
   template <class T, class... Args>
@@ -306,10 +347,14 @@ class GameObject final : public Object {
   friend class Transform;
   void attach(Behaviour* c);
   void activation_changed(bool was_active);
+  // Recomputes the cached flag of this object from its own and its parent's, and of every
+  // descendant whose parent's flag changed.
+  void refresh_hierarchy_active();
 
   Engine* engine_;
   Transform transform_;
   bool active_ = true;
+  bool active_in_hierarchy_ = true;
   bool destroy_marked_ = false;
   std::vector<std::unique_ptr<Behaviour>> components_;
 };
@@ -361,11 +406,43 @@ void Behaviour::on(std::string_view name, void (C::*fn)(A)) {
   }
 }
 
+namespace detail {
+// True when T takes the per-frame callback from Behaviour as it is (&T::update names
+// Behaviour's own). An override, even a private one, or a hiding overload reads false and is
+// left to the first call to tell.
+template <class T>
+constexpr bool leaves_update() {
+  if constexpr (requires { &T::update; }) return std::is_same_v<decltype(&T::update), void (Behaviour::*)()>;
+  return false;
+}
+template <class T>
+constexpr bool leaves_fixed_update() {
+  if constexpr (requires { &T::fixed_update; })
+    return std::is_same_v<decltype(&T::fixed_update), void (Behaviour::*)()>;
+  return false;
+}
+template <class T>
+constexpr bool leaves_late_update() {
+  if constexpr (requires { &T::late_update; }) return std::is_same_v<decltype(&T::late_update), void (Behaviour::*)()>;
+  return false;
+}
+template <class T>
+constexpr bool leaves_on_gui() {
+  if constexpr (requires { &T::on_gui; }) return std::is_same_v<decltype(&T::on_gui), void (Behaviour::*)()>;
+  return false;
+}
+}  // namespace detail
+
 template <class T, class... Args>
 T* GameObject::add_component(Args&&... args) {
   static_assert(std::is_base_of_v<Behaviour, T>);
   auto c = std::make_unique<T>(std::forward<Args>(args)...);
   T* raw = c.get();
+  // Known from the type: the engine then never lists it for the callbacks it leaves alone.
+  c->idle_callbacks_ = static_cast<std::uint8_t>((detail::leaves_update<T>() ? Behaviour::kIdleUpdate : 0) |
+                                                 (detail::leaves_fixed_update<T>() ? Behaviour::kIdleFixedUpdate : 0) |
+                                                 (detail::leaves_late_update<T>() ? Behaviour::kIdleLateUpdate : 0) |
+                                                 (detail::leaves_on_gui<T>() ? Behaviour::kIdleOnGui : 0));
   add_component(std::unique_ptr<Behaviour>(std::move(c)));
   return raw;
 }

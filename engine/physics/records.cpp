@@ -381,13 +381,14 @@ void PhysicsWorld::Impl::place_collider(ColliderRec& r, bool rebuild) {
     r.object->setCollisionFlags(flags);
     r.object->setUserPointer(static_cast<ObjectTag*>(&r));
     add_object(*r.object, r.trigger);
-    statics.push_back(&r);
     // Static objects sleep, so Bullet neither updates their boxes nor pairs them with sleepers.
     r.object->forceActivationState(ISLAND_SLEEPING);
     const bool root = !t.parent();
     r.seen_pos = root ? t.local_position() : t.position();
     r.seen_rot = root ? t.local_rotation() : rot;
     r.seen_scale = root ? t.local_scale() : t.lossy_scale();
+    r.seen_stamp = Transform::change_stamp();
+    statics.push_back({r.game_object, &r, r.seen_stamp, r.layer});
     return;
   }
   const Transform& bt = b->rb->transform();
@@ -416,7 +417,9 @@ void PhysicsWorld::Impl::place_collider(ColliderRec& r, bool rebuild) {
 
 void PhysicsWorld::Impl::unplace_collider(ColliderRec& r) {
   if (r.object) {
-    if (!r.body) statics.erase(std::remove(statics.begin(), statics.end(), &r), statics.end());
+    if (!r.body)
+      statics.erase(std::remove_if(statics.begin(), statics.end(), [&](const StaticLook& s) { return s.rec == &r; }),
+                    statics.end());
     remove_object(*r.object);
     r.object.reset();
   }
@@ -441,6 +444,7 @@ void PhysicsWorld::Impl::add_collider(Collider& c) {
   auto rec = std::make_unique<ColliderRec>();
   ColliderRec& r = *rec;
   r.collider = &c;
+  r.game_object = &c.game_object();
   r.wheel = dynamic_cast<WheelCollider*>(&c);
   r.id = next_id++;
   r.world = this;

@@ -55,7 +55,7 @@ void PhysicsWorld::Impl::push_pose(BodyRec& b) {
 }
 
 void PhysicsWorld::Impl::poll_collider(ColliderRec& r) {
-  GameObject& g = r.collider->game_object();
+  GameObject& g = *r.game_object;
   const int layer = g.layer & 31;
   if (layer != r.layer) {
     r.layer = layer;
@@ -69,6 +69,9 @@ void PhysicsWorld::Impl::poll_collider(ColliderRec& r) {
   }
   const Transform& t = g.transform();
   if (!r.body) {
+    // Nothing on the way to the root was written since the last look: the pose is as seen.
+    if (!t.changed_since(r.seen_stamp)) return;
+    r.seen_stamp = Transform::change_stamp();
     const Pose p = read_pose(t);
     if (p.scale != r.seen_scale) {
       reshape_collider(*r.collider);
@@ -168,7 +171,17 @@ void PhysicsWorld::Impl::pre_step(float dt) {
       world->updateSingleAabb(r.object.get());
     }
   }
-  for (std::size_t i = 0; i < statics.size(); ++i) poll_collider(*statics[i]);
+  for (std::size_t i = 0; i < statics.size(); ++i) {
+    const StaticLook& s = statics[i];
+    if ((s.object->layer & 31) == s.layer && !s.object->transform().changed_since(s.seen_stamp)) continue;
+    ColliderRec& r = *s.rec;
+    poll_collider(r);
+    // A new scale rebuilt the record, which then sits at the end of the list with its stamp.
+    if (i < statics.size() && statics[i].rec == &r) {
+      statics[i].seen_stamp = r.seen_stamp;
+      statics[i].layer = r.layer;
+    }
+  }
 }
 
 void PhysicsWorld::Impl::post_step() {

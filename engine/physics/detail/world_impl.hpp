@@ -51,7 +51,8 @@ struct ObjectTag {
 struct ColliderRec : ObjectTag {
   ColliderRec() : ObjectTag(Kind::Collider) {}
   Collider* collider = nullptr;
-  WheelCollider* wheel = nullptr;  // set for wheels, which have no Bullet shape
+  GameObject* game_object = nullptr;  // the collider's, kept so the per-step look skips a read
+  WheelCollider* wheel = nullptr;     // set for wheels, which have no Bullet shape
   std::uint32_t id = 0;
   ColliderShape desc;
   BodyRec* body = nullptr;  // the body it moves with; null when static
@@ -67,6 +68,8 @@ struct ColliderRec : ObjectTag {
   Vec3 seen_pos{0};
   Quat seen_rot{1, 0, 0, 0};
   Vec3 seen_scale{1};
+  // Transform::change_stamp() when a static collider last read its transform's world pose.
+  std::uint64_t seen_stamp = 0;
   int layer = 0;
   bool trigger = false;
   bool on_body_object = false;
@@ -234,9 +237,18 @@ struct PhysicsWorld::Impl {
 
   std::vector<std::unique_ptr<physics_detail::ColliderRec>> colliders;  // registration order
   std::vector<std::unique_ptr<physics_detail::BodyRec>> bodies;         // parents before children
-  std::vector<physics_detail::ColliderRec*> statics;                    // colliders without a body
-  std::vector<physics_detail::BodyRec*> wheeled;                        // bodies with wheels
-  std::vector<Engine*> engines;  // engines whose objects joined; the world leaves them when it dies
+  // Colliders without a body, as the per-step look reads them: side by side with their object,
+  // layer and stamp, so the look at thousands of unmoved ones touches this array and each one's
+  // object only, not its record.
+  struct StaticLook {
+    GameObject* object = nullptr;
+    physics_detail::ColliderRec* rec = nullptr;
+    std::uint64_t seen_stamp = 0;
+    int layer = 0;
+  };
+  std::vector<StaticLook> statics;
+  std::vector<physics_detail::BodyRec*> wheeled;  // bodies with wheels
+  std::vector<Engine*> engines;                   // engines whose objects joined; the world leaves them when it dies
 
   // Contact reporting.
   std::vector<physics_detail::PairState> pairs;  // touching after the last step
