@@ -156,7 +156,9 @@ CareerTruck build_truck(engine::Engine& e, const PlayerTruckOptions& options,
 }  // namespace
 
 CareerTruck build_career_truck(engine::Engine& e, const PlayerTruckOptions& options) {
-  return build_truck(e, options, [](engine::GameObject& truck) { return truck.add_component<CarNew>(); });
+  CareerTruck out = build_truck(e, options, [](engine::GameObject& truck) { return truck.add_component<CarNew>(); });
+  out.truck->get_component<engine::Rigidbody>()->set_angular_drag(career_truck::kAngularDrag);
+  return out;
 }
 
 CareerTruck build_event_truck(engine::Engine& e, const PlayerTruckOptions& options, bool arena) {

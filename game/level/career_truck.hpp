@@ -35,6 +35,13 @@ namespace career_truck {
 inline constexpr int kBodies = 13;
 // The chosen body's collider, a little inside the body's drawn size so a thrown body rests on it.
 inline constexpr float kBodyColliderShrink = 0.9f;
+// The career truck's angular drag (the engine's default 0.05; the event and arena trucks keep
+// that). A truck whose rear wheels land on a kicker's upper slope while its front hangs over the
+// lip, or that noses into a car row, takes a pitch of 3 to 4 rad/s from the one wheel pair; with
+// hardly any drag it kept turning until it stood on its nose or its tail, the driven rear wheels
+// spinning in the air and the front wheels (which the engine speed reads) stopped, and the engine
+// stalled with the gas held. At 1 such a turn dies within about a second.
+inline constexpr float kAngularDrag = 1.0f;
 }  // namespace career_truck
 
 }  // namespace game
