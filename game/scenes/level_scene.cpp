@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/render/camera.hpp"
+#include "game/assets/sounds/sounds.hpp"
 #include "game/common/level_kind.hpp"
 #include "game/level/car_deck.hpp"
 #include "game/level/career_truck.hpp"
@@ -91,6 +92,9 @@ LevelScene build_level_scene(engine::Engine& e, const LevelSceneOptions& options
   builder->IsRace = options.IsRace;
   builder->Player = out.truck;
   out.builder = builder;
+  // The glass panes the builder lays from its first frame on break with a clip made on first use:
+  // made now, while the scene loads, it does not lengthen that first frame.
+  sounds::glass_break();
 
   add_run_up(e, options.truck_x);
   add_finish_stretch(e, options.IsRace);
