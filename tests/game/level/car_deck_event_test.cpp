@@ -469,9 +469,11 @@ TEST_F(EventDeckTest, AnEarlyNoKeepsTheLevelsEarningsAndPrize) {
     send(msg::SmashedCar, 5);
     if (c.event) send(msg::RemoveUI);
     send(msg::GameWon, 3);
-    deck->RemovePanel();                                 // before "ShowGameOverBack"
-    const int kept = 500 + 40 + 5 + 2 + deck->CurPrize;  // the cash, the coins, the smash, its bonus
-    EXPECT_EQ(deck->CurPrize, c.event ? 200 : deck->CurPrize);
+    // Read before the no: the event controller leaves the level at once, and itself with it.
+    const int prize = deck->CurPrize;
+    EXPECT_EQ(prize, c.event ? 200 : prize);
+    deck->RemovePanel();                        // before "ShowGameOverBack"
+    const int kept = 500 + 40 + 5 + 2 + prize;  // the cash, the coins, the smash, its bonus
     EXPECT_EQ(stored_cash(), kept);
     if (!c.event) {
       send(msg::ShowGameOverBack);  // the fade still runs: the payout starts, paying nothing more
