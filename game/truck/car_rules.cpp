@@ -6,6 +6,8 @@
 #include <limits>
 #include <string>
 
+#include "game/common/scenes.hpp"
+
 namespace game::older {
 
 namespace {
@@ -168,7 +170,7 @@ bool tipped(float roll) { return roll > 80 && roll < 280; }
 
 std::optional<int> level_number(std::string_view scene) {
   for (int n = 1; n <= 21; ++n)
-    if (scene == "Scene0" + std::to_string(n)) return n;
+    if (scene == scene::numbered_level_scene(n)) return n;
   return std::nullopt;
 }
 
