@@ -13,6 +13,7 @@ namespace game {
 class CarDeck;
 class PedalKeys;
 class SpringFollowCamera;
+class SpringFollowCameraMultiPlayer;
 class TorkCarCamera;
 class TorkMobileButtons;
 
@@ -21,6 +22,7 @@ struct LevelRig {
   engine::GameObject* camera = nullptr;  // the level camera's object
   SpringFollowCamera* follow = nullptr;  // the side view (the event levels' kind too), or none
   TorkCarCamera* chase = nullptr;        // the arenas' chase camera, or none
+  SpringFollowCameraMultiPlayer* multiplayer = nullptr;  // the multiplayer level's, or none
   engine::GameObject* hud = nullptr;     // the display's UI root
   engine::Transform* widgets = nullptr;  // where the display's widgets go (under the UI camera)
   CarDeck* deck = nullptr;               // on the truck

@@ -47,6 +47,7 @@ void register_scenes(engine::SceneRegistry& registry) {
   register_listed_scene(registry, scene::OlderGarage, scenes::build_older_garage);
   register_listed_scene(registry, scene::Shop, scenes::build_shop);
   register_listed_scene(registry, scene::RoomList, scenes::build_room_list);
+  register_listed_scene(registry, scene::Scene01Tether, scenes::build_multiplayer_level);
 
   // The nine career levels, "Scene01" .. "Scene9", at their places on the list.
   for (int state = 1; state <= 9; ++state)
