@@ -47,7 +47,7 @@ constexpr float kStartY = 2.6f;      // the trucks' roots at the start, dropped 
 constexpr float kWheelX = 2.1f, kWheelZ = 2.8f, kWheelY = -0.5f;  // wheel models on the root
 constexpr float kWheelRadius = 1.35f;  // the model's, as the table's row 0 collider
 constexpr int kSkins = 11;
-constexpr Vec3 kCameraPlace{-24, 6.5f, 5};
+constexpr Vec3 kCameraPlace{-34, 8, 5};
 
 // A pickup body in white boxes that takes a skin, about 4 x 8.4 m, its hood toward local +z.
 engine::MeshPtr body_mesh() {
@@ -218,10 +218,11 @@ void jump(engine::Engine& e, float z, float length, float height) {
 
 engine::ui::ScreenTexture* end_card(engine::Engine& e, const char* name, std::shared_ptr<engine::Texture> texture) {
   engine::GameObject* g = e.create_object(name);
-  g->transform().set_position({0.5f, 0.55f, 0});
+  // Low in the middle, between the pedals, clear of the results panel.
+  g->transform().set_position({0.5f, 0.08f, 0});
   auto* t = g->add_component<engine::ui::ScreenTexture>();
   t->texture = std::move(texture);
-  t->pixel_inset = {-220, -110, 440, 220};
+  t->pixel_inset = {-200, -36, 400, 72};
   t->color = {0.5f, 0.5f, 0.5f, 0};
   g->add_component<GUIControl>();
   return t;
