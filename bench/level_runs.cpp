@@ -44,7 +44,12 @@ using namespace engine;
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr double kMaxGameSeconds = 150;
+// DUNEBRAWL_BENCH_SECONDS cuts a run short (profiling the windowed frames needs no finish).
+double max_game_seconds() {
+  const char* v = std::getenv("DUNEBRAWL_BENCH_SECONDS");
+  const double s = v ? std::atof(v) : 0;
+  return s > 0 ? s : 150;
+}
 
 double percentile(std::vector<double> v, double p) {
   if (v.empty()) return 0;
@@ -54,7 +59,7 @@ double percentile(std::vector<double> v, double p) {
 }
 
 // The run ends once the truck's rules have graded the finish (or the wreck) and the results have
-// had kResultsSeconds to tally, or after kMaxGameSeconds.
+// had kResultsSeconds to tally, or after max_game_seconds().
 constexpr double kResultsSeconds = 8;
 bool finished(const Engine& eng, double now, double& graded_at) {
   const GameObject* truck = eng.find_with_tag("Player");
@@ -89,7 +94,8 @@ Run run_level(Engine& eng, InputSystem& input, const char* scene, bool hi, Step 
   Run r;
   const auto start = std::chrono::steady_clock::now();
   double graded_at = -1;
-  while (r.game_seconds < kMaxGameSeconds && !finished(eng, r.game_seconds, graded_at)) {
+  const double limit = max_game_seconds();
+  while (r.game_seconds < limit && !finished(eng, r.game_seconds, graded_at)) {
     const auto t0 = std::chrono::steady_clock::now();
     step();
     r.frame_ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());

@@ -6,6 +6,9 @@
 //       game: game seconds per wall second (goal at least 100) and the 99th-percentile frame;
 //   BM_RaceRun/FreeStyleEvent01: the free-style event as the slot screen launches it
 //       (`IsFreeStyleEvent` 1), under the chase camera, to its 3:00 end and the results;
+//   BM_RaceRun/ARace01: the event-city race the same way, to the end of the payout (the results'
+//       eleven rows, 9 s after the end); the frame of the first bus contact and its dent, if the
+//       truck's body hits the bus, is printed beside the worst frame;
 //   arena_mesh: an arena's walkable mesh at load, a 300 x 200 m floor with 24 box obstacles,
 //       0.5 m cells, monotone regions (goal under 100 ms);
 //   arena_scene_mesh: the same for "RacingArenaScene01"'s own colliders (walls, infield, obstacles).
@@ -28,6 +31,7 @@
 #include "engine/services/services.hpp"
 #include "game/common/handoff.hpp"
 #include "game/common/layers.hpp"
+#include "game/crush/damage_variants.hpp"
 #include "game/level/car_deck.hpp"
 #include "game/scenes/arena_course.hpp"
 #include "game/scenes/registry.hpp"
@@ -49,10 +53,18 @@ struct Run {
   std::vector<double> frame_ms;
   double game_seconds = 0, wall_seconds = 0;
   bool ended = false;
+  double bus_frame_ms = -1;  // the frame of the first paying bus contact, if any
 };
 
-// `event_flag`: the mode's event flag stored as 1 before the load, or none.
-void BM_RaceRun(benchmark::State& state, const char* scene, const char* event_flag) {
+bool bus_paid(const engine::Engine& eng) {
+  for (const engine::GameObject* g : eng.find_all_with_tag("Cars"))
+    if (const auto* bus = g->get_component<game::BusDamage>(); bus && bus->GivenPoints) return true;
+  return false;
+}
+
+// `event_flag`: the mode's event flag stored as 1 before the load, or none; `tail_seconds`: how
+// long the run goes on after the end.
+void BM_RaceRun(benchmark::State& state, const char* scene, const char* event_flag, double tail_seconds) {
   Run r;
   for (auto _ : state) {
     engine::PhysicsWorld world;
@@ -69,6 +81,8 @@ void BM_RaceRun(benchmark::State& state, const char* scene, const char* event_fl
     game::layer::set_layer_names();
     engine::random::seed(7);
     game::handoff::SellectControlDeck::CurrentState = 1;
+    game::handoff::SellectEventCityDeck::CurrentState = 1;
+    game::handoff::SelectClass::Class = 2;
     if (event_flag) engine::prefs().set_int(event_flag, 1);
     eng.load_scene(scene);
     engine::InputScript script;
@@ -77,11 +91,16 @@ void BM_RaceRun(benchmark::State& state, const char* scene, const char* event_fl
     r = {};
     double over_at = -1;
     const auto start = std::chrono::steady_clock::now();
-    while (r.game_seconds < kMaxGameSeconds && (over_at < 0 || r.game_seconds < over_at + 3)) {
+    bool bus_before = false;
+    while (r.game_seconds < kMaxGameSeconds && (over_at < 0 || r.game_seconds < over_at + tail_seconds)) {
       const auto t0 = std::chrono::steady_clock::now();
       eng.step(kFrame);
       r.frame_ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
       r.game_seconds += kFrame;
+      if (!bus_before && bus_paid(eng)) {
+        bus_before = true;
+        r.bus_frame_ms = r.frame_ms.back();
+      }
       if (over_at < 0) {
         const engine::GameObject* truck = eng.find_with_tag("Player");
         const game::CarDeck* deck = truck ? truck->get_component<game::CarDeck>() : nullptr;
@@ -101,19 +120,22 @@ void BM_RaceRun(benchmark::State& state, const char* scene, const char* event_fl
       "race run %s: %.1f s of game%s in %.2f s: %.0f x real time (goal 100); frame p99 %.3f ms, worst %.3f ms\n", scene,
       r.game_seconds, r.ended ? " to the level's end" : " (no end)", r.wall_seconds, speed, p99,
       percentile(r.frame_ms, 1.0));
+  if (r.bus_frame_ms >= 0) std::printf("  the bus contact and its dent: a frame of %.3f ms\n", r.bus_frame_ms);
 }
-BENCHMARK_CAPTURE(BM_RaceRun, RacingScene01, "RacingScene01", nullptr)
+BENCHMARK_CAPTURE(BM_RaceRun, RacingScene01, "RacingScene01", nullptr, 3)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(BM_RaceRun, RacingArenaScene01, "RacingArenaScene01", nullptr)
+BENCHMARK_CAPTURE(BM_RaceRun, RacingArenaScene01, "RacingArenaScene01", nullptr, 3)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(BM_RaceRun, FreeStyleEvent01, "FreeStyleEvent01", "IsFreeStyleEvent")
+BENCHMARK_CAPTURE(BM_RaceRun, FreeStyleEvent01, "FreeStyleEvent01", "IsFreeStyleEvent", 3)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);
+
+BENCHMARK_CAPTURE(BM_RaceRun, ARace01, "ARace01", nullptr, 9)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 engine::nav::NavGeometry arena_geometry() {
   engine::nav::NavGeometry g;

@@ -4,6 +4,7 @@
 //
 //   screenshot --scene NAME --seconds S --out FILE.png [--size WxH] [--input FILE]
 //              [--frame-dt DT] [--seed N] [--window] [--no-physics] [--prefs FILE] [--pref KEY=N]...
+//              [--quality 0-5]
 //
 // It draws offscreen through SDL's offscreen driver (no X server needed) unless --window is
 // given, which opens a real window on the display instead (under Xvfb, for instance). The engine
@@ -32,6 +33,7 @@
 #include "engine/prefs/prefs.hpp"
 #include "engine/render/gl_context.hpp"
 #include "engine/render/gl_device.hpp"
+#include "engine/render/render_settings.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/render/screen.hpp"
 #include "engine/services/services.hpp"
@@ -44,7 +46,7 @@ int usage(const std::string& why) {
   if (!why.empty()) std::cerr << "screenshot: " << why << '\n';
   std::cerr << "usage: screenshot --scene NAME --seconds S --out FILE.png [--size WxH] [--input FILE]\n"
                "                  [--frame-dt DT] [--seed N] [--window] [--no-physics] [--prefs FILE]\n"
-               "                  [--pref KEY=N]...\n";
+               "                  [--pref KEY=N]... [--quality 0-5]\n";
   return 2;
 }
 
@@ -82,6 +84,7 @@ int main(int argc, char** argv) {
   int width = 1280, height = 720;
   bool window = false, physics_on = true;
   long seed = -1;
+  int quality = -1;  // the engine's quality level; the engine's own default when not given
   std::vector<std::pair<std::string, int>> prefs;  // stored before the scene loads
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -116,6 +119,10 @@ int main(int argc, char** argv) {
       const auto s = engine::parse_seed(v);
       if (!s) return usage("--seed needs a whole number from 0 to 4294967295");
       seed = static_cast<long>(*s);
+    } else if (a == "--quality") {
+      const std::string q = v;
+      if (q.size() != 1 || q[0] < '0' || q[0] > '5') return usage("--quality needs a level from 0 to 5");
+      quality = q[0] - '0';
     } else if (a == "--pref") {
       auto pref = engine::parse_pref_argument(v);
       if (!pref) return usage("--pref needs KEY=N with a whole number");
@@ -179,6 +186,7 @@ int main(int argc, char** argv) {
     engine::Engine eng;
     // The screen size belongs to an engine; the context was made before this one.
     engine::Screen::set_size(width, height);
+    if (quality >= 0) engine::QualitySettings::set_quality_level(quality);
     eng.set_scene_registry(&registry);
     engine::GlDevice device;
     engine::RenderSystem renderer(eng, device);

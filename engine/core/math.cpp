@@ -239,6 +239,23 @@ Quat slerp(const Quat& a, const Quat& b, float t) {
   return normalize(glm::slerp(a, glm::dot(a, b) < 0 ? -b : b, clamp01(t)));
 }
 
+Vec3 slerp(const Vec3& a, const Vec3& b, float t) {
+  t = clamp01(t);
+  const float la = glm::length(a), lb = glm::length(b);
+  if (la < 1e-12f || lb < 1e-12f) return a + (b - a) * t;
+  const Vec3 ua = a / la, ub = b / lb;
+  const float d = std::clamp(glm::dot(ua, ub), -1.0f, 1.0f);
+  const float theta = std::acos(d) * t;
+  // The unit direction in the plane of the two, at right angles to a, towards b.
+  Vec3 across = ub - ua * d;
+  if (glm::length(across) < 1e-6f) {
+    if (d > 0) return ua * (la + (lb - la) * t);  // the same direction: only the length changes
+    across = glm::cross(ua, std::fabs(ua.x) < 0.9f ? Vec3(1, 0, 0) : Vec3(0, 1, 0));
+  }
+  across = glm::normalize(across);
+  return (ua * std::cos(theta) + across * std::sin(theta)) * (la + (lb - la) * t);
+}
+
 Quat lerp(const Quat& a, const Quat& b, float t) {
   t = clamp01(t);
   const Quat bb = glm::dot(a, b) < 0 ? -b : b;

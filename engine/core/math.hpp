@@ -100,7 +100,11 @@ Quat angle_axis(float degrees, const Vec3& axis);
 Quat look_rotation(const Vec3& forward, const Vec3& up = kUp);  // identity for a zero forward
 Quat from_to_rotation(const Vec3& from, const Vec3& to);
 Quat slerp(const Quat& a, const Quat& b, float t);  // t clamped, the short way round
-Quat lerp(const Quat& a, const Quat& b, float t);   // normalised linear blend, short way
+// Vectors: the direction turns from a's to b's by the fraction t of the angle between them (t
+// clamped) and the length blends linearly. Opposite vectors turn about an axis at right angles to
+// them; a zero vector at either end gives the straight blend.
+Vec3 slerp(const Vec3& a, const Vec3& b, float t);
+Quat lerp(const Quat& a, const Quat& b, float t);  // normalised linear blend, short way
 Quat rotate_towards(const Quat& from, const Quat& to, float max_degrees);
 float angle(const Quat& a, const Quat& b);  // degrees between two rotations
 Quat inverse(const Quat& q);

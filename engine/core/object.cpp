@@ -215,6 +215,10 @@ bool Behaviour::is_active_and_enabled() const {
   return enabled_ && owner_ && !destroy_marked_ && owner_->active_in_hierarchy();
 }
 
+void Behaviour::off(std::string_view name) {
+  std::erase_if(handlers_, [&](const Handler& h) { return h.name == name; });
+}
+
 bool Behaviour::handles(std::string_view name) const {
   return std::any_of(handlers_.begin(), handlers_.end(), [&](const Handler& h) { return h.name == name; });
 }

@@ -208,6 +208,9 @@ class Behaviour : public Object {
   void on(std::string_view name, void (C::*fn)());
   template <class C, class A>
   void on(std::string_view name, void (C::*fn)(A));
+  // Drops every handler of that name: a variant of a component that answers fewer messages than
+  // its base, or answers one in its own way (then declares its own after this).
+  void off(std::string_view name);
   bool handles(std::string_view name) const;
   // Runs the handler named `name` with `arg` converted by the fixed table; false when none.
   bool receive(std::string_view name, const Value& arg);

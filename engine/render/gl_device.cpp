@@ -507,7 +507,8 @@ void GlDevice::draw(const DrawItem& item) {
   const auto& range = gm->ranges[static_cast<std::size_t>(item.submesh)];
   if (range.second == 0) return;
   const Shader& shader = *item.material->shader();
-  Program* prog = d.res.program(shader, item.pass);
+  // The variant with the map's lookup only where a map darkens this draw.
+  Program* prog = d.res.program(shader, item.pass, item.receive_shadows && d.lighting.shadow.light >= 0);
   const Material* mat = item.material;
   if (!prog) {
     prog = d.res.error_program();

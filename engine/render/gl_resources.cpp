@@ -81,8 +81,10 @@ void Resources::shutdown() {
     glDeleteTextures(1, &t.depth);
   }
   for (auto& [id, passes] : programs_)
-    for (auto& p : passes)
+    for (auto& p : passes) {
       if (p.program.id) glDeleteProgram(p.program.id);
+      if (p.shadowed.id) glDeleteProgram(p.shadowed.id);
+    }
   meshes_.clear();
   textures_.clear();
   targets_.clear();
@@ -115,8 +117,10 @@ void Resources::on_destroyed(void* self, detail::ResourceKind kind, std::uint64_
       break;
     case detail::ResourceKind::Shader:
       if (auto it = r->programs_.find(id); it != r->programs_.end()) {
-        for (auto& p : it->second)
+        for (auto& p : it->second) {
           if (p.program.id) glDeleteProgram(p.program.id);
+          if (p.shadowed.id) glDeleteProgram(p.shadowed.id);
+        }
         r->programs_.erase(it);
       }
       break;
@@ -331,19 +335,32 @@ const GpuTarget& Resources::target(RenderTexture& t) {
   return g;
 }
 
-Program* Resources::program(const Shader& s, int pass) {
+Program* Resources::program(const Shader& s, int pass, bool shadowed) {
   if (s.pass_count() == 0) return nullptr;
   // As Shader::pass reads it: a number past the end is the last pass.
   pass = std::clamp(pass, 0, s.pass_count() - 1);
   auto& passes = programs_[s.id()];
   if (passes.empty()) passes.resize(static_cast<std::size_t>(s.pass_count()));
   ProgramEntry& e = passes[static_cast<std::size_t>(pass)];
-  if (e.program.id) return &e.program;
+  auto pick = [&]() -> Program* { return shadowed && e.shadowed.id ? &e.shadowed : &e.program; };
+  if (e.program.id) return pick();
   if (!e.log.empty()) return nullptr;  // failed before; logged then
   const ShaderPass& p = s.pass(pass);
   std::string log_text;
-  const GLuint vs = compile(GL_VERTEX_SHADER, shader_prelude_vertex() + p.vertex, log_text);
-  const GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, shader_prelude_fragment() + p.fragment, log_text) : 0;
+  if (!link(p, false, e.program, log_text) || (pass_reads_shadows(p) && !link(p, true, e.shadowed, log_text))) {
+    if (e.program.id) glDeleteProgram(e.program.id);
+    e.program = Program{};
+    e.log = log_text.empty() ? "unknown failure" : log_text;
+    log::error("shader \"" + s.name() + "\" pass " + std::to_string(pass) + " cannot run: " + e.log);
+    return nullptr;
+  }
+  linked_.push_back({s.name(), !s.origin().empty()});
+  return pick();
+}
+
+bool Resources::link(const ShaderPass& p, bool shadows, Program& out, std::string& log_text) {
+  const GLuint vs = compile(GL_VERTEX_SHADER, shader_prelude_vertex(shadows) + p.vertex, log_text);
+  const GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, shader_prelude_fragment(shadows) + p.fragment, log_text) : 0;
   GLuint prog = 0;
   if (vs && fs) {
     prog = glCreateProgram();
@@ -364,13 +381,9 @@ Program* Resources::program(const Shader& s, int pass) {
   }
   if (vs) glDeleteShader(vs);
   if (fs) glDeleteShader(fs);
-  if (!prog) {
-    e.log = log_text.empty() ? "unknown failure" : log_text;
-    log::error("shader \"" + s.name() + "\" pass " + std::to_string(pass) + " cannot run: " + e.log);
-    return nullptr;
-  }
-  e.program.id = prog;
-  linked_.push_back({s.name(), !s.origin().empty()});
+  if (!prog) return false;
+  out = Program{};
+  out.id = prog;
   GLint count = 0;
   glGetProgramiv(prog, GL_ACTIVE_UNIFORMS, &count);
   for (GLint i = 0; i < count; ++i) {
@@ -428,9 +441,9 @@ Program* Resources::program(const Shader& s, int pass) {
         u.property = n.substr(0, n.size() - 10);
       }
     }
-    e.program.uniforms.push_back(std::move(u));
+    out.uniforms.push_back(std::move(u));
   }
-  return &e.program;
+  return true;
 }
 
 std::string Resources::build_log(const Shader& s, int pass) {

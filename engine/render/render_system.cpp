@@ -48,6 +48,9 @@ struct Frustum {
 
 RenderSystem* g_current_system = nullptr;
 
+// The drawing callbacks (pre/post render, about to be drawn) go to switched-on components of
+// active objects only, as the frame callbacks do; each is checked just before its call, since an
+// earlier callback may switch a later component or the whole object off.
 template <class T>
 void for_components(GameObject& g, T&& fn) {
   // Callbacks may add or remove components: walk handles taken first.
@@ -55,7 +58,7 @@ void for_components(GameObject& g, T&& fn) {
   list.reserve(g.components().size());
   for (const auto& c : g.components()) list.emplace_back(c.get());
   for (const auto& r : list)
-    if (Behaviour* b = r.get()) fn(*b);
+    if (Behaviour* b = r.get(); b && b->is_active_and_enabled()) fn(*b);
 }
 
 }  // namespace
@@ -302,14 +305,32 @@ void RenderSystem::draw_camera(Camera& cam, const SceneLighting& lighting) {
 
 void RenderSystem::draw_flares(const SceneLighting&) {
   flares_.clear();
+  // Seen through the top-most screen camera that draws the world. A camera that draws nothing
+  // (culling mask 0: a final copy of a texture to the screen) would place the glows where its
+  // own pose looks; then the main camera's texture is what the screen shows, stretched over it.
   Camera* cam = nullptr;
-  for (Camera* c : detail::Registry<Camera>::all())
-    if (mine(*c) && c->is_active_and_enabled() && !c->target_texture && (!cam || c->depth >= cam->depth)) cam = c;
+  Camera* bare = nullptr;
+  Camera* main_in_texture = nullptr;
+  for (Camera* c : detail::Registry<Camera>::all()) {
+    if (!mine(*c) || !c->is_active_and_enabled()) continue;
+    if (c->target_texture) {
+      if (!main_in_texture && c->culling_mask != 0 && c->game_object().compare_tag("MainCamera")) main_in_texture = c;
+      continue;
+    }
+    Camera*& slot = c->culling_mask != 0 ? cam : bare;
+    if (!slot || c->depth >= slot->depth) slot = c;
+  }
+  const bool stretched = !cam && main_in_texture;
+  if (!cam) cam = main_in_texture ? main_in_texture : bare;
   if (!cam) return;
   const float sw = static_cast<float>(Screen::width()), sh = static_cast<float>(Screen::height());
   for (LensFlare* f : detail::Registry<LensFlare>::all()) {
     if (!mine(*f) || !f->is_active_and_enabled() || f->brightness <= 0) continue;
-    const Vec3 sp = cam->world_to_screen_point(f->transform().position());
+    Vec3 sp = cam->world_to_screen_point(f->transform().position());
+    if (stretched) {
+      const Vec3 v = cam->world_to_viewport_point(f->transform().position());
+      sp = {v.x * sw, v.y * sh, v.z};
+    }
     if (sp.z <= cam->near_clip_plane || sp.x < 0 || sp.y < 0 || sp.x > sw || sp.y > sh) continue;
     const Vec2 p{sp.x, sh - sp.y};  // top-left pixels
     const Vec2 centre{sw * 0.5f, sh * 0.5f};

@@ -104,6 +104,9 @@ uniform float db_ReceiveShadows;        // 1 when this draw takes shadows
 uniform sampler2DShadow db_ShadowMap;
 // 1 lit .. 0 in shadow, for the shadowed light shining along -l at p with normal n.
 float db_shadow(vec3 p, vec3 n, vec3 l) {
+#ifndef DB_SHADOWS
+  return 1.0;  // the variant for draws without a map: a software rasterizer would run the taps
+#else
   if (db_ReceiveShadows < 0.5) return 1.0;
   float eye = distance(p, _WorldSpaceCameraPos);
   if (eye >= db_ShadowParams.w) return 1.0;
@@ -125,9 +128,15 @@ float db_shadow(vec3 p, vec3 n, vec3 l) {
     lit = texture(db_ShadowMap, vec3((floor(m.xy / t) + 0.5) * t, m.z));
   }
   return mix(lit, 1.0, smoothstep(0.8 * db_ShadowParams.w, db_ShadowParams.w, eye));
+#endif
 }
 vec3 db_lighting(vec3 p, vec3 n) {
   vec3 sum = db_Ambient.rgb;
+  // The shadowed light is directional: its map is read once, here, not in each turn of the loop
+  // (a software rasterizer runs every turn's branches, taps included).
+  float shadow = 1.0;
+  if (db_ShadowLight >= 0 && db_ShadowLight < min(db_LightCount, 4))
+    shadow = db_shadow(p, n, -db_LightPosition[db_ShadowLight].xyz);
   for (int i = 0; i < 4; ++i) {
     if (i >= db_LightCount) break;
     vec4 lp = db_LightPosition[i];
@@ -148,7 +157,7 @@ vec3 db_lighting(vec3 p, vec3 n) {
       }
     }
     float diffuse = max(dot(n, l), 0.0) * att;
-    if (i == db_ShadowLight && diffuse > 0.0) diffuse *= db_shadow(p, n, l);
+    if (i == db_ShadowLight) diffuse *= shadow;
     sum += db_LightColor[i].rgb * diffuse;
   }
   return sum;
@@ -168,7 +177,13 @@ vec3 db_fog(vec3 c, float d) { return mix(c, db_FogColor.rgb, db_fog_factor(d));
 
 }  // namespace
 
-const std::string& shader_prelude_vertex() {
+// The shadowed variant: the same prelude with DB_SHADOWS defined right after the version line.
+static std::string with_shadows(const std::string& prelude) {
+  const std::size_t eol = prelude.find('\n') + 1;
+  return prelude.substr(0, eol) + "#define DB_SHADOWS 1\n" + prelude.substr(eol);
+}
+
+const std::string& shader_prelude_vertex(bool shadows) {
   static const std::string s = kPreludeCommon + R"(layout(location = 0) in vec3 db_Vertex;
 layout(location = 1) in vec3 db_Normal;
 layout(location = 2) in vec2 db_UV;
@@ -176,12 +191,20 @@ layout(location = 3) in vec4 db_Color;
 layout(location = 4) in vec2 db_UV2;
 #line 1
 )";
-  return s;
+  static const std::string shadowed = with_shadows(s);
+  return shadows ? shadowed : s;
 }
 
-const std::string& shader_prelude_fragment() {
+const std::string& shader_prelude_fragment(bool shadows) {
   static const std::string s = kPreludeCommon + "layout(location = 0) out vec4 db_FragColor;\n#line 1\n";
-  return s;
+  static const std::string shadowed = with_shadows(s);
+  return shadows ? shadowed : s;
+}
+
+bool pass_reads_shadows(const ShaderPass& pass) {
+  for (const std::string* stage : {&pass.vertex, &pass.fragment})
+    if (stage->find("db_lighting") != std::string::npos || stage->find("db_shadow") != std::string::npos) return true;
+  return false;
 }
 
 // ---- Shader

@@ -151,8 +151,13 @@ class ShaderLibrary {
   std::vector<std::string> warned_;
 };
 
-// The GLSL prelude of each stage (for devices).
-const std::string& shader_prelude_vertex();
-const std::string& shader_prelude_fragment();
+// The GLSL prelude of each stage (for devices). `shadows`: the variant whose db_lighting reads
+// the shadow map; without it db_shadow is 1 and costs nothing (a software rasterizer runs both
+// sides of every branch, so a map lookup skipped at run time would still be paid).
+const std::string& shader_prelude_vertex(bool shadows = false);
+const std::string& shader_prelude_fragment(bool shadows = false);
+// Whether a pass's stages light anything (call db_lighting or db_shadow): only those have a
+// shadowed variant.
+bool pass_reads_shadows(const ShaderPass& pass);
 
 }  // namespace engine

@@ -24,6 +24,17 @@ constexpr std::array<Family, 8> Families = {{
     {"FreeStyleEvent", Mode::FreeStyle, true},
 }};
 
+// The event-city races: a base word and one city digit 1 to 3, nothing after it.
+constexpr std::array<std::string_view, 2> CityRaces = {"ARace0", "ANature0"};
+
+bool city_race(std::string_view name) {
+  for (std::string_view base : CityRaces)
+    if (name.size() == base.size() + 1 && name.substr(0, base.size()) == base && name.back() >= '1' &&
+        name.back() <= '3')
+      return true;
+  return false;
+}
+
 bool digit(char c) { return c >= '0' && c <= '9'; }
 
 // The state written after the prefix, or 0 when the digits are not a valid form.
@@ -44,6 +55,13 @@ int state_of(std::string_view digits, bool event_scene) {
 
 LevelKind classify_level(std::string_view scene_name) {
   LevelKind kind;
+  if (city_race(scene_name)) {
+    kind.level = true;
+    kind.event_city = true;
+    kind.event = true;
+    kind.is_racing = true;
+    return kind;
+  }
   for (const Family& f : Families) {
     if (scene_name.size() <= f.prefix.size() || scene_name.substr(0, f.prefix.size()) != f.prefix) continue;
     const int state = state_of(scene_name.substr(f.prefix.size()), f.event_scene);

@@ -36,4 +36,11 @@ constexpr int safe_truck_index(int index) { return (index >= 0 && index < TruckC
 
 constexpr std::string_view truck_name(int index) { return TruckNames[safe_truck_index(index)]; }
 
+// The older screens' table under "MyTruck": 11 rows, 0 to 10. A stored value outside it (a damaged
+// or foreign save) is read as the nearest row, so every reader of the older table agrees.
+inline constexpr int OlderTruckRows = 11;
+constexpr int older_truck_index(int stored) {
+  return stored < 0 ? 0 : (stored >= OlderTruckRows ? OlderTruckRows - 1 : stored);
+}
+
 }  // namespace game

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 
+#include "game/common/trucks.hpp"
+
 namespace game::older_garage {
 
 namespace {
+// The record counts the trucks owned, 0 to all ten: the older table's rows.
+static_assert(kTrucks + 1 == OlderTruckRows);
 constexpr std::array<int, kTrucks> kPrices = {100000, 170000, 290000, 360000, 470000,
                                               650000, 720000, 890000, 990000, 1200000};
 constexpr float kReferenceWidth = 480, kReferenceHeight = 320;
@@ -14,7 +18,7 @@ int price(int position) { return position >= 0 && position < kTrucks ? kPrices[p
 
 std::string price_label(int position) { return "$" + std::to_string(price(position)); }
 
-int read_my_truck(int stored) { return std::clamp(stored, 0, kTrucks); }
+int read_my_truck(int stored) { return older_truck_index(stored); }
 
 std::array<bool, kTrucks> owned_flags(int my_truck) {
   std::array<bool, kTrucks> flags{};

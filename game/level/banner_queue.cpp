@@ -34,6 +34,34 @@ const BannerConfig& car_deck_banners() {
   return config;
 }
 
+const BannerConfig& event_city_banners() {
+  static const BannerConfig config{
+      {
+          {BannerKind::PerfectStart, "Perfect Start", ""},
+          {BannerKind::BadStart, "Bad Start", ""},
+          {BannerKind::PerfectTakeOff, "Perfect Take Off", ""},
+          {BannerKind::BadTakeOff, "Bad Take Off", ""},
+          {BannerKind::PerfectLanding, "Perfect Landing", ""},
+          {BannerKind::BadLanding, "Bad Landing", ""},
+          {BannerKind::FrontWheelie, "Front Wheelie", ""},
+          {BannerKind::BackWheelie, "Back Wheelie", ""},
+          {BannerKind::SideWheelie, "Side Wheelie", ""},
+          {BannerKind::WheelTearing, "Wheel Tearing", ""},
+          {BannerKind::Flip, "Flip", ""},
+          {BannerKind::BackFlip, "Back Flip", ""},
+          {BannerKind::TotalDamage, "Total Crush!", ""},
+          {BannerKind::PerfectShift, "Perfect Shift", ""},
+          {BannerKind::GoodShift, "Good Shift", ""},
+      },
+      {BannerKind::PerfectStart, BannerKind::BadStart, BannerKind::PerfectTakeOff, BannerKind::BadTakeOff,
+       BannerKind::PerfectLanding, BannerKind::BadLanding, BannerKind::FrontWheelie, BannerKind::BackWheelie,
+       BannerKind::SideWheelie, BannerKind::WheelTearing, BannerKind::Airborne, BannerKind::Flip, BannerKind::BackFlip,
+       BannerKind::TotalDamage},
+      {"Air", "", "Big Air", "", 10, 13},
+  };
+  return config;
+}
+
 std::string BannerQueue::text(BannerKind kind, bool arabic) const {
   for (const BannerText& t : config_->texts)
     if (t.kind == kind) return std::string(arabic && !t.arabic.empty() ? t.arabic : t.english);

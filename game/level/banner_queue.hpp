@@ -62,6 +62,8 @@ struct BannerConfig {
 
 // `CarDeck`'s texts and order.
 const BannerConfig& car_deck_banners();
+// The event-city controller's: fourteen kinds in their own order, English only.
+const BannerConfig& event_city_banners();
 
 class BannerQueue {
  public:

@@ -41,6 +41,8 @@ namespace game {
 class TorkCarControllerV2;
 
 namespace level {
+struct Payout;
+struct PayoutRow;
 // The jam coin chain of the race arenas (`JamCoinControl`, with the level props): shows its next
 // coin when the truck collects one.
 class CoinChain {
@@ -238,32 +240,32 @@ class CarDeck : public engine::Behaviour, public RaceFinishReceiver {
   // ---- the race (car_deck_race.cpp)
   void StartRaceCounting();  // the race countdown
   engine::Routine CountDown();
-  void StartRace();
+  virtual void StartRace();
   void AIFinished() override;                 // the opponent crossed "Finish"
   engine::Routine ChangeCameraToCenimatic();  // the race camera's opening views
   engine::Routine ChangeCameraToFPS();
 
   // ---- offers, the bought boost, navigation and the camera (car_deck_offers.cpp); the display's
   // buttons are bound to these
-  void ShowAds();       // the offer panel's watch button: a rewarded video, paid when it finishes
-  void RemovePanel();   // the offer panel's no button
-  void RestartOffer();  // the restart offer: takes the prize (at most the cash held) and asks
+  virtual void ShowAds();      // the offer panel's watch button: a rewarded video, paid when it finishes
+  virtual void RemovePanel();  // the offer panel's no button
+  void RestartOffer();         // the restart offer: takes the prize (at most the cash held) and asks
   void MenuOffer();
   void RestartOfferYes();  // gives back what the offer took, then restarts
   void RestartOfferNo();
   void MenuOfferYes();
   void MenuOfferNo();
-  void Menu();
-  void Restart();
+  virtual void Menu();
+  virtual void Restart();
   void LoadSellect2();
-  void GoToMenuAfterTutorial();
-  void PurchaseBoost();
+  virtual void GoToMenuAfterTutorial();
+  virtual void PurchaseBoost();
   void UsePurchasedBoost();
   void CameraMoveUp();
   void CameraMoveBack();
   void CameraZoom();
   // The rewarded video's result; reaches a level still alive only.
-  void HandleShowResult(engine::services::ShowResult result);
+  virtual void HandleShowResult(engine::services::ShowResult result);
   // ---- the scene changes, as timed routines
   engine::Routine ShowMenu();
   engine::Routine ShowLevelUp();
@@ -282,7 +284,20 @@ class CarDeck : public engine::Behaviour, public RaceFinishReceiver {
   bool free_style_arena() const { return IsArena && !IsRacing; }
   bool race_arena() const { return IsArena && IsRacing; }
 
- private:
+ protected:
+  // The opponent's body and values for a choice made (`SetCars` and the event-city choice).
+  void apply_opponent(const race::Choice& choice);
+  // Results row i (0 to 10) of the payout: its text, its amount into `EarnedCash`, its pop and the
+  // total's refresh.
+  void show_payout_row(const level::PayoutRow& row, std::size_t i);
+  // The play display a wreck puts away: the camera buttons, the cars label, the clock, the cash
+  // and the stars.
+  void hide_play_display();
+  // The rewarded video with `HandleShowResult` as its result callback (a level still alive only).
+  void show_rewarded_video(engine::services::VideoAds& video);
+  // A video's result: its log line, the offer panel put away and, when it played to its end, the
+  // coins; true then.
+  bool video_finished(engine::services::ShowResult result);
   void show_or_queue(level::BannerKind kind, int air_value = 0, bool english_only = false);
   void show_banner(const std::string& text, bool arabic);
   void score_points(int k);
@@ -298,6 +313,12 @@ class CarDeck : public engine::Behaviour, public RaceFinishReceiver {
   void open_offer();
   void silence_crush_sound();  // truck_links.cpp
   void pop(const Label& label);
+
+  // The payout's sums as the level stands, and their step 0 (the cash stored, the score), once:
+  // from the payout, or from the offer's no before it.
+  level::Payout current_payout() const;
+  virtual void pay_payout(const level::Payout& p);
+  bool payout_paid_ = false;
 
   bool payout_started_ = false;  // "ShowGameOverBack" has paid
   bool lost_ = false;            // "GameOver" has taken the prize

@@ -155,10 +155,7 @@ void CarDeck::ShowGameOverBack() {
   start_routine("StartGameWonSequence", StartGameWonSequence());
 }
 
-engine::Routine CarDeck::StartGameWonSequence() {
-  Smashed = true;
-  if (IsRacing) silence_crush_sound();
-
+level::Payout CarDeck::current_payout() const {
   level::PayoutInput in;
   in.tally = tally;
   in.EarnedCoins = EarnedCoins;
@@ -168,34 +165,51 @@ engine::Routine CarDeck::StartGameWonSequence() {
   in.Points = Points;
   in.RequiredPoints = RequiredPoints;
   in.CurPrize = CurPrize;
-  const level::Payout p = level::payout(in);
+  return level::payout(in);
+}
+
+void CarDeck::pay_payout(const level::Payout& p) {
+  if (payout_paid_) return;
+  payout_paid_ = true;
   // The stored cash rises by the total the rows will show; a negative race total stops at 0.
   cash = level::add_to_stored_balance(engine::prefs(), keys::MyCash, p.total());
   payout_summed(p.total());  // a won race's video that finished before now is paid here
   if (auto* services = game_services()) services->report_score("DBScore", cash);
+}
+
+engine::Routine CarDeck::StartGameWonSequence() {
+  Smashed = true;
+  if (IsRacing) silence_crush_sound();
+
+  const level::Payout p = current_payout();
+  pay_payout(p);
   play(MyAudio, starssnd);
   show(Stars, true);
 
-  const Label* row_labels[11] = {
-      &GameOverCarsDestroyed, &GameOverCoinsCollected, &GameOverAirborne, &GameOverFrontWheely, &GameOverBackWheely,
-      &GameOverSideWheely,    &GameOverWheelTearing,   &FlipsLabel,       &BackFlipsLabel,      &PrizeLabel,
-      &GameOverBonus};
   for (std::size_t i = 0; i < p.rows.size(); ++i) {
     co_await engine::wait_seconds(kRowStep);
-    const level::PayoutRow& row = p.rows[i];
-    const Label& label = *row_labels[i];
-    if (row.text) {
-      set_label(label, *row.text);
-      show(label, true);
-    }
-    EarnedCash = level::add_saturating(EarnedCash, row.amount);
-    if (row.pop) pop(label);
-    if (row.refresh) start_routine("HideShowTotal", HideShowTotal());
+    show_payout_row(p.rows[i], i);
   }
 
   if (auto* services = game_services())
     for (const std::string& id : level::payout_achievements(tally, handoff::SelectModeControl::IsRacing))
       services->report_achievement(id, 100);
+}
+
+void CarDeck::show_payout_row(const level::PayoutRow& row, std::size_t i) {
+  const Label* row_labels[11] = {
+      &GameOverCarsDestroyed, &GameOverCoinsCollected, &GameOverAirborne, &GameOverFrontWheely, &GameOverBackWheely,
+      &GameOverSideWheely,    &GameOverWheelTearing,   &FlipsLabel,       &BackFlipsLabel,      &PrizeLabel,
+      &GameOverBonus};
+  if (i >= 11) return;
+  const Label& label = *row_labels[i];
+  if (row.text) {
+    set_label(label, *row.text);
+    show(label, true);
+  }
+  EarnedCash = level::add_saturating(EarnedCash, row.amount);
+  if (row.pop) pop(label);
+  if (row.refresh) start_routine("HideShowTotal", HideShowTotal());
 }
 
 engine::Routine CarDeck::HideShowTotal() {

@@ -10,6 +10,7 @@
 #include "game/common/messages.hpp"
 #include "game/common/scenes.hpp"
 #include "game/level/car_deck.hpp"
+#include "game/level/level_end.hpp"
 #include "game/level/level_setup.hpp"
 #include "game/level/offer_rules.hpp"
 
@@ -48,30 +49,38 @@ void CarDeck::ShowAds() {
   if (!video || !video->is_ready(engine::services::kRewardedPlacement)) return;
   video_started_ = true;
   show(OfferPanel, false);
+  show_rewarded_video(*video);
+}
+
+void CarDeck::show_rewarded_video(engine::services::VideoAds& video) {
   engine::Ref<CarDeck> self(this);
-  video->show(engine::services::kRewardedPlacement, [self](ShowResult result) {
+  video.show(engine::services::kRewardedPlacement, [self](ShowResult result) {
     if (CarDeck* deck = self.get()) deck->HandleShowResult(result);
   });
 }
 
-void CarDeck::HandleShowResult(ShowResult result) {
+bool CarDeck::video_finished(ShowResult result) {
+  show(OfferPanel, false);
   switch (result) {
     case ShowResult::Failed:
       engine::log::error("The ad failed to be shown.");
-      show(OfferPanel, false);
-      start_routine("HeadBacktoMenu", HeadBacktoMenu());
-      return;
+      return false;
     case ShowResult::Skipped:
       engine::log::debug("The ad was skipped before reaching the end.");
-      show(OfferPanel, false);
-      start_routine("HeadBacktoMenu", HeadBacktoMenu());
-      return;
+      return false;
     case ShowResult::Finished:
       break;
   }
   engine::log::debug("The ad was successfully shown.");
   show(CoinsEffect, true);
-  show(OfferPanel, false);
+  return true;
+}
+
+void CarDeck::HandleShowResult(ShowResult result) {
+  if (!video_finished(result)) {
+    start_routine("HeadBacktoMenu", HeadBacktoMenu());
+    return;
+  }
   const bool won_race = IsRacing && Won;
   const std::optional<int> amount = level::video_prize({won_race, CurPrize, payout_total_});
   if (!amount) {
@@ -105,8 +114,11 @@ void CarDeck::RemovePanel() {
   show(OfferPanel, false);
   send_to(Camera, msg::ResumeAudio);
   play(MyAudio);
-  if (const auto target = level::remove_panel_target(Won, GoToLevelUpScene))
+  if (const auto target = level::remove_panel_target(Won, GoToLevelUpScene)) {
+    // A no before the results keeps the level's earnings and its prize.
+    if (!lost_) pay_payout(current_payout());
     start_routine(std::string(*target), *target == scene::LevelUp ? ShowLevelUp() : ShowSellect2());
+  }
 }
 
 engine::Routine CarDeck::ChangeOfferText() {

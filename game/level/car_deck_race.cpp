@@ -27,12 +27,14 @@ void CarDeck::SetCars() {
   CurrentState = handoff::SellectControlDeck::CurrentState;
   DifLevel = prefs.get_int(keys::DifLevel(current_mode(), CurrentState));
   const int pl = prefs.get_int(keys::PlayerLevel);
-  const race::Choice choice = race::choose(DifLevel, pl, IsTutorial, race_draw);
-  AiCurCar = choice.truck;
-  prefs.set_int(keys::AiCurCar, AiCurCar);
+  if (Tork_CarControllerV3* ai = AICarController.get()) AICarPos = &ai->game_object();
+  apply_opponent(race::choose(DifLevel, pl, IsTutorial, race_draw));
+}
 
+void CarDeck::apply_opponent(const race::Choice& choice) {
+  AiCurCar = choice.truck;
+  engine::prefs().set_int(keys::AiCurCar, AiCurCar);
   Tork_CarControllerV3* ai = AICarController.get();
-  if (ai) AICarPos = &ai->game_object();
   for (std::size_t i = 0; i < AICars.size(); ++i) {
     engine::GameObject* body = AICars[i].get();
     if (!body) continue;

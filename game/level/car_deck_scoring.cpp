@@ -204,13 +204,17 @@ void CarDeck::DisableWheelsFlyStuff() {
   for (const Object& o : DashToDisable) show(o, false);
   Smashed = true;
   Won = false;
+  hide_play_display();
+  for (const Object& o : WheelsToDisable) show(o, false);
+  throw_stuff_to_fly();
+}
+
+void CarDeck::hide_play_display() {
   show(CameraButton, false);
   show(CarsLeftLabel, false);
   show(CurTime, false);
   show(Cash, false);
   show(Stars, false);
-  for (const Object& o : WheelsToDisable) show(o, false);
-  throw_stuff_to_fly();
 }
 
 // ---- the older truck's end tally

@@ -170,29 +170,40 @@ Payout payout(const PayoutInput& in) {
   return p;
 }
 
-std::vector<std::string> payout_achievements(const StuntTally& t, bool racing_mode) {
+namespace {
+using Steps = std::initializer_list<std::pair<int, const char*>>;
+void above(std::vector<std::string>& out, std::string_view prefix, int count, Steps steps) {
+  for (const auto& [limit, id] : steps)
+    if (count > limit) out.push_back(std::string(prefix) + id);
+}
+
+// The smash and stunt achievements by this level's counts, every name after the board's prefix.
+std::vector<std::string> stunt_achievements(const StuntTally& t, std::string_view p) {
   std::vector<std::string> out;
-  auto above = [&out](int count, std::initializer_list<std::pair<int, const char*>> steps) {
-    for (const auto& [limit, id] : steps)
-      if (count > limit) out.emplace_back(id);
-  };
-  if (racing_mode) {
-    above(t.SideWheelyCounter, {{0, "DBXFirstPerfectStart"}});
-    above(t.FrontWheelyCounter, {{0, "DBXFirstPerfectTakeOff"}, {4, "DBX5PerfectTakeOff"}, {9, "DBX10PerfectTakeOff"}});
-    above(t.BackWheelyCounter, {{0, "DBXFirstPerfectLanding"}, {4, "DBX5PerfectLanding"}, {9, "DBX10PerfectLanding"}});
-    return out;
-  }
-  above(t.CarsSmashedCounter,
-        {{9, "DBXFirst10Smash"}, {49, "DBX50Smash"}, {99, "DBX100Smash"}, {199, "DBX200Smash"}, {299, "DBX300Smash"}});
-  above(t.AirborneCounter, {{9, "DBXFirst10Air"}, {19, "DBX20Air"}, {29, "DBX30Air"}});
-  above(t.FrontWheelyCounter, {{0, "DBXFirstFrontWheelie"}, {4, "DBX5FrontWheelie"}, {9, "DBX10FrontWheelie"}});
-  above(t.BackWheelyCounter, {{0, "DBXFirstBackWheelie"}, {4, "DBX5BackWheelie"}, {9, "DBX10BackWheelie"}});
-  above(t.SideWheelyCounter, {{0, "DBXFirstSideWheelie"}, {4, "DBX5SideWheelie"}, {9, "DBX10SideWheelie"}});
-  above(t.WheelTearsCounter, {{0, "DBXFirstWheelTearing"}, {9, "DBX10WheelTearing"}, {19, "DBX20WheelTearing"}});
-  above(t.FlipCounter, {{0, "DBXFirstFlip"}, {4, "DBX5Flips"}, {9, "DBX10Flip"}});
-  above(t.BackFlipCounter, {{0, "DBXFirstBackFlip"}, {4, "DBX5BackFlips"}, {9, "DBX10BackFlip"}});
+  above(out, p, t.CarsSmashedCounter,
+        {{9, "First10Smash"}, {49, "50Smash"}, {99, "100Smash"}, {199, "200Smash"}, {299, "300Smash"}});
+  above(out, p, t.AirborneCounter, {{9, "First10Air"}, {19, "20Air"}, {29, "30Air"}});
+  above(out, p, t.FrontWheelyCounter, {{0, "FirstFrontWheelie"}, {4, "5FrontWheelie"}, {9, "10FrontWheelie"}});
+  above(out, p, t.BackWheelyCounter, {{0, "FirstBackWheelie"}, {4, "5BackWheelie"}, {9, "10BackWheelie"}});
+  above(out, p, t.SideWheelyCounter, {{0, "FirstSideWheelie"}, {4, "5SideWheelie"}, {9, "10SideWheelie"}});
+  above(out, p, t.WheelTearsCounter, {{0, "FirstWheelTearing"}, {9, "10WheelTearing"}, {19, "20WheelTearing"}});
+  above(out, p, t.FlipCounter, {{0, "FirstFlip"}, {4, "5Flips"}, {9, "10Flip"}});
+  above(out, p, t.BackFlipCounter, {{0, "FirstBackFlip"}, {4, "5BackFlips"}, {9, "10BackFlip"}});
   return out;
 }
+}  // namespace
+
+std::vector<std::string> payout_achievements(const StuntTally& t, bool racing_mode) {
+  if (!racing_mode) return stunt_achievements(t, "DBX");
+  std::vector<std::string> out;
+  above(out, "DBX", t.SideWheelyCounter, {{0, "FirstPerfectStart"}});
+  above(out, "DBX", t.FrontWheelyCounter,
+        {{0, "FirstPerfectTakeOff"}, {4, "5PerfectTakeOff"}, {9, "10PerfectTakeOff"}});
+  above(out, "DBX", t.BackWheelyCounter, {{0, "FirstPerfectLanding"}, {4, "5PerfectLanding"}, {9, "10PerfectLanding"}});
+  return out;
+}
+
+std::vector<std::string> event_city_achievements(const StuntTally& t) { return stunt_achievements(t, "DB"); }
 
 int cash_after_lost_prize(int cash, int CurPrize) {
   if (cash < 1) return cash;

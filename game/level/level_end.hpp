@@ -92,6 +92,9 @@ Payout payout(const PayoutInput& in);
 // The achievements reported after row 11, by this level's counts; racing mode has its own set.
 std::vector<std::string> payout_achievements(const StuntTally& tally, bool racing_mode);
 
+// The event-city controller's achievements: the same counts with the other board's names ("DB...").
+std::vector<std::string> event_city_achievements(const StuntTally& tally);
+
 // A wreck takes the prize back from a positive working cash, never below 0.
 int cash_after_lost_prize(int cash, int CurPrize);
 

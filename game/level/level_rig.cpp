@@ -11,7 +11,9 @@
 #include "engine/ui/screen_fader.hpp"
 #include "engine/ui/sprite.hpp"
 #include "engine/ui/widget.hpp"
+#include "game/common/level_kind.hpp"
 #include "game/level/car_deck.hpp"
+#include "game/level/car_deck_event.hpp"
 #include "game/level/detail/rig_buttons.hpp"
 #include "game/level/detail/rig_parts.hpp"
 #include "game/level/detail/truck_links.hpp"
@@ -170,7 +172,9 @@ LevelRig add_level_rig(engine::Engine& engine, engine::GameObject* truck, LevelC
   engine.build([&] {
     if (!engine.find_object_of_type<engine::ui::GestureKit>(true))
       engine.create_object("Gestures")->add_component<engine::ui::GestureKit>();
-    if (!engine.find_object_of_type<engine::ui::ScreenFader>(true)) engine::ui::make_screen_fader(engine);
+    // The event-city controller opens without a fade: its screen starts clear.
+    const bool event_city = classify_level(engine.scene_name()).event_city;
+    if (!engine.find_object_of_type<engine::ui::ScreenFader>(true)) engine::ui::make_screen_fader(engine, !event_city);
 
     rig.camera = camera == LevelCamera::Chase ? make_chase_camera(engine, truck, rig.chase)
                                               : make_camera(engine, truck, camera, rig.follow, rig.multiplayer);
@@ -182,7 +186,8 @@ LevelRig add_level_rig(engine::Engine& engine, engine::GameObject* truck, LevelC
 
     if (!truck->get_component<engine::AudioSource>())
       truck->add_component<engine::AudioSource>()->play_on_awake = false;
-    CarDeck* deck = truck->add_component<CarDeck>();
+    // The event-city races have their own variant of the controller.
+    CarDeck* deck = event_city ? truck->add_component<CarDeckEvent>() : truck->add_component<CarDeck>();
     rig.deck = deck;
     deck->Player = truck;
     deck->Camera = rig.camera;

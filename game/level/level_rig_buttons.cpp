@@ -9,6 +9,7 @@
 #include "game/assets/sounds/sounds.hpp"
 #include "game/common/text_choice.hpp"
 #include "game/level/car_deck.hpp"
+#include "game/level/car_deck_event.hpp"
 #include "game/level/detail/rig_buttons.hpp"
 
 namespace game::rig_detail {
@@ -96,14 +97,18 @@ void add_level_buttons(engine::Engine& engine, engine::Transform& widgets, engin
   const bool is_arabic = arabic(engine::prefs());
   const Builder b(deck, is_arabic);
 
-  // Top middle, either side of the gates counter: menu and restart, each opening its offer.
-  engine::Transform& top = ui::add_anchor_group(widgets, "TopButtons", Anchor::Top)->transform();
-  ui::Button* menu = b.button(top, "MenuButton", {-250, 326}, {130, 56}, kDark, {"MENU", "القائمة"},
-                              &CarDeck::MenuOffer, 24);
-  ui::Button* restart = b.button(top, "RestartButton", {250, 326}, {130, 56}, kDark, {"RESTART", "اعادة"},
-                                 &CarDeck::RestartOffer, 24);
-  deck.MenuButton = &menu->game_object();
-  deck.RestartButton = &restart->game_object();
+  // Top middle, either side of the gates counter: menu and restart, each opening its offer. The
+  // event-city controller has neither.
+  const bool in_play_offers = dynamic_cast<CarDeckEvent*>(&deck) == nullptr;
+  if (in_play_offers) {
+    engine::Transform& top = ui::add_anchor_group(widgets, "TopButtons", Anchor::Top)->transform();
+    ui::Button* menu = b.button(top, "MenuButton", {-250, 326}, {130, 56}, kDark, {"MENU", "القائمة"},
+                                &CarDeck::MenuOffer, 24);
+    ui::Button* restart = b.button(top, "RestartButton", {250, 326}, {130, 56}, kDark, {"RESTART", "اعادة"},
+                                   &CarDeck::RestartOffer, 24);
+    deck.MenuButton = &menu->game_object();
+    deck.RestartButton = &restart->game_object();
+  }
 
   // Left, over the steering arrows: the camera buttons.
   engine::Transform& left = ui::add_anchor_group(widgets, "CameraButton", Anchor::BottomLeft)->transform();
@@ -114,8 +119,11 @@ void add_level_buttons(engine::Engine& engine, engine::Transform& widgets, engin
 
   // Right, over the gas pedal: the boost to buy and the boosts owned.
   engine::Transform& right = ui::add_anchor_group(widgets, "BoostButtons", Anchor::BottomRight)->transform();
-  ui::Button* buy = b.button(right, "BoostPurchaseButton", {420, -200}, {150, 80}, kOrange,
-                             {"BUY BOOST\n$100 / 2 Geez", "شراء تسارع\n$100 / 2 جيز"}, &CarDeck::PurchaseBoost, 20);
+  // The event-city controller takes cash only.
+  const Words buy_words = in_play_offers ? Words{"BUY BOOST\n$100 / 2 Geez", "شراء تسارع\n$100 / 2 جيز"}
+                                         : Words{"BUY BOOST\n$100", "شراء تسارع\n$100"};
+  ui::Button* buy = b.button(right, "BoostPurchaseButton", {420, -200}, {150, 80}, kOrange, buy_words,
+                             &CarDeck::PurchaseBoost, 20);
   deck.BoostPurchaseButton = &buy->game_object();
   buy->game_object().set_active(false);  // the level's start shows it when the player can pay
   ui::Button* owned = b.button(right, "BoostOwnedAmount", {570, -135}, {140, 80}, kGreen, {"BOOST", "تسارع"},
@@ -127,10 +135,12 @@ void add_level_buttons(engine::Engine& engine, engine::Transform& widgets, engin
   owned->game_object().set_active(false);
 
   // The restart and menu offers, over everything of the level but the fader.
-  deck.RestartOfferPanel = b.offer(widgets, "RestartOfferPanel", {"Restart", "اعادة المرحلة"}, deck.RestartOfferAmount,
-                                   &CarDeck::RestartOfferYes, &CarDeck::RestartOfferNo);
-  deck.MenuOfferPanel = b.offer(widgets, "MenuOfferPanel", {"Main Menu", "القائمة الرئيسية"}, deck.MenuOfferAmount,
-                                &CarDeck::MenuOfferYes, &CarDeck::MenuOfferNo);
+  if (in_play_offers) {
+    deck.RestartOfferPanel = b.offer(widgets, "RestartOfferPanel", {"Restart", "اعادة المرحلة"},
+                                     deck.RestartOfferAmount, &CarDeck::RestartOfferYes, &CarDeck::RestartOfferNo);
+    deck.MenuOfferPanel = b.offer(widgets, "MenuOfferPanel", {"Main Menu", "القائمة الرئيسية"}, deck.MenuOfferAmount,
+                                  &CarDeck::MenuOfferYes, &CarDeck::MenuOfferNo);
+  }
 
   // The coins of a paid video, where the offer panel stood.
   ui::Label* coins = b.text(widgets, "CoinsEffect", {-485, 100}, {300, 120}, 72, {"$ $ $", "$ $ $"}, kGold);

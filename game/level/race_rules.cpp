@@ -73,9 +73,16 @@ const Row kRows[] = {
     {19, {2, 4}, {9, 10}, {1, 6}, {1, 6}, 6}, {24, {2, 5}, {8, 11}, {2, 7}, {1, 7}, 7},
     {29, {3, 6}, {9, 11}, {3, 7}, {1, 7}, 7}, {1 << 30, {4, 7}, {10, 12}, {4, 7}, {1, 7}, 7},
 };
-}  // namespace
 
-Choice choose(int dif, int pl, bool tutorial, const Draw& draw) {
+const Row& row_of(int c) {
+  for (const Row& r : kRows)
+    if (c <= r.max_c) return r;
+  return kRows[0];
+}
+
+// The tutorial races truck 7 with no random parts. Otherwise the roll c, then (in the career's
+// choice) s, which picks the row's second truck range from 5 up, then the truck and its parts.
+Choice pick(int dif, int pl, bool tutorial, const Draw& draw, bool second_range) {
   Choice ch;
   if (tutorial) {
     ch.truck = 7;
@@ -83,22 +90,22 @@ Choice choose(int dif, int pl, bool tutorial, const Draw& draw) {
   }
   const Band b = band(dif, pl);
   ch.c = draw(b.lo, b.hi);
-  const int s = draw(0, 10);
-  const Row* row = &kRows[0];
-  for (const Row& r : kRows)
-    if (ch.c <= r.max_c) {
-      row = &r;
-      break;
-    }
-  const Band tb = s < 5 ? row->first : row->second;
+  const int s = second_range ? draw(0, 10) : 0;
+  const Row& row = row_of(ch.c);
+  const Band tb = s < 5 ? row.first : row.second;
   ch.truck = draw(tb.lo, tb.hi);
-  ch.o = draw(row->otr.lo, row->otr.hi);
-  ch.t = draw(row->otr.lo, row->otr.hi);
-  ch.r = draw(row->otr.lo, row->otr.hi);
-  ch.m = draw(row->m.lo, row->m.hi);
-  ch.n = draw(1, row->L);
+  ch.o = draw(row.otr.lo, row.otr.hi);
+  ch.t = draw(row.otr.lo, row.otr.hi);
+  ch.r = draw(row.otr.lo, row.otr.hi);
+  ch.m = draw(row.m.lo, row.m.hi);
+  ch.n = draw(1, row.L);
   return ch;
 }
+}  // namespace
+
+Choice choose(int dif, int pl, bool tutorial, const Draw& draw) { return pick(dif, pl, tutorial, draw, true); }
+
+Choice choose_event(int dif, int pl, bool tutorial, const Draw& draw) { return pick(dif, pl, tutorial, draw, false); }
 
 std::optional<Tune> tuned(const Choice& ch) {
   std::optional<Tune> t = base_tune(ch.truck);

@@ -37,6 +37,9 @@ struct Choice {
 };
 // Draws in the order c, s, truck, o, t, r, m, n; the tutorial draws nothing and races truck 7.
 Choice choose(int difficulty, int player_level, bool tutorial, const Draw& draw);
+// The event-city choice: the same bands and rows, but no draw of s: the truck always comes from the
+// row's first range (never above 6), drawn in the order c, truck, o, t, r, m, n.
+Choice choose_event(int difficulty, int player_level, bool tutorial, const Draw& draw);
 // The truck's base plus the additions: maxspeed + 20 o, maxEngineRPM + 100 t, engineTorque + 100 r,
 // brakeTorque + 500 m, minEngineRPM + 100 n.
 std::optional<Tune> tuned(const Choice& choice);

@@ -67,7 +67,7 @@ void add_finish_stretch(engine::Engine& e, bool race) {
 }  // namespace
 
 LevelScene build_level_scene(engine::Engine& e, const LevelSceneOptions& options) {
-  const LevelLook& look = level_look(options.state);
+  const LevelLook& look = options.look ? *options.look : level_look(options.state);
   LevelScene out;
   apply_look(e, look);
   add_ground(e, look);

@@ -11,6 +11,7 @@
 
 #include "engine/core/engine.hpp"
 #include "game/level/level_rig.hpp"
+#include "game/scenes/level_look.hpp"
 
 namespace game {
 class StageSetup;
@@ -40,6 +41,7 @@ struct LevelSceneOptions {
   // The side view: the career levels' follow camera, or the event follow camera of the event
   // levels and the side-view races.
   LevelCamera camera = LevelCamera::Career;
+  const LevelLook* look = nullptr;  // a look of its own, else the state's row
 };
 
 struct LevelScene {

@@ -20,13 +20,25 @@ void MenuLook::update() {
   if (engine::Light* l = sun.get()) l->shadows = high ? engine::LightShadows::Soft : engine::LightShadows::None;
 }
 
-MenuLook* add_menu_look(engine::Engine&, engine::GameObject& camera, DeckControl& deck, engine::GameObject* focus) {
+MenuLook* add_menu_look(engine::Engine& engine, engine::GameObject& camera, DeckControl& deck,
+                        engine::GameObject* focus) {
   add_shader_warm_up(camera, every_shader_file());
   auto* bloom = camera.add_component<MobileBloom>();
   bloom->intensity = 0.3f;  // the spot already lights the sand floor near white
   auto* dof = camera.add_component<HeightDepthOfField>();
   dof->resolution = DofResolution::Medium;
-  if (focus) dof->objectFocus = focus->transform();
+  if (focus) {
+    // The effect focuses on its object's height less 0.25 m, a band of 0.55 m each way (no
+    // collider of its own), blurring fully 1 / k metres past it (k = its y scale / smoothness).
+    // The truck's origin is on the floor, so focusing on it blurred the body as background: the
+    // focus is a mark at the truck's middle, with a ramp long enough that the roof and the tyres'
+    // feet stay nearly sharp while the backdrop above and the floor before it blur.
+    engine::GameObject* mark = engine.create_object("DofFocus");
+    mark->transform().set_parent(&focus->transform(), false);
+    mark->transform().set_local_position({0, kDofFocusHeight, 0});
+    dof->objectFocus = mark->transform();
+    dof->smoothness = kDofSmoothness;
+  }
   // The pulse's brightness of 10 to 50 at a third of the default size: a lamp's glow that
   // swells and shrinks, not a flash.
   for (const auto& lamp : deck.LightFlares)

@@ -33,6 +33,11 @@ class MenuLook final : public engine::Behaviour {
   int applied_ = -1;
 };
 
+// The depth of field's focus mark above the display truck's origin (the truck stands 0 to about
+// 2.4 m tall; the effect subtracts 0.25 m), and its smoothness.
+inline constexpr float kDofFocusHeight = 1.45f;
+inline constexpr float kDofSmoothness = 2.5f;
+
 // On the camera object; `focus` is the display truck.
 MenuLook* add_menu_look(engine::Engine& engine, engine::GameObject& camera, DeckControl& deck,
                         engine::GameObject* focus);

@@ -25,13 +25,17 @@ namespace game::scenes {
 void build_race_level(engine::Engine& e) {
   LevelSceneOptions options;
   options.state = classify_level(e.scene_name()).state;
+  build_side_view_race(e, options);
+}
+
+LevelScene build_side_view_race(engine::Engine& e, LevelSceneOptions options) {
   options.IsRace = true;
   options.truck_x = event::kRaceLaneX;
   options.event_truck = true;
   options.camera = LevelCamera::Event;
   const LevelScene scene = build_level_scene(e, options);
   CarDeck* deck = scene.truck ? scene.truck->get_component<CarDeck>() : nullptr;
-  if (!deck) return;
+  if (!deck) return scene;
 
   // Both lanes jump: every ramp group the builder places gets a copy in the opponent's lane.
   if (StageSetup* builder = scene.builder) {
@@ -68,6 +72,7 @@ void build_race_level(engine::Engine& e) {
   }
   deck->RaceCountSound = sounds::countdown_beep();
   deck->RaceCountSound2 = sounds::countdown_go();
+  return scene;
 }
 
 }  // namespace game::scenes

@@ -68,6 +68,10 @@ void register_scenes(engine::SceneRegistry& registry) {
     register_listed_scene(registry, *scene::event_scene(Mode::Jam, state), scenes::build_race_arena);
     register_listed_scene(registry, *scene::event_scene(Mode::FreeStyle, state), scenes::build_free_style_arena);
   }
+  // The event-city races of the event screens.
+  for (std::string_view name :
+       {scene::ARace01, scene::ARace02, scene::ARace03, scene::ANature01, scene::ANature02, scene::ANature03})
+    register_listed_scene(registry, name, scenes::build_event_city_race);
 
   registry.add("CoreTest", kFirstTestSceneIndex, scenes::build_core_test);
   registry.add("Demo", kFirstTestSceneIndex + 1, scenes::build_demo);

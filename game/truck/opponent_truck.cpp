@@ -17,11 +17,15 @@ namespace {
 using engine::Vec3;
 namespace pt = player_truck;
 
-// The opponent's wheel colliders: the player's tyres, a little softer springs for the heavier
-// gravity of the race levels.
+// The tyre radius the drive was tuned on: the final drive grows with the tyre from it, so the
+// pull at the ground (wheel torque / radius) stays what the engine's tuning gives.
+constexpr float kDriveTunedRadius = 0.75f;
+
+// The opponent's wheel colliders: a monster truck's tyres, the player's smallest (1.56 m), with a
+// little softer springs for the heavier gravity of the race levels.
 engine::WheelSettings wheel_settings() {
   engine::WheelSettings s;
-  s.radius = 0.75f;
+  s.radius = 1.56f;
   s.mass = 60;
   s.suspension_distance = 0.35f;
   s.suspension_spring.spring = 90000;
@@ -72,6 +76,7 @@ OpponentTruck build_opponent_truck(engine::Engine& e, const Vec3& position, cons
   out.finish = truck->add_component<AICarRaceController>();
   out.finish->MyCarController = out.controller;
   out.controller->centerOfMass = pt::kCenterOfMass;
+  out.controller->finalDriveRatio = wheel_settings().radius / kDriveTunedRadius;
 
   const engine::WheelSettings ws = wheel_settings();
   const float top = pt::kWheelTop;

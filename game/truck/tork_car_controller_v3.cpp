@@ -212,6 +212,7 @@ void Tork_CarControllerV3::fixed_update() {
     gearbox_step();
   }
   anti_roll();
+  stability_control(dt);
   // Rev limiter.
   if (engineRPM >= 1.05f * maxEngineRPM)
     cutGas = true;
@@ -269,8 +270,8 @@ void Tork_CarControllerV3::apply_wheels(float) {
   // Lower gears multiply the engine's torque more: 1.6 in the first down to 0.8 in the top gear.
   const int n = std::max(totalGears, 1);
   const float ratio = 1.6f - 0.8f * static_cast<float>(std::clamp(currentGear, 0, n - 1)) / std::max(n - 1, 1);
-  const float torque = drive ? engineTorque * torque_curve(engineRPM / std::max(maxEngineRPM, 1.0f)) * ratio * input *
-                                   fuelInput * (reversing() ? -0.5f : 1.0f) * boostInput
+  const float torque = drive ? engineTorque * torque_curve(engineRPM / std::max(maxEngineRPM, 1.0f)) * ratio *
+                                   finalDriveRatio * input * fuelInput * (reversing() ? -0.5f : 1.0f) * boostInput
                              : 0.0f;
   const float steer_limit = steerAngle + (highspeedsteerAngle - steerAngle) *
                                              std::clamp(speed / highspeedsteerAngleAtspeed, 0.0f, 1.0f);
@@ -310,6 +311,22 @@ void Tork_CarControllerV3::anti_roll() {
     if (l->is_grounded()) body->add_force_at_position(up * f, l->transform().position());
     if (r->is_grounded()) body->add_force_at_position(up * -f, r->transform().position());
   }
+}
+
+void Tork_CarControllerV3::stability_control(float dt) {
+  engine::Rigidbody* body = rigid.get();
+  if (IsArena || !AIController || !body || body->is_kinematic()) return;
+  if (std::fabs(body->velocity().z) < 1) return;  // standing: nothing to hold
+  const Vec3 f = transform().forward();
+  if (f.x * f.x + f.z * f.z < 1e-4f) return;  // nose straight up or down: no heading to correct
+  // The line is the track's (world z), whichever way along it the nose points; `off` is measured
+  // as if the nose pointed along +z (a half turn about up keeps the sense of a turn about up),
+  // positive when the nose is off towards +x, where a positive turn about up takes it further.
+  const float along = f.z >= 0 ? 1.0f : -1.0f;
+  const float off = std::atan2(f.x * along, f.z * along);  // radians
+  Vec3 w = body->angular_velocity();
+  w.y += (-laneHeadingStiffness * off - laneYawDamping * w.y) * dt;
+  body->set_angular_velocity(w);
 }
 
 // ---- contacts

@@ -61,6 +61,13 @@ class Tork_CarControllerV3 : public engine::Behaviour {
   float gearShiftingDelay = 0.35f;  // s without drive while a gear changes
   float steerAngle = 35, highspeedsteerAngle = 12, highspeedsteerAngleAtspeed = 100;  // degrees, km/h
   float antiRoll = 8000;  // N per m of compression difference across an axle
+  // The final drive: wheel torque per N m out of the gearbox. A template on larger tyres raises
+  // it with the radius, so the same engine pulls the truck as hard.
+  float finalDriveRatio = 1;
+  // Stability control in a side-view race, where the lane holds the truck to the track's line: a
+  // heading left off that line after a landing would drag its tyres sideways for the rest of the
+  // race. It is turned back (1/s², per radian off the line) and its yaw rate damped (1/s).
+  float laneHeadingStiffness = 25, laneYawDamping = 10;
   bool shifting = false;  // a timed shift is under way (the kit's changingGear)
   // The kit's gear-shift jolt (the on-screen gear buttons): the chassis pitched, the rear wheels'
   // kit colliders (`Tork_WheelCollider` beside the rear wheel colliders) skidding.
@@ -117,6 +124,7 @@ class Tork_CarControllerV3 : public engine::Behaviour {
   engine::Routine change_gear(int gear);
   void apply_wheels(float dt);
   void anti_roll();
+  void stability_control(float dt);
   void sounds();
   void announce();
   float forward_velocity() const;

@@ -109,7 +109,9 @@ class Resources {
   GLuint texture(Texture& t, bool depth);  // 0 for a cube map
   GLuint cubemap(Cubemap& c);
   const GpuTarget& target(RenderTexture& t);
-  Program* program(const Shader& s, int pass);  // null when it does not build
+  // Null when it does not build. A lit pass is linked in two variants at once, with and without
+  // the shadow map's lookup (`shadowed`), so a warm-up that draws it once covers both.
+  Program* program(const Shader& s, int pass, bool shadowed = false);
   Program* error_program();
   Program* blit_program();
   Program* gui_program();
@@ -128,11 +130,14 @@ class Resources {
  private:
   struct ProgramEntry {
     Program program;
+    Program shadowed;  // id 0 for a pass that lights nothing: `program` serves both
     bool ok = false;
     std::string log;
   };
   static void on_destroyed(void* self, detail::ResourceKind kind, std::uint64_t id);
   Program* builtin(const char* name, ShaderPtr& keep);
+  // One linked program of a pass's stages over the given preludes; false with the log.
+  bool link(const ShaderPass& p, bool shadows, Program& out, std::string& log_text);
   void apply_sampling(GLuint tex, FilterMode f, WrapMode w, bool mipmaps);
   std::unordered_map<std::uint64_t, GpuMesh> meshes_;
   std::unordered_map<std::uint64_t, GpuTexture> textures_;

@@ -13,18 +13,7 @@ uniform sampler2D _MainTex;
 uniform sampler2D _TapLow;
 uniform sampler2D _TapMedium;
 uniform vec4 offsets;
-vec4 weighted_blur(vec2 uv, float side) {
-  vec3 sum = vec3(0.0);
-  float total = 0.0, alpha = 0.0;
-  for (int k = -3; k <= 3; ++k) {
-    vec4 c = texture(_MainTex, uv + offsets.xy * float(k));
-    float w = clamp((c.a - 0.5) * 2.0 * side, 0.0, 1.0) + (k == 0 ? 0.001 : 0.0);
-    sum += c.rgb * w;
-    total += w;
-    alpha += c.a;
-  }
-  return vec4(sum / total, alpha / 7.0);
-}
+#include "blur_taps.inc"
 #pass
 #ztest always
 #zwrite off
@@ -33,7 +22,7 @@ vec4 weighted_blur(vec2 uv, float side) {
 #include "fullscreen_vertex.inc"
 #fragment
 in vec2 v_uv;
-void main() { db_FragColor = weighted_blur(v_uv, 1.0); }
+void main() { db_FragColor = seven_tap_weighted(_MainTex, v_uv, offsets.xy, 1.0); }
 #pass
 #ztest always
 #zwrite off
@@ -42,7 +31,7 @@ void main() { db_FragColor = weighted_blur(v_uv, 1.0); }
 #include "fullscreen_vertex.inc"
 #fragment
 in vec2 v_uv;
-void main() { db_FragColor = weighted_blur(v_uv, -1.0); }
+void main() { db_FragColor = seven_tap_weighted(_MainTex, v_uv, offsets.xy, -1.0); }
 #pass
 #ztest always
 #zwrite off
@@ -51,4 +40,4 @@ void main() { db_FragColor = weighted_blur(v_uv, -1.0); }
 #include "fullscreen_vertex.inc"
 #fragment
 in vec2 v_uv;
-void main() { db_FragColor = mix(texture(_TapMedium, v_uv), texture(_TapLow, v_uv), 0.6); }
+void main() { db_FragColor = blurred_sizes(_TapMedium, _TapLow, v_uv, 0.6); }

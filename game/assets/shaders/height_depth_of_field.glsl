@@ -18,6 +18,7 @@
 #property _InvRenderTargetSize vector 0 0 0 0
 #common
 #include "effects_depth.inc"
+#include "blur_taps.inc"
 uniform sampler2D _MainTex;
 uniform sampler2D _TapLowBackground;
 uniform sampler2D _TapLowForeground;
@@ -41,7 +42,7 @@ vec2 weights(vec2 uv) {
 in vec2 v_uv;
 void main() {
   vec4 c = texture(_MainTex, v_uv);
-  vec3 far = mix(texture(_TapMedium, v_uv).rgb, texture(_TapLowBackground, v_uv).rgb, 0.7);
+  vec3 far = blurred_sizes(_TapMedium, _TapLowBackground, v_uv, 0.7).rgb;
   db_FragColor = vec4(mix(c.rgb, far, weights(v_uv).x), 1.0);
 }
 #pass

@@ -13,18 +13,9 @@ uniform vec4 _MainTex_TexelSize;
 uniform sampler2D _Bloom;
 uniform vec4 _ColorMix;
 uniform vec4 _Parameter;
-vec3 bright(vec2 uv) {
-  vec2 d = _MainTex_TexelSize.xy;
-  vec3 c = texture(_MainTex, uv + d * vec2(-1.0, -1.0)).rgb + texture(_MainTex, uv + d * vec2(1.0, -1.0)).rgb +
-           texture(_MainTex, uv + d * vec2(-1.0, 1.0)).rgb + texture(_MainTex, uv + d * vec2(1.0, 1.0)).rgb;
-  c *= 0.25;
-  return max(c - vec3(_Parameter.w), vec3(0.0));
-}
-vec3 blur(vec2 uv, vec2 dir) {
-  vec2 d = _MainTex_TexelSize.xy * dir;
-  return texture(_MainTex, uv).rgb * 0.375 + (texture(_MainTex, uv + d).rgb + texture(_MainTex, uv - d).rgb) * 0.25 +
-         (texture(_MainTex, uv + 2.0 * d).rgb + texture(_MainTex, uv - 2.0 * d).rgb) * 0.0625;
-}
+#include "blur_taps.inc"
+vec3 bright(vec2 uv) { return max(four_tap_mean(_MainTex, uv, _MainTex_TexelSize.xy) - vec3(_Parameter.w), vec3(0.0)); }
+vec3 blur(vec2 uv, vec2 dir) { return five_tap_blur(_MainTex, uv, _MainTex_TexelSize.xy * dir); }
 #pass
 #ztest always
 #zwrite off

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/math.hpp"
 
 using namespace engine;
@@ -77,6 +79,35 @@ TEST(Quaternion, SlerpTakesTheShortWayAndClamps) {
   expect_same_rotation(math::slerp(a, b, 2.0f), b);
   EXPECT_NEAR(math::angle(a, b), 20.0f, 1e-2f);
   expect_same_rotation(math::rotate_towards(a, b, 5.0f), math::euler(0, 5, 0));
+}
+
+// The vector form turns the direction by the angle's fraction and blends the length.
+TEST(VectorSlerp, TurnsByTheAngleAndBlendsTheLength) {
+  struct Case {
+    const char* name;
+    Vec3 a, b;
+    float t;
+    Vec3 expected;
+  };
+  const float h = std::sqrt(0.5f);
+  const Case cases[] = {
+      {"start", {1, 0, 0}, {0, 0, 3}, 0, {1, 0, 0}},
+      {"end", {1, 0, 0}, {0, 0, 3}, 1, {0, 0, 3}},
+      {"half way turns 45 degrees, length 2", {1, 0, 0}, {0, 0, 3}, 0.5f, {2 * h, 0, 2 * h}},
+      {"t clamped above", {1, 0, 0}, {0, 2, 0}, 3, {0, 2, 0}},
+      {"t clamped below", {1, 0, 0}, {0, 2, 0}, -1, {1, 0, 0}},
+      {"same direction: only the length", {0, 2, 0}, {0, 4, 0}, 0.5f, {0, 3, 0}},
+      {"zero start: straight blend", {0, 0, 0}, {0, 0, 4}, 0.25f, {0, 0, 1}},
+      {"zero end: straight blend", {4, 0, 0}, {0, 0, 0}, 0.25f, {3, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    expect_vec(math::slerp(c.a, c.b, c.t), c.expected);
+  }
+  // Opposite vectors turn about some axis at right angles: half way stands across both, finite.
+  const Vec3 across = math::slerp(Vec3(0, 0, 1), Vec3(0, 0, -1), 0.5f);
+  EXPECT_NEAR(glm::length(across), 1, 1e-4f);
+  EXPECT_NEAR(across.z, 0, 1e-4f);
 }
 
 TEST(Quaternion, LookRotationAndFromTo) {

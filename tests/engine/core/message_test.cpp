@@ -114,3 +114,28 @@ TEST(Messages, BroadcastReachesActiveDescendants) {
   EXPECT_EQ(r_on->i, 9);
   EXPECT_EQ(r_off->i, -99);
 }
+
+// A variant of a component drops a message its base answers, or answers it in its own way.
+TEST(Messages, AVariantDropsOrReplacesItsBasesHandlers) {
+  struct Variant : Receiver {
+    int own = 0;
+    Variant() {
+      off("None");
+      off("Int");
+      on("Int", &Variant::OwnInt);
+      off("NoSuchHandler");  // nothing to drop: nothing happens
+    }
+    void OwnInt(int x) { own = x; }
+  };
+  Engine e;
+  GameObject* g = e.create_object("G");
+  auto* v = g->add_component<Variant>();
+  EXPECT_FALSE(v->handles("None"));
+  g->send("None");
+  EXPECT_EQ(v->calls, 0);
+  g->send("Int", 7);
+  EXPECT_EQ(v->own, 7);
+  EXPECT_EQ(v->i, -99);  // the base's handler is gone
+  g->send("Float", 2.5f);
+  EXPECT_EQ(v->f, 2.5f);  // the others stay
+}

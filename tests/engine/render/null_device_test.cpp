@@ -217,6 +217,82 @@ TEST_F(NullScene, CallbacksComeInFrameOrderAndVisibilityOnlyOnChange) {
   EXPECT_EQ(log, (std::vector<std::string>{"cam pre", "cam post"}));
 }
 
+// Switches another component off from inside its own drawing callbacks.
+struct SwitchOff : Behaviour {
+  Behaviour* target = nullptr;
+  void on_pre_render() override { target->set_enabled(false); }
+  void on_will_render_object() override { target->set_enabled(false); }
+};
+
+// The drawing callbacks follow the frame callbacks' rule: a switched-off component gets none,
+// while visibility changes still reach it (a switched-off glow wakes when it comes into view).
+TEST(NullDeviceCallbacks, DrawingCallbacksSkipSwitchedOffComponents) {
+  struct Case {
+    const char* what;
+    bool cam_on, box_on, switch_cam_in_pre, switch_box_in_will_render;
+    std::vector<std::string> want;
+  };
+  const std::vector<Case> cases = {
+      {"both on", true, true, false, false, {"cam pre", "box will render by cam", "cam post", "box visible"}},
+      {"camera listener off", false, true, false, false, {"box will render by cam", "box visible"}},
+      {"box listener off", true, false, false, false, {"cam pre", "cam post", "box visible"}},
+      {"both off", false, false, false, false, {"box visible"}},
+      {"switched off by an earlier pre-render", true, true, true, false, {"box will render by cam", "box visible"}},
+      {"switched off by an earlier will-render", true, true, false, true, {"cam pre", "cam post", "box visible"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Engine e;
+    NullDevice d;
+    RenderSystem rs{e, d};
+    std::vector<std::string> log;
+    GameObject* cg = e.create_object("cam");
+    cg->transform().set_position({0, 0, -10});
+    cg->add_component<Camera>();
+    auto* cam_switch = cg->add_component<SwitchOff>();
+    auto* cl = cg->add_component<Listener>();
+    cl->log = &log;
+    cl->tag = "cam";
+    GameObject* box = create_primitive(e, PrimitiveType::Cube);
+    auto* box_switch = box->add_component<SwitchOff>();
+    auto* bl = box->add_component<Listener>();
+    bl->log = &log;
+    bl->tag = "box";
+    cam_switch->target = c.switch_cam_in_pre ? static_cast<Behaviour*>(cl) : cam_switch;
+    box_switch->target = c.switch_box_in_will_render ? static_cast<Behaviour*>(bl) : box_switch;
+    cl->set_enabled(c.cam_on);
+    bl->set_enabled(c.box_on);
+    e.step(1.0f / 60.0f);
+    EXPECT_EQ(log, c.want);
+    // Switched on again, they hear the next frame's drawing.
+    log.clear();
+    cl->set_enabled(true);
+    bl->set_enabled(true);
+    cam_switch->target = cam_switch;
+    box_switch->target = box_switch;
+    e.step(1.0f / 60.0f);
+    EXPECT_EQ(log, (std::vector<std::string>{"cam pre", "box will render by cam", "cam post"}));
+  }
+}
+
+TEST_F(NullScene, DrawingCallbacksSkipComponentsOfAnObjectSwitchedOffMidDraw) {
+  // A camera's first component switches the camera object off: the rest of its components get
+  // no pre-render, and the camera draws nothing.
+  struct Deactivate : Behaviour {
+    void on_pre_render() override { game_object().set_active(false); }
+  };
+  std::vector<std::string> log;
+  Camera* cam = camera("cam");
+  cam->game_object().add_component<Deactivate>();
+  auto* cl = cam->game_object().add_component<Listener>();
+  cl->log = &log;
+  cl->tag = "cam";
+  cube("box", {0, 0, 0});
+  frame();
+  EXPECT_TRUE(log.empty()) << log.front();
+  EXPECT_TRUE(drawn().empty());
+}
+
 // An image effect that copies its source through a numbered pass of a material.
 struct PassEffect : ImageEffect {
   MaterialPtr material;
@@ -316,6 +392,55 @@ TEST_F(NullScene, LensFlaresAddGlowsOnlyWhenInFrontOfTheCamera) {
   sun->transform().set_position({20, 10, 100});
   frame();
   EXPECT_EQ(device.count(Kind::Draw2D), 0u);
+}
+
+// Where the glow lands: through the camera that draws the world, even when a camera that draws
+// nothing (culling mask 0) copies a texture to the screen above it.
+TEST(NullDeviceFlares, AFlareIsPlacedThroughTheCameraThatDrawsTheWorld) {
+  struct Case {
+    const char* what;
+    bool main_into_texture, copy_camera;
+  };
+  const Case cases[] = {{"one screen camera", false, false},
+                        {"a copy camera above a screen camera", false, true},
+                        {"the main camera draws into a texture the copy camera shows", true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Engine e;
+    NullDevice d;
+    RenderSystem rs{e, d};
+    Screen::set_size(1280, 720);
+    GameObject* mg = e.create_object("Main Camera");
+    mg->tag = "MainCamera";
+    mg->transform().set_position({0, 0, -10});
+    auto* main = mg->add_component<Camera>();
+    auto texture = std::make_shared<RenderTexture>(1024, 512);
+    if (c.main_into_texture) {
+      main->target_texture = texture;
+      main->set_aspect(1280.0f / 720.0f);
+    }
+    if (c.copy_camera) {
+      GameObject* cg = e.create_object("Copy");
+      cg->transform().set_position({50, 30, 0});  // looking elsewhere: it draws nothing anyway
+      auto* copy = cg->add_component<Camera>();
+      copy->depth = 1;
+      copy->culling_mask = 0;
+      copy->clear_flags = CameraClearFlags::Depth;
+    }
+    GameObject* lamp = e.create_object("lamp");
+    lamp->transform().set_position({4, 2, 10});
+    lamp->add_component<LensFlare>();
+    e.step(1.0f / 60.0f);
+    ASSERT_EQ(d.quads_2d.size(), 4u);
+    const Draw2DQuad& q = d.quads_2d[0];
+    const Vec2 centre = (q.corners[0] + q.corners[2]) * 0.5f;
+    // Through a 1280 x 720 view from (0, 0, -10): right of and above the middle.
+    const Vec3 v = main->world_to_viewport_point({4, 2, 10});
+    EXPECT_NEAR(centre.x, v.x * 1280, 1.0f);
+    EXPECT_NEAR(centre.y, 720 - v.y * 720, 1.0f);
+    EXPECT_GT(centre.x, 640);
+    EXPECT_LT(centre.y, 360);
+  }
 }
 
 TEST_F(NullScene, ALensFlareKeepsGrowingPastBrightnessOneWithoutFillingTheScreen) {

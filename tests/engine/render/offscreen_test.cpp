@@ -335,6 +335,47 @@ void main() { db_FragColor = vec4(1.0); }
   EXPECT_TRUE(near_color(at(frame(), kWidth / 2, kHeight / 2), Color(1, 0, 1)));
 }
 
+// A camera component that paints over the picture from its drawing callbacks: before the draw
+// it turns the background red, after it a green square covers the middle.
+struct Overpaint : Behaviour {
+  std::shared_ptr<Texture2D> green = std::make_shared<Texture2D>(1, 1, TextureFormat::RGBA32, Color(0, 1, 0));
+  void on_pre_render() override { game_object().get_component<Camera>()->background_color = Color(1, 0, 0); }
+  void on_post_render() override {
+    auto m = Material::create("Hidden/Internal-Blit");
+    m->set_texture("_MainTex", green);
+    Graphics::draw_quads(
+        nullptr, *m, 0,
+        {{{0.4f, 0.4f, 0}, {0, 0}}, {{0.6f, 0.4f, 0}, {1, 0}}, {{0.6f, 0.6f, 0}, {1, 1}}, {{0.4f, 0.6f, 0}, {1, 1}}});
+  }
+};
+
+TEST_F(OffscreenTest, ASwitchedOffCameraComponentLeavesThePictureAsWithoutIt) {
+  struct Case {
+    const char* what;
+    bool enabled;
+    Color corner, middle;
+  };
+  const Case cases[] = {{"on", true, Color(1, 0, 0), Color(0, 1, 0)}, {"off", false, Color(0, 0, 1), Color(0, 0, 1)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Engine e;
+    GlDevice d;
+    RenderSystem rs(e, d);
+    Screen::set_size(kWidth, kHeight);
+    GameObject* g = e.create_object("cam");
+    g->transform().set_position({0, 0, -5});
+    auto* cam = g->add_component<Camera>();
+    cam->clear_flags = CameraClearFlags::SolidColor;
+    cam->background_color = Color(0, 0, 1);
+    g->add_component<Overpaint>()->set_enabled(c.enabled);
+    e.step(1.0f / 60.0f);
+    Image img;
+    ASSERT_TRUE(rs.read_screen(img));
+    EXPECT_TRUE(near_color(at(img, 2, 2), c.corner));
+    EXPECT_TRUE(near_color(at(img, kWidth / 2, kHeight / 2), c.middle));
+  }
+}
+
 // The "can run" test of the shader files: every file of game/assets/shaders parses, and every
 // pass of every shader the library knows compiles and links here.
 TEST_F(OffscreenTest, EveryShaderFileCanRun) {

@@ -137,4 +137,39 @@ TEST_F(ShadowPixels, SoftShadowsBlendTheEdgeWhereHardOnesStep) {
   EXPECT_GT(soft, hard);
 }
 
+// A lit pass has two programs, with and without the map's lookup, linked together on its first
+// draw: switching the map on and off, or a renderer's receiving, links nothing more (a warm-up
+// covers both), and each draw takes the variant its shadows need.
+TEST_F(ShadowPixels, TheShadowedAndPlainVariantsOfALitPassAreLinkedTogether) {
+  build();
+  QualitySettings::set_quality_level(5);
+  sun->shadows = LightShadows::None;
+  const Color lit = shadow_spot();
+  // The casters' own program comes with the first map.
+  sun->shadows = LightShadows::Soft;
+  frame();
+  const int linked = device->programs_linked();
+  auto* plane_renderer = plane->get_component<MeshRenderer>();
+  struct Step {
+    const char* what;
+    LightShadows shadows;
+    bool receive, dark;
+  };
+  const Step steps[] = {{"map off", LightShadows::None, true, false},
+                        {"map on", LightShadows::Soft, true, true},
+                        {"receiver off", LightShadows::Soft, false, false},
+                        {"receiver on again", LightShadows::Hard, true, true},
+                        {"map off again", LightShadows::None, true, false}};
+  for (const Step& s : steps) {
+    sun->shadows = s.shadows;
+    plane_renderer->receive_shadows = s.receive;
+    const Color c = shadow_spot();
+    if (s.dark)
+      EXPECT_TRUE(near_color(c, Color(0.16f, 0.16f, 0.16f), 0.04f)) << s.what;
+    else
+      EXPECT_TRUE(near_color(c, lit, 1.5f / 255.0f)) << s.what;
+    EXPECT_EQ(device->programs_linked(), linked) << s.what;
+  }
+}
+
 }  // namespace

@@ -115,6 +115,36 @@ TEST(LevelKind, RecognisesEveryNameTheSelectionScreensBuild) {
   }
 }
 
+// The six event-city races are side-view races of their own kind, with no mode or state; names
+// close to them are not levels at all.
+TEST(LevelKind, EventCityRacesAreSideViewRacesWithoutModeOrState) {
+  struct CityCase {
+    const char* name;
+    bool event_city;
+  };
+  const CityCase cases[] = {
+      {"ARace01", true},   {"ARace02", true},  {"ARace03", true},    {"ANature01", true},  {"ANature02", true},
+      {"ANature03", true}, {"ARace04", false}, {"ARace1", false},    {"ANature00", false}, {"Arace01", false},
+      {"ARace01x", false}, {"ARace", false},   {"ANature04", false}, {"aNature01", false}, {"ARace00", false},
+  };
+  for (const CityCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const LevelKind k = classify_level(c.name);
+    EXPECT_EQ(k.event_city, c.event_city);
+    EXPECT_EQ(k.level, c.event_city);
+    EXPECT_EQ(k.event, c.event_city);
+    EXPECT_EQ(k.is_racing, c.event_city);
+    EXPECT_EQ(k.side_view_race(), c.event_city);
+    EXPECT_FALSE(k.event_scene);
+    EXPECT_FALSE(k.is_arena);
+    EXPECT_FALSE(k.career());
+    EXPECT_EQ(k.mode, Mode::Career);
+    EXPECT_EQ(k.state, 0);
+  }
+  // No other level name is an event-city race.
+  for (const Case& c : Cases) EXPECT_FALSE(classify_level(c.name).event_city) << c.name;
+}
+
 TEST(LevelKind, NamedKindsFollowTheFlags) {
   EXPECT_TRUE(classify_level("Scene6").career());
   EXPECT_TRUE(classify_level("RacingScene7").side_view_race());

@@ -15,6 +15,18 @@ namespace {
 
 using engine::Vec3;
 
+// Delivers contacts from inside a frame, as the physics world does: a destroy they cause waits
+// for the frame's end, so a second contact in the same step still reaches a live prop.
+class Contacts final : public engine::Behaviour {
+ public:
+  Hit* hit = nullptr;
+  engine::Collision touch;
+  int count = 0;
+  void update() override {
+    for (; count > 0; --count) hit->on_collision_enter(touch);
+  }
+};
+
 class TestProps : public testing::Test {
  protected:
   engine::Engine eng;
@@ -57,11 +69,12 @@ TEST_F(TestProps, HitBreaksAboveAnImpulseOfFourOnce) {
       if (c.with_template) hit->DestroyedObject = broken();
     });
     engine::Ref<engine::GameObject> prop = &hit->game_object();
-    engine::Collision touch;
-    touch.impulse = Vec3(0, c.impulse * 0.6f, c.impulse * 0.8f);
-    hit->on_collision_enter(touch);
-    hit->on_collision_enter(touch);  // a second contact in the same step
+    auto* contacts = eng.create_object("Contacts")->add_component<Contacts>();
+    contacts->hit = hit;
+    contacts->touch.impulse = Vec3(0, c.impulse * 0.6f, c.impulse * 0.8f);
+    contacts->count = 2;  // a second contact in the same step
     frames(1);
+    eng.destroy_immediate(&contacts->game_object());
     EXPECT_EQ(!prop, c.gone) << c.impulse;
     EXPECT_EQ(copies, c.copies) << c.impulse;
     if (c.copies) {

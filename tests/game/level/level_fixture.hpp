@@ -23,6 +23,7 @@
 #include "engine/ui/sprite.hpp"
 #include "game/common/handoff.hpp"
 #include "game/level/car_deck.hpp"
+#include "game/level/car_deck_event.hpp"
 
 namespace game::testing_level {
 
@@ -103,7 +104,7 @@ class LevelTest : public testing::Test {
     audio = truck->add_component<engine::AudioSource>();
     audio->play_on_awake = false;
     receiver = truck->add_component<TruckReceiver>();
-    deck = truck->add_component<CarDeck>();
+    deck = event_deck ? truck->add_component<CarDeckEvent>() : truck->add_component<CarDeck>();
     deck->Player = truck;
     deck->MyLight = light;
 
@@ -169,6 +170,7 @@ class LevelTest : public testing::Test {
   engine::SceneRegistry registry;
   engine::services::FakeSet fakes;
   int car_objects = 0;
+  bool event_deck = false;  // the event-city variant in its place
   engine::GameObject* truck = nullptr;
   engine::GameObject* header = nullptr;
   CarDeck* deck = nullptr;

@@ -1,6 +1,9 @@
 // The menu's effects: the warm-up of every shader file and the pulsing lamp flares in both
 // looks; bloom, depth of field on the display truck and the sun's soft shadows in the high look
 // only, following the settings' quality buttons.
+#include <algorithm>
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.hpp"
@@ -9,6 +12,7 @@
 #include "engine/render/camera.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/render_settings.hpp"
+#include "engine/render/renderer.hpp"
 #include "engine/services/services.hpp"
 #include "game/common/keys.hpp"
 #include "game/common/layers.hpp"
@@ -87,7 +91,23 @@ TEST_F(MenuLookTest, TheHighLookBloomsBlursAroundTheDisplayTruckAndShadowsFollow
   ASSERT_TRUE(bloom && dof && camera && sun);
   EXPECT_EQ(dof->resolution, DofResolution::Medium);
   ASSERT_NE(dof->objectFocus.get(), nullptr);
-  EXPECT_EQ(dof->objectFocus->game_object().name, "DisplayTruck");
+  engine::Transform* focus = dof->objectFocus.get();
+  ASSERT_NE(focus->parent(), nullptr);
+  EXPECT_EQ(focus->parent()->game_object().name, "DisplayTruck");
+  // The truck stays sharp: the blur weight the effect gives a height (its band and ramp, as the
+  // shader reads "_ObjectFocusParameter") stays low from the tyres' feet to the roof.
+  const float centre = focus->position().y - 0.25f, k = focus->local_scale().y / dof->smoothness;
+  auto blur = [&](float y) { return std::clamp((std::abs(y - centre) - 0.55f) * k, 0.0f, 1.0f); };
+  float lo = 1e9f, hi = -1e9f;
+  for (auto* r : focus->parent()->game_object().get_components_in_children<engine::Renderer>()) {
+    const engine::Aabb b = r->bounds();
+    lo = std::min(lo, b.min().y);
+    hi = std::max(hi, b.max().y);
+  }
+  ASSERT_LT(lo, hi) << "the display truck draws something";
+  EXPECT_LE(blur(lo), 0.3f) << "tyres' feet at " << lo;
+  EXPECT_LE(blur(hi), 0.3f) << "roof at " << hi;
+  EXPECT_EQ(blur((lo + hi) * 0.5f), 0.0f);
 
   auto expect_look = [&](bool high, const char* what) {
     EXPECT_EQ(deck->IsHighQuality, high) << what;

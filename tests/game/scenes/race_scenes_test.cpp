@@ -10,6 +10,7 @@
 #include "game/effects/ios_post_effects.hpp"
 #include "game/level/car_deck.hpp"
 #include "game/truck/car_new_event.hpp"
+#include "game/truck/tork_car_controller_v3.hpp"
 #include "level_fixture.hpp"
 
 namespace game::scenes::testing_levels {
@@ -28,6 +29,122 @@ class RaceScenes : public LevelSceneTest {
   }
   CarDeck* deck = nullptr;
 };
+
+// "RacingScene01" raced whole from the first touch at 1 s ("GO" at 10 s), the gas key pressed at
+// `gas_at` and held, the player's finish and the opponent's noted as they happen.
+struct RaceRun {
+  double player_finish = -1, opponent_finish = -1;
+  bool over = false;
+};
+
+class RaceToTheEnd : public RaceScenes {
+ protected:
+  RaceRun race(double gas_at) {
+    RaceRun r;
+    handoff::SellectControlDeck::CurrentState = 1;
+    open("RacingScene01");
+    input.play(script.touch_begin(1.0, 0, {640, 360})
+                   .touch_end(1.05, 0, {640, 360})
+                   .key_down(gas_at, engine::KeyCode::UpArrow));
+    Tork_CarControllerV3* ai = deck->AICarController.get();
+    engine::GameObject* finish = eng.find_with_tag("Finish");
+    if (!ai || !finish) return r;
+    const float line = finish->transform().position().z;
+    double t = 0;
+    while (t < 120 && !deck->Smashed) {
+      eng.step(1.0f / 60);
+      t += 1.0 / 60;
+      if (r.opponent_finish < 0 && ai->StopRightAway) r.opponent_finish = t;
+    }
+    r.over = deck->Smashed;
+    // The level ends at the player's finish (the trigger takes its nose, a few metres short of the
+    // line's middle), not by the clock 30 s after the opponent's.
+    if (r.over && truck->transform().position().z > line - 15) r.player_finish = t;
+    return r;
+  }
+};
+
+// The player's truck outruns the opponent's top speed, so the race is the opponent's head start
+// against that: kept up over every ramp group, it holds off a start 10 s or more after "GO".
+struct StartCase {
+  double gas_at;  // s of game; "GO" at 10
+  bool won;
+};
+class RaceStarts : public RaceToTheEnd, public testing::WithParamInterface<StartCase> {};
+
+TEST_P(RaceStarts, HeldGasFromTheFirstTouchWinsAndALateStartLoses) {
+  const StartCase c = GetParam();
+  const RaceRun r = race(c.gas_at);
+  ASSERT_TRUE(r.over);
+  ASSERT_GT(r.player_finish, 0);
+  const engine::ui::Label* result = deck->RaceResult.get();
+  ASSERT_NE(result, nullptr);
+  if (c.won) {
+    EXPECT_TRUE(deck->Won);
+    EXPECT_EQ(result->text(), "Won");
+    EXPECT_TRUE(r.opponent_finish < 0 || r.opponent_finish > r.player_finish);
+  } else {
+    ASSERT_GT(r.opponent_finish, 0);  // the opponent reached "Finish" first
+    EXPECT_LT(r.opponent_finish, r.player_finish);
+    EXPECT_FALSE(deck->Won);
+    EXPECT_EQ(deck->PlayerPos, 2);
+    EXPECT_EQ(result->text(), "Lost");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(FromTheTouchAndLate, RaceStarts,
+                         testing::Values(StartCase{0, true}, StartCase{20, false}, StartCase{25, false}));
+
+TEST_F(RaceToTheEnd, TheOpponentKeepsUpOverTheRampGroupsOnMonsterTyres) {
+  handoff::SellectControlDeck::CurrentState = 1;
+  open("RacingScene01");
+  input.play(script.touch_begin(1.0, 0, {640, 360}).touch_end(1.05, 0, {640, 360}));
+  Tork_CarControllerV3* ai = deck->AICarController.get();
+  ASSERT_NE(ai, nullptr);
+  // Tyres as large as the player's smallest, the drive geared up with them.
+  for (engine::WheelCollider* w : {ai->FrontLeftWheelCollider.get(), ai->RearRightWheelCollider.get()}) {
+    ASSERT_NE(w, nullptr);
+    EXPECT_FLOAT_EQ(w->settings.radius, 1.56f);
+  }
+  EXPECT_NEAR(ai->finalDriveRatio, 1.56f / 0.75f, 1e-4f);
+  // Alone on the track (the player never moves), from "GO" to the line: over the ramp groups its
+  // speed never sags below half its top speed for long, and its nose stays down the lane.
+  eng.run_for(14.0, 1.0f / 60);  // 5 s after "GO"
+  const float top = ai->maxspeed / 3.6f;
+  int slow_frames = 0, worst_run = 0;
+  float worst_yaw = 0;
+  for (int i = 0; i < 60 * 60 && !ai->StopRightAway; ++i) {
+    eng.step(1.0f / 60);
+    const engine::Vec3 f = ai->transform().forward();
+    worst_yaw = std::max(worst_yaw, std::fabs(std::atan2(f.x, f.z)));
+    slow_frames = ai->rigid->velocity().z < 0.5f * top ? slow_frames + 1 : 0;
+    worst_run = std::max(worst_run, slow_frames);
+  }
+  EXPECT_TRUE(ai->StopRightAway);  // it reached "Finish"
+  EXPECT_LT(worst_run, 30);        // never half a second below half its top speed
+  EXPECT_LT(worst_yaw, 0.1f);      // radians
+}
+
+TEST_F(RaceToTheEnd, AnOpponentTurnedOffItsLaneIsTurnedBackAndKeepsItsSpeed) {
+  // A landing can leave it turned off the lane; pinned to x -4, its tyres would then drag
+  // sideways for the rest of the race.
+  handoff::SellectControlDeck::CurrentState = 1;
+  open("RacingScene01");
+  input.play(script.touch_begin(1.0, 0, {640, 360}).touch_end(1.05, 0, {640, 360}));
+  eng.run_for(13.0, 1.0f / 60);
+  Tork_CarControllerV3* ai = deck->AICarController.get();
+  ASSERT_NE(ai, nullptr);
+  for (float yaw : {-15.0f, 12.0f}) {
+    SCOPED_TRACE(yaw);
+    const float vz = ai->rigid->velocity().z;
+    ASSERT_GT(vz, 15);
+    ai->transform().set_rotation(engine::math::euler(engine::Vec3(0, yaw, 0)));
+    eng.run_for(1.5, 1.0f / 60);
+    const engine::Vec3 f = ai->transform().forward();
+    EXPECT_LT(std::fabs(std::atan2(f.x, f.z)), 0.03f);
+    EXPECT_GT(ai->rigid->velocity().z, vz - 3);
+  }
+}
 
 TEST_F(RaceScenes, EveryNameLoadsAtItsIndexWithoutAnError) {
   for (Mode mode : {Mode::Racing}) {
