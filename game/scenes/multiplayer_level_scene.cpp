@@ -20,6 +20,7 @@
 #include "game/common/layers.hpp"
 #include "game/common/tags.hpp"
 #include "game/crush/points_3d_control.hpp"
+#include "game/crush/variant_cars.hpp"
 #include "game/level/car_deck.hpp"
 #include "game/level/level_rig.hpp"
 #include "game/menu/screen_fades.hpp"
@@ -30,6 +31,7 @@
 #include "game/scenes/level_effects.hpp"
 #include "game/scenes/level_items.hpp"
 #include "game/scenes/level_look.hpp"
+#include "game/scenes/level_ramps.hpp"
 #include "game/truck/car.hpp"
 #include "game/truck/car_enemy_multiplayer.hpp"
 #include "game/truck/cameras/spring_follow_camera_multiplayer.hpp"
@@ -48,6 +50,7 @@ constexpr float kWheelX = 2.1f, kWheelZ = 2.8f, kWheelY = -0.5f;  // wheel model
 constexpr float kWheelRadius = 1.35f;  // the model's, as the table's row 0 collider
 constexpr int kSkins = 11;
 constexpr Vec3 kCameraPlace{-34, 8, 5};
+constexpr float kBusKickers[] = {-14};  // the kickers' feet: the bus is met at about 15 m/s
 
 // A pickup body in white boxes that takes a skin, about 4 x 8.4 m, its hood toward local +z.
 engine::MeshPtr body_mesh() {
@@ -216,6 +219,21 @@ void jump(engine::Engine& e, float z, float length, float height) {
   top->add_component<engine::BoxCollider>()->set_size({16, 1, std::sqrt(length * length + height * height)});
 }
 
+// A bus across both lanes behind a low kicker rising toward -z from its foot at `z`. The bus pays
+// on a contact of the truck's body, and this truck's body rides high over its wheels: a kicker at
+// the roof's height would roll the wheels over the roof with the body never touching it, or throw
+// the truck over the bus; this one only lifts it into the bus's flank.
+void bus_behind_kicker(engine::Engine& e, float z) {
+  constexpr float kKickerLength = 10;
+  constexpr float kKickerHeight = 0.3f;
+  constexpr float kLanesX = older::kReplicaLaneX / 2;
+  RampGroupSpec kick;
+  kick.pieces = {{RampPiece::Kind::Kicker, 0, kKickerLength, kKickerHeight}};
+  engine::GameObject* g = build_ramp_group(e, kick);
+  g->transform().set_position_and_rotation({0, 0, z}, engine::math::euler(0, 180, 0));
+  make_crushable_bus(e, {{kLanesX, 0, z - kKickerLength - variant_cars::kBusWidth / 2}, 90, 0});
+}
+
 engine::ui::ScreenTexture* end_card(engine::Engine& e, const char* name, std::shared_ptr<engine::Texture> texture) {
   engine::GameObject* g = e.create_object(name);
   // Low in the middle, between the pedals, clear of the results panel.
@@ -234,6 +252,9 @@ void build_multiplayer_level(engine::Engine& e) {
   const LevelLook& look = level_look(1);
   apply_look(e, look);
   ground(e);
+
+  // The buses first, so that the truck's set-up counts them.
+  for (float z : kBusKickers) bus_behind_kicker(e, z);
 
   std::vector<std::shared_ptr<engine::Texture>> skins;
   for (int i = 0; i < kSkins; ++i) skins.push_back(assets::car_body_texture(i, 128));

@@ -10,6 +10,7 @@
 #include "game/common/keys.hpp"
 #include "game/common/messages.hpp"
 #include "game/common/tags.hpp"
+#include "game/common/trucks.hpp"
 #include "game/crush/points_3d_control.hpp"
 #include "game/truck/car_new_rules.hpp"
 #include "game/truck/pedals.hpp"
@@ -38,8 +39,9 @@ void Car::start() {
   carsleft = 0;
   cars = static_cast<int>(engine().find_all_with_tag(tag::Cars).size());
 
-  // The older garage's record; a row outside the table drives on the construction values.
-  const int row = prefs.has_key(keys::MyTruck) ? prefs.get_int(keys::MyTruck) : 0;
+  // The older garage's record, read as the nearest row of the table when outside it (the key
+  // stays as stored).
+  const int row = prefs.has_key(keys::MyTruck) ? older_truck_index(prefs.get_int(keys::MyTruck)) : 0;
   if (engine::ParticleEmitter* dust = groundDustEffect.get()) dust->emit = false;
   setup_wheels(0.3f, 0.5f);
   apply_row(row);

@@ -1,7 +1,7 @@
 // The multiplayer level "Scene01Tether" run whole with physics, the key-held pedals and the fake
-// services: the truck settles in its lane beside the waiting replica, drives toward -z, flies off
-// the jump for one airborne award, finishes with the tally and stores the level controller's
-// payout; and "ViewerTest" orbits its truck under a mouse drag.
+// services: the truck settles in its lane beside the waiting replica, drives toward -z, crushes the
+// bus behind the kicker, flies off the jump for one airborne award, finishes with the tally and
+// stores the level controller's payout; and "ViewerTest" orbits its truck under a mouse drag.
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.hpp"
@@ -93,6 +93,8 @@ TEST_F(MultiplayerSceneTest, AKeyHeldRunFliesOnceFinishesAndStoresThePayout) {
   EXPECT_TRUE(car->finished());
   EXPECT_FALSE(car->wrecked());
   EXPECT_GE(highest, 10);
+  EXPECT_EQ(car->cars, 1);        // the bus, counted at the set-up
+  EXPECT_EQ(Car::carsleft, 1);    // crushed, and paid once
   seconds(8);
   EXPECT_GT(Car::Cash, 1000 + 300 + 20);  // coins, the award and the glass
   // The level controller's payout is what is stored: the cash before and the total it showed.

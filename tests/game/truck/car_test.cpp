@@ -188,7 +188,8 @@ TEST_F(CarTest, SetUpReadsTheCashCountsTheCarsAndAppliesTheRow) {
     int maxRPM;
     float mass;
   };
-  const Case cases[] = {{{}, 5500, 1000}, {9, 7300, 1000}, {10, 7500, 1000}, {11, 6000, 1000 /* scene mass */}};
+  // A stored row outside the table reads as the nearest one.
+  const Case cases[] = {{{}, 5500, 1000}, {9, 7300, 1000}, {10, 7500, 1000}, {11, 7500, 1000}, {-1, 5500, 1000}};
   for (const Case& c : cases) {
     engine::prefs_use_memory();
     engine::prefs().set_int(keys::MyCash, 1200);
@@ -206,6 +207,9 @@ TEST_F(CarTest, SetUpReadsTheCashCountsTheCarsAndAppliesTheRow) {
     EXPECT_EQ(car->wheels[2].coll->game_object().name, "WheelCollider");
     EXPECT_FLOAT_EQ(car->wheels[2].coll->settings.forward_friction.stiffness, 0);
     EXPECT_EQ(car->gear, 1);
+    if (c.MyTruck) {
+      EXPECT_EQ(engine::prefs().get_int(keys::MyTruck), *c.MyTruck);  // the key is kept
+    }
   }
 }
 
