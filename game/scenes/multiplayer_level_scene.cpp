@@ -32,9 +32,9 @@
 #include "game/scenes/level_items.hpp"
 #include "game/scenes/level_look.hpp"
 #include "game/scenes/level_ramps.hpp"
+#include "game/truck/cameras/spring_follow_camera_multiplayer.hpp"
 #include "game/truck/car.hpp"
 #include "game/truck/car_enemy_multiplayer.hpp"
-#include "game/truck/cameras/spring_follow_camera_multiplayer.hpp"
 
 namespace game::scenes {
 namespace {
@@ -42,12 +42,12 @@ namespace {
 using engine::Color;
 using engine::Vec3;
 
-constexpr float kTrackStart = 40;    // the ground's +z end, behind the start
-constexpr float kTrackEnd = -760;    // its -z end
+constexpr float kTrackStart = 40;  // the ground's +z end, behind the start
+constexpr float kTrackEnd = -760;  // its -z end
 constexpr float kFinishZ = -640;
-constexpr float kStartY = 2.6f;      // the trucks' roots at the start, dropped onto their wheels
+constexpr float kStartY = 2.6f;  // the trucks' roots at the start, dropped onto their wheels
 constexpr float kWheelX = 2.1f, kWheelZ = 2.8f, kWheelY = -0.5f;  // wheel models on the root
-constexpr float kWheelRadius = 1.35f;  // the model's, as the table's row 0 collider
+constexpr float kWheelRadius = 1.35f;                             // the model's, as the table's row 0 collider
 constexpr int kSkins = 11;
 constexpr Vec3 kCameraPlace{-34, 8, 5};
 constexpr float kBusKickers[] = {-14};  // the kickers' feet: the bus is met at about 15 m/s
@@ -121,8 +121,10 @@ TruckModel truck_model(engine::Engine& e, const char* name, float x) {
   audio->set_loop(true);
   m.body = mesh_child(e, "Body", m.root->transform(), body_mesh(), {0, 0, 0});
   m.body->transform().set_local_euler_angles({0, 180, 0});
-  const Vec3 places[] = {
-      {-kWheelX, kWheelY, -kWheelZ}, {kWheelX, kWheelY, -kWheelZ}, {-kWheelX, kWheelY, kWheelZ}, {kWheelX, kWheelY, kWheelZ}};
+  const Vec3 places[] = {{-kWheelX, kWheelY, -kWheelZ},
+                         {kWheelX, kWheelY, -kWheelZ},
+                         {-kWheelX, kWheelY, kWheelZ},
+                         {kWheelX, kWheelY, kWheelZ}};
   static const engine::MeshPtr wheel = assets::wheel(kWheelRadius, 1.1f, Color::white());
   for (int i = 0; i < 4; ++i)
     m.wheels[i] = mesh_child(e, ("WheelSize0" + std::to_string(i + 1)).c_str(), m.root->transform(), wheel, places[i]);
@@ -158,8 +160,8 @@ engine::GameObject* player_truck(engine::Engine& e, const std::vector<std::share
   engine::Transform& t = m.root->transform();
   car->groundDustEffect = emitter(e, "GroundDust", t, {0, -1.6f, 3.5f}, Color(0.8f, 0.7f, 0.5f, 0.6f),
                                   Color(0.7f, 0.6f, 0.4f, 0.3f), 20);
-  car->accelerationfire =
-      emitter(e, "AccelerationFire", t, {0, 1.0f, 4.3f}, Color(1, 0.9f, 0.4f, 1), Color(1, 0.3f, 0.1f, 0.6f), 12);
+  car->accelerationfire = emitter(e, "AccelerationFire", t, {0, 1.0f, 4.3f}, Color(1, 0.9f, 0.4f, 1),
+                                  Color(1, 0.3f, 0.1f, 0.6f), 12);
   car->Sparkles01 = emitter(e, "Sparkles01", t, {-2, 3, 0}, Color(1, 1, 0.6f, 1), Color(1, 0.8f, 0.2f, 0.8f), 40);
   car->Sparkles02 = emitter(e, "Sparkles02", t, {2, 3, 0}, Color(1, 1, 0.6f, 1), Color(1, 0.8f, 0.2f, 0.8f), 40);
   car->FinishFireWorks = older_props::add_fireworks(e, Vec3(0));

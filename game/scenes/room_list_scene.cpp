@@ -74,8 +74,8 @@ void build_room_list(engine::Engine& engine) {
 
   ui::Button* back = add_button(top, "Back", {{110, 45}, {220, 90}, Anchor::BottomLeft}, "Back", atlas, "Grey", 36);
   back->bind(deck, &RoomListDeck::Back);
-  ui::Button* fresh =
-      add_button(top, "NewRoom", {{-160, 45}, {320, 90}, Anchor::BottomRight}, "NewRoom", atlas, "Blue", 34);
+  ui::Button* fresh = add_button(top, "NewRoom", {{-160, 45}, {320, 90}, Anchor::BottomRight}, "NewRoom", atlas, "Blue",
+                                 34);
   fresh->bind(deck, &RoomListDeck::NewRoom);
 
   ui::make_screen_fader(engine);

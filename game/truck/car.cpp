@@ -86,7 +86,7 @@ void Car::read_pedals() {
   if (!gas_ && !brake_ && !left_ && !right_ && !handbrake_) return;  // a scene without pedals drives by its own fields
   motor = in(gas_);
   brake = in(brake_);
-  steer = in(right_) - in(left_);
+  steer = in(right_)-in(left_);
   handbrake = in(handbrake_);
 }
 
@@ -158,7 +158,8 @@ void Car::airborne_award() {
   const int amount = older::airborne_pay(distanceToGround);
   if (Points3D) {
     if (engine::GameObject* label = engine().instantiate(Points3D, t.position(), engine::math::identity())) {
-      if (auto* text = label->get_component<engine::ui::WorldText>()) text->text = "Airborne $" + std::to_string(amount);
+      if (auto* text = label->get_component<engine::ui::WorldText>())
+        text->text = "Airborne $" + std::to_string(amount);
       label->set_active(true);
     }
   }

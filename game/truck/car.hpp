@@ -24,11 +24,11 @@ class Car : public OlderTruck, public handoff::Car {
   Car();
 
   // ---- references set by the scene
-  Object CarDeck;                                  // the level controller's object
-  Object camera1;                                  // the follow camera (with its audio source)
-  engine::Template Points3D;                       // the floating text: a cash label
+  Object CarDeck;             // the level controller's object
+  Object camera1;             // the follow camera (with its audio source)
+  engine::Template Points3D;  // the floating text: a cash label
   engine::Ref<engine::ParticleEmitter> Sparkles01, Sparkles02, FinishFireWorks, accelerationfire;
-  engine::Template carfire;                        // the wreck's fire
+  engine::Template carfire;  // the wreck's fire
   Clip CoinSound, FinishFireWorksSND, scorecount, carexplode, carburning;
 
   // ---- level rules

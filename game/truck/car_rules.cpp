@@ -12,11 +12,11 @@ namespace game::older {
 
 namespace {
 constexpr TruckRow kRows[] = {
-    {1.5f, 1.35f, 1.0f, 1000, 5500, 1400, 1500, 4500},   {1.55f, 1.4f, 1.05f, 1100, 5700, 1500, 1700, 4700},
-    {1.6f, 1.46f, 1.1f, 1200, 5900, 1600, 1900, 4900},   {1.65f, 1.52f, 1.15f, 1300, 6100, 1700, 2100, 5100},
-    {1.7f, 1.59f, 1.2f, 1400, 6300, 1800, 2300, 5300},   {1.75f, 1.66f, 1.25f, 1500, 6500, 1900, 2500, 5500},
-    {1.8f, 1.74f, 1.3f, 1600, 6700, 2000, 2700, 5700},   {1.85f, 1.8f, 1.35f, 1800, 6900, 2100, 2900, 5900},
-    {1.9f, 1.86f, 1.4f, 2000, 7100, 2200, 3100, 6100},   {1.95f, 1.92f, 1.45f, 2200, 7300, 2400, 3300, 6300},
+    {1.5f, 1.35f, 1.0f, 1000, 5500, 1400, 1500, 4500}, {1.55f, 1.4f, 1.05f, 1100, 5700, 1500, 1700, 4700},
+    {1.6f, 1.46f, 1.1f, 1200, 5900, 1600, 1900, 4900}, {1.65f, 1.52f, 1.15f, 1300, 6100, 1700, 2100, 5100},
+    {1.7f, 1.59f, 1.2f, 1400, 6300, 1800, 2300, 5300}, {1.75f, 1.66f, 1.25f, 1500, 6500, 1900, 2500, 5500},
+    {1.8f, 1.74f, 1.3f, 1600, 6700, 2000, 2700, 5700}, {1.85f, 1.8f, 1.35f, 1800, 6900, 2100, 2900, 5900},
+    {1.9f, 1.86f, 1.4f, 2000, 7100, 2200, 3100, 6100}, {1.95f, 1.92f, 1.45f, 2200, 7300, 2400, 3300, 6300},
     {2.0f, 1.99f, 1.5f, 2400, 7500, 2500, 3500, 6500},
 };
 
@@ -65,8 +65,8 @@ float calc_engine(DriveState& s, const EngineTune& t, float dt, bool shifts) {
     return 0;
   }
   if (shifts) automatic_transmission(s, t);
-  const float ratio = t.gearRatios[static_cast<std::size_t>(engine::math::clamp(
-      static_cast<float>(s.gear), 0, static_cast<float>(t.gearRatios.size() - 1)))];
+  const float ratio = t.gearRatios[static_cast<std::size_t>(
+      engine::math::clamp(static_cast<float>(s.gear), 0, static_cast<float>(t.gearRatios.size() - 1)))];
   s.engineRPM = std::max(s.wheelRPM * ratio * t.finalDriveRatio, static_cast<float>(t.minRPM));
   if (s.engineRPM >= static_cast<float>(t.maxRPM)) return 0;
   return ratio * t.finalDriveRatio / t.wheelRadius * torque_curve(s.engineRPM, t.maxRPM) * s.motor *
@@ -162,9 +162,7 @@ bool airborne_due(float distanceToGround, bool flying, float now, float nextFire
   return distanceToGround >= 10 && flying && now > nextFire && flue;
 }
 
-int airborne_pay(float distanceToGround) {
-  return static_cast<int>(std::min(distanceToGround * 30.0f, 2.0e9f));
-}
+int airborne_pay(float distanceToGround) { return static_cast<int>(std::min(distanceToGround * 30.0f, 2.0e9f)); }
 
 bool tipped(float roll) { return roll > 80 && roll < 280; }
 

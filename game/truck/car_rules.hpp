@@ -42,8 +42,8 @@ struct EngineTune {
 struct DriveState {
   float motor = 0, brake = 0, handbrake = 0, steer = 0;  // motor, brake, handbrake 0..1; steer -1..1
   float engineRPM = 0, wheelRPM = 0;
-  int gear = 1;  // 0 reverse
-  float rev = 1;  // sign of the motion along the drive direction
+  int gear = 1;                         // 0 reverse
+  float rev = 1;                        // sign of the motion along the drive direction
   float cornerSlip = 0, steerVelo = 0;  // steerVelo: yaw rate, radians per step
   bool onGround = false;
 };

@@ -33,8 +33,7 @@ bool RoomJoiner::Join() {
   engine::services::Multiplayer* mp = engine::services::current().multiplayer.get();
   if (!mp) return false;
   const bool joined = mp->join_room(RoomName);
-  if (!joined)
-    engine::log::warning("RoomJoiner: could not join the room \"" + engine::escape_control(RoomName) + "\"");
+  if (!joined) engine::log::warning("RoomJoiner: could not join the room \"" + engine::escape_control(RoomName) + "\"");
   return joined;
 }
 

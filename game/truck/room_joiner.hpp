@@ -18,8 +18,8 @@ class RoomJoiner final : public engine::Behaviour {
   engine::Ref<engine::ui::Label> PlayerName;
   engine::Ref<engine::ui::Sprite> DifficultySprite;
   engine::Ref<engine::ui::Label> DifficultyLabel;
-  int CurCar = 0;      // the stored `MyPatrol`, 0 when absent
-  int CarRating = 0;   // the player's own rating, already / 10
+  int CurCar = 0;     // the stored `MyPatrol`, 0 when absent
+  int CarRating = 0;  // the player's own rating, already / 10
   std::string OpponentName;
 
   void awake() override;

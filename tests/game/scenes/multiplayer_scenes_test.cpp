@@ -15,10 +15,10 @@
 #include "game/common/layers.hpp"
 #include "game/level/car_deck.hpp"
 #include "game/scenes/registry.hpp"
-#include "game/truck/car.hpp"
-#include "game/truck/car_enemy_multiplayer.hpp"
 #include "game/truck/cameras/small_cameras.hpp"
 #include "game/truck/cameras/spring_follow_camera_multiplayer.hpp"
+#include "game/truck/car.hpp"
+#include "game/truck/car_enemy_multiplayer.hpp"
 
 namespace game::scenes {
 namespace {
@@ -93,8 +93,8 @@ TEST_F(MultiplayerSceneTest, AKeyHeldRunFliesOnceFinishesAndStoresThePayout) {
   EXPECT_TRUE(car->finished());
   EXPECT_FALSE(car->wrecked());
   EXPECT_GE(highest, 10);
-  EXPECT_EQ(car->cars, 1);        // the bus, counted at the set-up
-  EXPECT_EQ(Car::carsleft, 1);    // crushed, and paid once
+  EXPECT_EQ(car->cars, 1);      // the bus, counted at the set-up
+  EXPECT_EQ(Car::carsleft, 1);  // crushed, and paid once
   seconds(8);
   EXPECT_GT(Car::Cash, 1000 + 300 + 20);  // coins, the award and the glass
   // The level controller's payout is what is stored: the cash before and the total it showed.

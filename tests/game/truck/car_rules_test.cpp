@@ -61,7 +61,8 @@ TEST(OlderEngine, TorqueCurveAndNoForceAtOrAboveMaxRPM) {
     bool force;
   };
   // Gear 1: engine rpm = wheel rpm x 2.66 x 3.4.
-  const Case cases[] = {{0, true}, {500, true}, {5499.0f / 9.044f, true}, {5500.0f / 9.044f + 0.01f, false}, {2000, false}};
+  const Case cases[] = {
+      {0, true}, {500, true}, {5499.0f / 9.044f, true}, {5500.0f / 9.044f + 0.01f, false}, {2000, false}};
   for (const Case& c : cases) {
     DriveState s;
     s.onGround = true;
@@ -188,9 +189,9 @@ TEST(OlderSteering, YawRateApproachesItsTargetWithinTheLimit) {
       {{0, 0, -10}, 1, 0, 0, 1, (15.0f / 21 + 1) * 0.02f * 0.02f},  // one rate-of-change step
       {{0, 0, -10}, 1, 0, 0, 200, 0.02f * p10 * 0.5f},              // settles on the target
       {{0, 0, -10}, -1, 0, 0, 200, -0.02f * p10 * 0.5f},
-      {{0, 0, -0.05f}, 1, 0, 0.01f, 200, 0},                        // too slow to steer
-      {{0, 0, -200}, 1, 0, 0, 2000, 2 * 0.02f * (1 - 0.7f)},        // held at the limit, full slip
-      {{0, 0, -10}, 1, 1, 0, 400, 5 * 0.02f * p10 * 0.5f},          // the handbrake's fivefold
+      {{0, 0, -0.05f}, 1, 0, 0.01f, 200, 0},                  // too slow to steer
+      {{0, 0, -200}, 1, 0, 0, 2000, 2 * 0.02f * (1 - 0.7f)},  // held at the limit, full slip
+      {{0, 0, -10}, 1, 1, 0, 400, 5 * 0.02f * p10 * 0.5f},    // the handbrake's fivefold
   };
   for (const Case& c : cases) {
     DriveState s;
@@ -229,8 +230,8 @@ TEST(OlderTilt, OnlyAboveTheThresholdAndInTheAir) {
     bool onGround;
     std::optional<float> pitch;
   };
-  const Case cases[] = {{0.01f, false, std::nullopt}, {-0.5f, false, std::nullopt}, {0.2f, false, 1.0f},
-                        {0.2f, true, std::nullopt}};
+  const Case cases[] = {
+      {0.01f, false, std::nullopt}, {-0.5f, false, std::nullopt}, {0.2f, false, 1.0f}, {0.2f, true, std::nullopt}};
   for (const Case& c : cases) EXPECT_EQ(air_pitch(c.tilt, c.onGround), c.pitch) << c.tilt;
 }
 
@@ -240,8 +241,7 @@ TEST(OlderClock, RollsOverAndCountsHours) {
     float elapsed;
     int seconds, minutes, hours;
   };
-  const Step steps[] = {{0.01f, 0, 0, 0},    {59.99f, 59, 0, 0}, {60.4f, 60, 1, 0},       {60.42f, 0, 1, 0},
-                        {65.2f, 5, 1, 0}};
+  const Step steps[] = {{0.01f, 0, 0, 0}, {59.99f, 59, 0, 0}, {60.4f, 60, 1, 0}, {60.42f, 0, 1, 0}, {65.2f, 5, 1, 0}};
   for (const Step& s : steps) {
     clock_step(c, s.elapsed);
     EXPECT_EQ(c.seconds, s.seconds) << s.elapsed;
@@ -265,9 +265,8 @@ TEST(OlderFinish, BonusMyvalueAndStars) {
   const Case cases[] = {
       {10, 10, {20, 0, 0}, 5000, 100, 3}, {10, 10, {5, 1, 0}, 1538, 100, 3},  // 1:05 divides by 65
       {10, 10, {60, 1, 0}, 1666, 100, 3},                                     // the roll-over step
-      {9, 10, {20, 0, 0}, 0, 90, 1},      {11, 10, {20, 0, 0}, 5000, 110, 2},
-      {22, 10, {20, 0, 0}, 10000, 220, 2}, {94, 100, {20, 0, 0}, 0, 94, 2},
-      {93, 100, {20, 0, 0}, 0, 93, 1},    {99, 100, {20, 0, 0}, 0, 99, 2},
+      {9, 10, {20, 0, 0}, 0, 90, 1},      {11, 10, {20, 0, 0}, 5000, 110, 2}, {22, 10, {20, 0, 0}, 10000, 220, 2},
+      {94, 100, {20, 0, 0}, 0, 94, 2},    {93, 100, {20, 0, 0}, 0, 93, 1},    {99, 100, {20, 0, 0}, 0, 99, 2},
       {5, 0, {20, 0, 0}, 0, 0, 1},        {10, 10, {0, 0, 0}, 0, 100, 3},
   };
   for (const Case& c : cases) {
@@ -285,21 +284,28 @@ TEST(OlderAirborne, DueOnlyHighFlyingPastTheWaitAndAfterAWheelDown) {
     float now, nextFire;
     bool flue, due;
   };
-  const Case cases[] = {{10, true, 5, 4, true, true},   {9.99f, true, 5, 4, true, false}, {12, false, 5, 4, true, false},
-                        {12, true, 4, 4, true, false},  {12, true, 5, 4, false, false}};
-  for (const Case& c : cases)
-    EXPECT_EQ(airborne_due(c.height, c.flying, c.now, c.nextFire, c.flue), c.due) << c.height;
+  const Case cases[] = {{10, true, 5, 4, true, true},
+                        {9.99f, true, 5, 4, true, false},
+                        {12, false, 5, 4, true, false},
+                        {12, true, 4, 4, true, false},
+                        {12, true, 5, 4, false, false}};
+  for (const Case& c : cases) EXPECT_EQ(airborne_due(c.height, c.flying, c.now, c.nextFire, c.flue), c.due) << c.height;
   EXPECT_EQ(airborne_pay(10), 300);
   EXPECT_EQ(airborne_pay(12.34f), 370);
 }
 
 TEST(OlderRules, TippedRangeAndLevelNumbers) {
-  const std::pair<float, bool> rolls[] = {{0, false},    {80, false},  {80.1f, true}, {180, true},
+  const std::pair<float, bool> rolls[] = {{0, false},     {80, false},  {80.1f, true}, {180, true},
                                           {279.9f, true}, {280, false}, {350, false}};
   for (const auto& [roll, t] : rolls) EXPECT_EQ(tipped(roll), t) << roll;
-  const std::pair<const char*, std::optional<int>> names[] = {
-      {"Scene01", 1},          {"Scene09", 9},       {"Scene010", 10},         {"Scene021", 21},
-      {"Scene10", std::nullopt}, {"Scene022", std::nullopt}, {"Scene01Tether", std::nullopt}, {"", std::nullopt}};
+  const std::pair<const char*, std::optional<int>> names[] = {{"Scene01", 1},
+                                                              {"Scene09", 9},
+                                                              {"Scene010", 10},
+                                                              {"Scene021", 21},
+                                                              {"Scene10", std::nullopt},
+                                                              {"Scene022", std::nullopt},
+                                                              {"Scene01Tether", std::nullopt},
+                                                              {"", std::nullopt}};
   for (const auto& [name, n] : names) EXPECT_EQ(level_number(name), n) << name;
 }
 
@@ -323,9 +329,12 @@ TEST(ReplicaText, SevenNumbersPoseTheReplica) {
 }
 
 TEST(ReplicaText, AnythingButSevenFiniteNumbersHasNoValue) {
-  const char* bad[] = {"0,2.5,100,0,12,0",      "0,2.5,100,0,12,0,1,5", "0,2.5,,0,12,0,1", "0,2.5,100,0,12,0,",
-                       "0,2.5,far,0,12,0,1",    "0,2.5,nan,0,12,0,1",   "0,2.5,inf,0,12,0,1", "0,2.5,1e39,0,12,0,1",
-                       "0,2.5,100,0,12,0,1x",   "",                     "0;2.5;100;0;12;0;1", "0,2,5,100,0,12,0,1",
+  const char* bad[] = {"0,2.5,100,0,12,0",      "0,2.5,100,0,12,0,1,5",
+                       "0,2.5,,0,12,0,1",       "0,2.5,100,0,12,0,",
+                       "0,2.5,far,0,12,0,1",    "0,2.5,nan,0,12,0,1",
+                       "0,2.5,inf,0,12,0,1",    "0,2.5,1e39,0,12,0,1",
+                       "0,2.5,100,0,12,0,1x",   "",
+                       "0;2.5;100;0;12;0;1",    "0,2,5,100,0,12,0,1",
                        "0,2.5,100,0,12,0,-inf", "0,2.5,100,0x1,12,0,1"};
   for (const char* t : bad) EXPECT_FALSE(parse_drivervalue(t)) << t;
 }
@@ -345,24 +354,34 @@ TEST(ReplicaText, PointDecimalsUnderACommaLocale) {
 }
 
 TEST(ReplicaText, MyCarsTakesAFiniteNumbersIntegerPart) {
-  const std::pair<const char*, std::optional<int>> cases[] = {
-      {"3.9", 3},  {"11", 11},          {"-1", -1},          {" 7 ", 7},          {"0", 0},
-      {"x", std::nullopt}, {"", std::nullopt}, {"nan", std::nullopt}, {"1e39", std::nullopt}, {"3,9", std::nullopt}};
+  const std::pair<const char*, std::optional<int>> cases[] = {{"3.9", 3},
+                                                              {"11", 11},
+                                                              {"-1", -1},
+                                                              {" 7 ", 7},
+                                                              {"0", 0},
+                                                              {"x", std::nullopt},
+                                                              {"", std::nullopt},
+                                                              {"nan", std::nullopt},
+                                                              {"1e39", std::nullopt},
+                                                              {"3,9", std::nullopt}};
   for (const auto& [text, row] : cases) EXPECT_EQ(parse_mycars(text), row) << text;
 }
 
 TEST(RoomRatings, OwnRatingAndDifficultyBands) {
-  const std::pair<std::optional<int>, int> own[] = {{std::nullopt, 250}, {0, 600}, {9, 800}, {10, 820},
-                                                    {14, 820},          {15, 250}, {-1, 250}};
+  const std::pair<std::optional<int>, int> own[] = {{std::nullopt, 250}, {0, 600},  {9, 800}, {10, 820},
+                                                    {14, 820},           {15, 250}, {-1, 250}};
   for (const auto& [patrol, rating] : own) EXPECT_EQ(own_rating(patrol), rating) << patrol.value_or(-99);
   struct Case {
     int opponent;
     const char* word;
     engine::Color colour;
   };
-  const Case cases[] = {{849, "Challenging", {1, 0, 1}}, {850, "Hard", engine::Color::yellow()},
-                        {900, "Very Hard", {0, 1, 1}},    {949, "Very Hard", {0, 1, 1}},
-                        {950, "Impossible", engine::Color::red()}, {5000, "Impossible", engine::Color::red()}};
+  const Case cases[] = {{849, "Challenging", {1, 0, 1}},
+                        {850, "Hard", engine::Color::yellow()},
+                        {900, "Very Hard", {0, 1, 1}},
+                        {949, "Very Hard", {0, 1, 1}},
+                        {950, "Impossible", engine::Color::red()},
+                        {5000, "Impossible", engine::Color::red()}};
   for (const Case& c : cases) {
     const auto d = difficulty(800, c.opponent);
     ASSERT_TRUE(d) << c.opponent;

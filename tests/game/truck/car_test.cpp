@@ -313,8 +313,8 @@ TEST_F(CarTest, TheFinishTallyReportsRowByRowOnceAndStops) {
     float at;
     int value;
   };
-  const Row rows[] = {{"ShowGameOverBack", 1, 0},     {"ShowCarsDestroyed", 1.5f, 10}, {"ShowCashEarned", 2, 100},
-                      {"ShowTotalTime", 2.5f, 0},     {"ShowBonus", 3, 100000 / 23},          {"GameWon", 3, 3}};
+  const Row rows[] = {{"ShowGameOverBack", 1, 0}, {"ShowCarsDestroyed", 1.5f, 10}, {"ShowCashEarned", 2, 100},
+                      {"ShowTotalTime", 2.5f, 0}, {"ShowBonus", 3, 100000 / 23},   {"GameWon", 3, 3}};
   for (const Row& r : rows) {
     ASSERT_EQ(deck->count(r.name), 1) << r.name;
     EXPECT_NEAR(deck->first(r.name)->time - t0, r.at, 0.04f) << r.name;

@@ -118,8 +118,8 @@ TEST_F(ReplicaTest, ABadTextKeepsTheLastGoodState) {
   EXPECT_NEAR(replica_object->transform().position().z, 40, 0.1f);
 
   say(msg::drivervalue, "1,3,50,0,5,0,1");
-  const char* bad[] = {"0,2.5,100,0,12,0", "0,2.5,100,0,12,0,1,1", "0,2.5,,0,12,0,1", "0,word,100,0,12,0,1",
-                       "0,2.5,nan,0,12,0,1", "0,2.5,inf,0,12,0,1", "0,2.5,1e39,0,12,0,1", ""};
+  const char* bad[] = {"0,2.5,100,0,12,0",   "0,2.5,100,0,12,0,1,1", "0,2.5,,0,12,0,1",     "0,word,100,0,12,0,1",
+                       "0,2.5,nan,0,12,0,1", "0,2.5,inf,0,12,0,1",   "0,2.5,1e39,0,12,0,1", ""};
   for (const char* t : bad) {
     say(msg::drivervalue, t);
     EXPECT_EQ(replica->gotposition, Vec3(older::kReplicaLaneX, 3, 50)) << t;
@@ -131,7 +131,7 @@ TEST_F(ReplicaTest, ABadTextKeepsTheLastGoodState) {
 TEST_F(ReplicaTest, MyCarsPicksTheRowAndTheSkinWithinTheirRanges) {
   struct Case {
     const char* text;
-    int maxRPM;      // 6000: no table row applied
+    int maxRPM;  // 6000: no table row applied
     bool new_skin;
   };
   const Case cases[] = {{"x", 6000, false}, {"-1", 6000, false}, {"11", 6000, false}, {"3.9", 6100, true}};
@@ -190,8 +190,10 @@ TEST_F(RoomJoinerTest, GradesTheOpponentAgainstTheOwnRating) {
     const char* word;
     engine::Color colour;
   };
-  const Case cases[] = {{849, "Challenging", {1, 0, 1}}, {850, "Hard", engine::Color::yellow()},
-                        {900, "Very Hard", {0, 1, 1}},    {950, "Impossible", engine::Color::red()},
+  const Case cases[] = {{849, "Challenging", {1, 0, 1}},
+                        {850, "Hard", engine::Color::yellow()},
+                        {900, "Very Hard", {0, 1, 1}},
+                        {950, "Impossible", engine::Color::red()},
                         {800, "Impossible", engine::Color::red()}};  // not stronger: as it was
   RoomJoiner* r = entry(e);
   e.step(0);
