@@ -49,7 +49,9 @@ constexpr float kStartY = 2.6f;  // the trucks' roots at the start, dropped onto
 constexpr float kWheelX = 2.1f, kWheelZ = 2.8f, kWheelY = -0.5f;  // wheel models on the root
 constexpr float kWheelRadius = 1.35f;                             // the model's, as the table's row 0 collider
 constexpr int kSkins = 11;
-constexpr Vec3 kCameraPlace{-34, 8, 5};
+// High and pitched down, so the replica waiting beside the player's truck shows above it.
+constexpr Vec3 kCameraPlace{-34, 15, 5};
+constexpr float kCameraPitch = 20;
 constexpr float kBusKickers[] = {-14};  // the kickers' feet: the bus is met at about 15 m/s
 
 // A pickup body in white boxes that takes a skin, about 4 x 8.4 m, its hood toward local +z.
@@ -272,7 +274,7 @@ void build_multiplayer_level(engine::Engine& e) {
   if (rig.camera) {
     // From the player's side of the track, so the player's truck stands in front of the replica;
     // far enough out for trucks of this size. The follow keeps this x and y.
-    rig.camera->transform().set_position_and_rotation(kCameraPlace, engine::math::euler(8, 90, 0));
+    rig.camera->transform().set_position_and_rotation(kCameraPlace, engine::math::euler(kCameraPitch, 90, 0));
     rig.camera->tag = "MainCamera";
     if (auto* cam = rig.camera->get_component<engine::Camera>()) cam->field_of_view = 50;
   }
