@@ -138,6 +138,10 @@ engine::Routine SellectControlDeck::ShowSelect2() { return engine::ui::fade_and_
 
 engine::Routine SellectControlDeck::ShowMenu() { return engine::ui::fade_and_load(std::string(scene::SellectMode)); }
 
+void SellectControlDeck::loadmultiplayer() { start_routine("ShowRoomList", ShowRoomList()); }
+
+engine::Routine SellectControlDeck::ShowRoomList() { return engine::ui::fade_and_load(std::string(scene::RoomList)); }
+
 void SellectControlDeck::update() {
   if (engine::Time::time() > timer && shown(internetmessage)) set_shown(internetmessage, false);
 

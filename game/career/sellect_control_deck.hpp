@@ -57,6 +57,8 @@ class SellectControlDeck : public engine::Behaviour, public handoff::SellectCont
   void loadselect();
   // Back: "SellectMode".
   void loadmenu();
+  // Multiplayer: the same fade and wait as Back, then the room list "RoomList".
+  void loadmultiplayer();
 
   // Marker of state 1 to 9 (null outside).
   engine::ui::Sprite* marker(int state) const;
@@ -72,6 +74,7 @@ class SellectControlDeck : public engine::Behaviour, public handoff::SellectCont
   void first_opening(int state);
   engine::Routine ShowSelect2();
   engine::Routine ShowMenu();
+  engine::Routine ShowRoomList();
 };
 
 }  // namespace game

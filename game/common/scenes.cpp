@@ -79,7 +79,7 @@ std::vector<ListedScene> make_build_list() {
   for (std::string_view name : {ARace01, ARace02, ARace03, ANature01, ANature02, ANature03, RacingStreetScene01,
                                 RacingStreetScene02, RacingStreetScene03})
     list.push_back({std::string(name), index++});
-  for (std::string_view name : {OlderSplash, OlderShowroom, OlderGarage, Shop})
+  for (std::string_view name : {OlderSplash, OlderShowroom, OlderGarage, Shop, RoomList})
     list.push_back({std::string(name), index++});
   return list;
 }

@@ -9,7 +9,7 @@
 //   10-45 the slot levels, career, racing, jam, free style, states 1 to 9 each;
 //   46-81 the event levels in the same order; 82-90 ARace01-03, ANature01-03,
 //   RacingStreetScene01-03; 91 "OlderSplash", 92 "OlderShowroom", 93 "OlderGarage", 94 "Shop";
-//   95-99 later screens; 100 on test scenes.
+//   95 "RoomList"; 96-99 later screens; 100 on test scenes.
 // The menu music keeper survives a load only when it was created in a scene below index 6.
 #pragma once
 
@@ -61,6 +61,9 @@ inline constexpr std::string_view OlderGarage = "OlderGarage";
 inline constexpr int OlderGarageIndex = 93;
 inline constexpr std::string_view Shop = "Shop";  // the power-up shop
 inline constexpr int ShopIndex = 94;
+// The multiplayer room list, reached from "Multiplayer" on "Sellect".
+inline constexpr std::string_view RoomList = "RoomList";
+inline constexpr int RoomListIndex = 95;
 inline constexpr int FirstTestSceneIndex = 100;
 // The slot screen's scene before a launch picks one, and for a state outside 1 to 9.
 inline constexpr std::string_view DefaultLevel = "Scene01";
@@ -96,7 +99,7 @@ struct ListedScene {
   int index;
 };
 
-// Every scene of the build list in index order (0 to 94; test scenes are not on it).
+// Every scene of the build list in index order (0 to 95; test scenes are not on it).
 const std::vector<ListedScene>& build_list();
 
 // The list's index of a scene; none for a name not on the list (test scenes included).

@@ -169,7 +169,7 @@ void CarDeck::start() {
   carsleft = 0;
   cars = static_cast<int>(engine().find_all_with_tag(tag::Cars).size());
 
-  GetSlotPrize();
+  if (!StakesNothing) GetSlotPrize();
 
   if (IsRacing) {
     for (const Object& o : DashToDisable) show(o, false);

@@ -104,6 +104,9 @@ class CarDeck : public engine::Behaviour, public RaceFinishReceiver {
   Animator GameOverTotalAnim;
   bool GoToLevelUpScene = false;
   int CurPrize = 0;
+  // Scene value: a level that stakes no prize and keeps no result (the multiplayer level): no
+  // slot prize is read, "GameWon" stores no result or event flag, and no video is offered.
+  bool StakesNothing = false;
   int WhichSlot = 0;
   Label PrizeLabel;
   Label FlipsLabel, BackFlipsLabel;

@@ -36,6 +36,7 @@ void CarDeck::pop(const Label& label) {
 }
 
 bool CarDeck::offer_ready() const {
+  if (StakesNothing) return false;
   const auto& video = engine::services::current().video;
   return video && (video->is_plain_ready() || video->is_ready(engine::services::kRewardedPlacement));
 }
@@ -70,7 +71,8 @@ void CarDeck::GameWon(int stars) {
   const level::GameWonResult r = level::game_won(in);
   PlayerPos = r.PlayerPos;
   if (r.Won) Won = *r.Won;
-  for (const level::KeyWrite& w : r.writes) prefs.set_int(w.key, w.value);
+  if (!StakesNothing)
+    for (const level::KeyWrite& w : r.writes) prefs.set_int(w.key, w.value);
   for (const std::string& line : r.log) engine::log::debug(line);
   switch (r.result) {
     case level::RaceResultKind::Won:

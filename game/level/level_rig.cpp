@@ -20,6 +20,7 @@
 #include "game/level/level_pedals.hpp"
 #include "game/truck/cameras/spring_follow_camera.hpp"
 #include "game/truck/cameras/spring_follow_camera_event.hpp"
+#include "game/truck/cameras/spring_follow_camera_multiplayer.hpp"
 #include "game/truck/cameras/tork_car_camera.hpp"
 #include "game/truck/tork_car_controller_v2.hpp"
 #include "game/truck/truck_effects.hpp"
@@ -128,7 +129,7 @@ engine::GameObject* make_chase_camera(engine::Engine& engine, engine::GameObject
 }
 
 engine::GameObject* make_camera(engine::Engine& engine, engine::GameObject* truck, LevelCamera kind,
-                                SpringFollowCamera*& follow) {
+                                SpringFollowCamera*& follow, SpringFollowCameraMultiPlayer*& multiplayer) {
   engine::GameObject* camera = engine.create_object("FollowCamera");
   const engine::Vec3 at = truck ? truck->transform().position() : engine::Vec3(0);
   camera->transform().set_position({kCameraDistance, at.y + kCameraHeight, at.z});
@@ -139,6 +140,16 @@ engine::GameObject* make_camera(engine::Engine& engine, engine::GameObject* truc
   body->set_is_kinematic(true);
   body->set_use_gravity(false);
   camera->add_component<engine::AudioSource>()->play_on_awake = false;
+  if (kind == LevelCamera::MultiPlayer) {
+    multiplayer = camera->add_component<SpringFollowCameraMultiPlayer>();
+    multiplayer->target = truck;
+    multiplayer->distance = kCameraDistance;
+    multiplayer->height = kCameraHeight;
+    // The level controller made below pays the level's total at the finish: its payout is the
+    // stored cash, not the truck's own run cash.
+    multiplayer->StoreCash = false;
+    return camera;
+  }
   if (kind == LevelCamera::Event)
     follow = camera->add_component<SpringFollowCameraEvent>();
   else
@@ -166,7 +177,7 @@ LevelRig add_level_rig(engine::Engine& engine, engine::GameObject* truck, LevelC
     if (!engine.find_object_of_type<engine::ui::ScreenFader>(true)) engine::ui::make_screen_fader(engine, !event_city);
 
     rig.camera = camera == LevelCamera::Chase ? make_chase_camera(engine, truck, rig.chase)
-                                              : make_camera(engine, truck, camera, rig.follow);
+                                              : make_camera(engine, truck, camera, rig.follow, rig.multiplayer);
 
     const engine::ui::UiRootParts ui = engine::ui::make_ui_root(engine);
     rig.hud = &ui.root->game_object();

@@ -13,18 +13,20 @@ namespace game {
 class CarDeck;
 class PedalKeys;
 class SpringFollowCamera;
+class SpringFollowCameraMultiPlayer;
 class TorkCarCamera;
 class TorkMobileButtons;
 
 // What add_level_rig() made.
 struct LevelRig {
-  engine::GameObject* camera = nullptr;  // the level camera's object
-  SpringFollowCamera* follow = nullptr;  // the side view (the event levels' kind too), or none
-  TorkCarCamera* chase = nullptr;        // the arenas' chase camera, or none
-  engine::GameObject* hud = nullptr;     // the display's UI root
-  engine::Transform* widgets = nullptr;  // where the display's widgets go (under the UI camera)
-  CarDeck* deck = nullptr;               // on the truck
-  TorkMobileButtons* buttons = nullptr;  // the pedals' holder
+  engine::GameObject* camera = nullptr;                  // the level camera's object
+  SpringFollowCamera* follow = nullptr;                  // the side view (the event levels' kind too), or none
+  TorkCarCamera* chase = nullptr;                        // the arenas' chase camera, or none
+  SpringFollowCameraMultiPlayer* multiplayer = nullptr;  // the multiplayer level's, or none
+  engine::GameObject* hud = nullptr;                     // the display's UI root
+  engine::Transform* widgets = nullptr;                  // where the display's widgets go (under the UI camera)
+  CarDeck* deck = nullptr;                               // on the truck
+  TorkMobileButtons* buttons = nullptr;                  // the pedals' holder
   PedalKeys* pedal_keys = nullptr;
 };
 

@@ -12,6 +12,7 @@
 #include "game/scenes/detail/kit_test_scenes.hpp"
 #include "game/scenes/detail/level_up_scene.hpp"
 #include "game/scenes/detail/menu_scene.hpp"
+#include "game/scenes/detail/multiplayer_scenes.hpp"
 #include "game/scenes/detail/older_scenes.hpp"
 #include "game/scenes/detail/race_scene.hpp"
 #include "game/scenes/detail/slot_scene.hpp"
@@ -45,6 +46,8 @@ void register_scenes(engine::SceneRegistry& registry) {
   register_listed_scene(registry, scene::OlderShowroom, scenes::build_older_showroom);
   register_listed_scene(registry, scene::OlderGarage, scenes::build_older_garage);
   register_listed_scene(registry, scene::Shop, scenes::build_shop);
+  register_listed_scene(registry, scene::RoomList, scenes::build_room_list);
+  register_listed_scene(registry, scene::Scene01Tether, scenes::build_multiplayer_level);
 
   // The nine career levels, "Scene01" .. "Scene9", at their places on the list.
   for (int state = 1; state <= 9; ++state)
@@ -77,6 +80,7 @@ void register_scenes(engine::SceneRegistry& registry) {
   registry.add("KitTest", kFirstTestSceneIndex + 4, scenes::build_kit_test);
   registry.add("DestructionTest", kFirstTestSceneIndex + 5, scenes::build_destruction_test);
   registry.add("EffectsTest", kFirstTestSceneIndex + 6, scenes::build_effects_test);
+  registry.add("ViewerTest", kFirstTestSceneIndex + 7, scenes::build_viewer_test);
   registry.add("Sellect2Loading", kFirstTestSceneIndex + 10, scenes::build_sellect2_loading);
 }
 

@@ -138,8 +138,9 @@ void build_sellect(engine::Engine& engine) {
 
   ui::Button* back = add_button(top, "Back", {{110, 45}, {220, 90}, Anchor::BottomLeft}, "Back", atlas, "Grey", 36);
   back->bind(deck, &SellectControlDeck::loadmenu);
-  // Bound to nothing until the multiplayer room list is built.
-  add_button(top, "Multiplayer", {{-160, 45}, {320, 90}, Anchor::BottomRight}, "Multiplayer", atlas, "Blue", 34);
+  ui::Button* multiplayer = add_button(top, "Multiplayer", {{-160, 45}, {320, 90}, Anchor::BottomRight}, "Multiplayer",
+                                       atlas, "Blue", 34);
+  multiplayer->bind(deck, &SellectControlDeck::loadmultiplayer);
 
   ui::Panel* message = add_panel(top, "internetmessage", {{-160, 150}, {780, 80}, Anchor::Bottom}, {0, 0, 0, 0.8f});
   message->depth = 30;

@@ -58,7 +58,7 @@ TEST(BuildList, NoNameOrIndexTwiceAndTheIndexesRunWithoutGaps) {
     EXPECT_EQ(s.index, expected++) << s.name;
     EXPECT_EQ(build_index(s.name), s.index);
   }
-  EXPECT_EQ(expected, ShopIndex + 1);  // 0 to 94 taken, 95 to 99 free for later screens
+  EXPECT_EQ(expected, RoomListIndex + 1);  // 0 to 95 taken, 96 to 99 free for later screens
 }
 
 TEST(BuildList, IndexesOfTheRoadTheLevelsAndTheEvents) {
@@ -97,6 +97,7 @@ TEST(BuildList, IndexesOfTheRoadTheLevelsAndTheEvents) {
       {"OlderShowroom", 92},
       {"OlderGarage", 93},
       {"Shop", 94},
+      {"RoomList", 95},
       // Not on the list: test scenes, misspelt or foreign names.
       {"DriveTest", std::nullopt},
       {"Scene1", std::nullopt},

@@ -126,7 +126,9 @@ TEST_F(MenuExtras, ADragOverTheTruckEndingOnBackTurnsTheTruckAndPressesNothing) 
 }
 
 TEST_F(MenuExtras, TheMenuMusicPlaysOnceThroughEveryLaterScene) {
+  // Index 9 is the multiplayer level; a stand-in takes its place in a registry without it.
   if (!registry.by_index(9)) registry.add("StandIn9", 9, [](engine::Engine&) {});
+  const std::string nine = registry.by_index(9)->name;
   open_menu();
   ASSERT_EQ(music().size(), 1u);
   MenuMusicControl* kept = music()[0];
@@ -134,7 +136,8 @@ TEST_F(MenuExtras, TheMenuMusicPlaysOnceThroughEveryLaterScene) {
   ASSERT_NE(source, nullptr);
   EXPECT_TRUE(source->is_playing());
   EXPECT_TRUE(source->loop());
-  for (const char* scene : {"SellectMode", "StandIn9", "DriveTest", "Menu", "Sellect", "Menu"}) {
+  for (const std::string& scene : {std::string("SellectMode"), nine, std::string("DriveTest"), std::string("Menu"),
+                                   std::string("Sellect"), std::string("Menu")}) {
     ASSERT_TRUE(e.load_scene(scene)) << scene;
     e.run_for(0.1f, kFrame);
     ASSERT_EQ(music().size(), 1u) << scene;
