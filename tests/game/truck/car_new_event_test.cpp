@@ -21,12 +21,21 @@
 namespace game {
 namespace {
 
-#define EVENT_MESSAGES(X)                                                                                  \
-  X(GotCash)                                                                                               \
-  X(SmashedParts)                                                                                          \
-  X(PassedGate)                                                                                            \
-  X(CloseUp) X(JumpingRamp) X(GameWon) X(ShowGameOverBack) X(RemoveUI) X(LookAtMe) X(GameOver) X(SinkGate) \
-      X(DisableWheelsFlyStuff)
+// clang-format off
+#define EVENT_MESSAGES(X) \
+  X(GotCash) \
+  X(SmashedParts) \
+  X(PassedGate) \
+  X(CloseUp) \
+  X(JumpingRamp) \
+  X(GameWon) \
+  X(ShowGameOverBack) \
+  X(RemoveUI) \
+  X(LookAtMe) \
+  X(GameOver) \
+  X(SinkGate) \
+  X(DisableWheelsFlyStuff)
+// clang-format on
 
 class Log final : public engine::Behaviour {
  public:
