@@ -250,7 +250,9 @@ class Engine {
   std::vector<std::unique_ptr<InvokeRecord>> invokes_;
   std::vector<DelayedDestroy> delayed_destroys_;
   std::vector<EngineSystem*> systems_;
-  std::vector<std::pair<std::type_index, std::unique_ptr<EngineState>>> states_;
+  // By the address of the type's type_info: the one look-up per call compares addresses first,
+  // and names (a string compare each) only when none matched.
+  std::vector<std::pair<const std::type_info*, std::unique_ptr<EngineState>>> states_;
   std::vector<Ref<GameObject>> kept_;
   std::string scene_name_;
   int scene_index_ = -1;
@@ -284,10 +286,12 @@ GameObject* instantiate(const Template& t, const Vec3& position, const Quat& rot
 template <class T>
 T& Engine::state() {
   static_assert(std::is_base_of_v<EngineState, T>);
-  const std::type_index key(typeid(T));
+  const std::type_info& key = typeid(T);
   for (auto& [type, s] : states_)
-    if (type == key) return static_cast<T&>(*s);
-  states_.emplace_back(key, std::make_unique<T>());
+    if (type == &key) return static_cast<T&>(*s);
+  for (auto& [type, s] : states_)
+    if (*type == key) return static_cast<T&>(*s);
+  states_.emplace_back(&key, std::make_unique<T>());
   return static_cast<T&>(*states_.back().second);
 }
 

@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/math.hpp"
@@ -450,8 +451,12 @@ T* GameObject::add_component(Args&&... args) {
 template <class T>
 T* GameObject::get_component() const {
   for (const auto& c : components_)
-    if (!c->destroy_marked_)
+    if (!c->destroy_marked_) {
+      // A component of exactly T needs no walk through the class tree.
+      if constexpr (std::is_base_of_v<Behaviour, T>)
+        if (&typeid(*c) == &typeid(T)) return static_cast<T*>(c.get());
       if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    }
   return nullptr;
 }
 

@@ -133,7 +133,10 @@ void BlobWhileNoShadowMap::start() {
 }
 
 void BlobWhileNoShadowMap::late_update() {
-  auto* r = game_object().get_component<engine::MeshRenderer>();
+  // The renderer is looked up again only once the one held is gone, so a renderer added later
+  // is still picked up without a search through the components every frame.
+  engine::MeshRenderer* r = renderer_.get();
+  if (!r) renderer_ = r = game_object().get_component<engine::MeshRenderer>();
   if (!r) return;
   const engine::Light* l = sun.get();
   r->set_enabled(!(l && l->draws_shadows()));

@@ -14,6 +14,10 @@
 #include "engine/core/engine.hpp"
 #include "engine/render/light.hpp"
 
+namespace engine {
+class MeshRenderer;
+}
+
 namespace game::scenes {
 
 // A state's mood: what its volumes ease the noise, the bloom's tint and the fog toward.
@@ -58,6 +62,9 @@ class BlobWhileNoShadowMap final : public engine::Behaviour {
   engine::Ref<engine::Light> sun;
   void start() override;
   void late_update() override;
+
+ private:
+  engine::Ref<engine::MeshRenderer> renderer_;
 };
 
 // The scene's first directional light (its sun), or null.
