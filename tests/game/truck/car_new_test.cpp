@@ -20,6 +20,7 @@
 #include "game/common/keys.hpp"
 #include "game/common/messages.hpp"
 #include "game/common/tags.hpp"
+#include "tests/game/truck/message_recorder.hpp"
 
 namespace game {
 namespace {
@@ -60,40 +61,7 @@ TEST(CarNewValues, TheComponentAndItsValuesPartShareOneCashAndOneCount) {
 #define VALUED_MESSAGES(X) X(SmashedParts) X(SmashedCar) X(GotCash) X(Airborne) X(GameWon) X(TotalDamage)
 // clang-format on
 
-class Recorder final : public engine::Behaviour {
- public:
-  struct Entry {
-    std::string name;
-    int value = 0;
-    float time = 0;
-  };
-  Recorder() {
-#define REGISTER(N) on(#N, &Recorder::N);
-    PLAIN_MESSAGES(REGISTER)
-    VALUED_MESSAGES(REGISTER)
-#undef REGISTER
-  }
-#define PLAIN(N) \
-  void N() { got.push_back({#N, 0, engine::Time::time()}); }
-#define VALUED(N) \
-  void N(int v) { got.push_back({#N, v, engine::Time::time()}); }
-  PLAIN_MESSAGES(PLAIN)
-  VALUED_MESSAGES(VALUED)
-#undef PLAIN
-#undef VALUED
-
-  std::vector<Entry> got;
-  int count(std::string_view name) const {
-    int n = 0;
-    for (const Entry& e : got) n += e.name == name;
-    return n;
-  }
-  const Entry* first(std::string_view name) const {
-    for (const Entry& e : got)
-      if (e.name == name) return &e;
-    return nullptr;
-  }
-};
+MESSAGE_RECORDER(PLAIN_MESSAGES, VALUED_MESSAGES)
 
 class CarNewTest : public testing::Test {
  protected:
