@@ -153,14 +153,9 @@ void build_destruction_test(engine::Engine& e) {
   engine::ui::UiRootParts ui = engine::ui::make_ui_root(e);
   auto* help = engine::ui::add_widget<engine::ui::Label>(ui.parent(), "Help");
   help->anchor_to(engine::ui::Anchor::Bottom, {0, 24});
-  help->size = {1200, 34};
-  help->font_size = 20;
-  help->effect = engine::ui::TextEffect::Outline;
-  help->effect_color = Color(0, 0, 0, 0.8f);
-  help->set_text(choose_text(is_arabic,
-                             "Arrows: test car   R: reset it   Ctrl or click: throw a ball   click a blue box: push",
-                             "الأسهم: سيارة الاختبار   R: إعادتها   Ctrl أو نقرة: رمي كرة   انقر صندوقا أزرق: دفعه"));
-  if (is_arabic) help->arabic_form = engine::text::ArabicForm::Default;
+  show_keys_help(*help, {1200, 34}, is_arabic,
+                 "Arrows: test car   R: reset it   Ctrl or click: throw a ball   click a blue box: push",
+                 "الأسهم: سيارة الاختبار   R: إعادتها   Ctrl أو نقرة: رمي كرة   انقر صندوقا أزرق: دفعه");
 }
 
 }  // namespace game::scenes

@@ -235,14 +235,19 @@ void build_kit_test(engine::Engine& e) {
   keys->start = start;
 
   auto* help = engine::ui::add_widget<engine::ui::Label>(top, "Help", {0, 270});
-  help->size = {1100, 34};
-  help->font_size = 20;
-  help->effect = engine::ui::TextEffect::Outline;
-  help->effect_color = Color(0, 0, 0, 0.8f);
-  help->set_text(choose_text(is_arabic,
-                             "Arrows: gas and steering   Space: handbrake   Shift: nitro   E / Q: gear up / down",
-                             "الأسهم: الوقود والتوجيه   مسافة: فرامل اليد   شفت: نيترو   E / Q: رفع وخفض الغيار"));
-  if (is_arabic) help->arabic_form = engine::text::ArabicForm::Default;
+  show_keys_help(*help, {1100, 34}, is_arabic,
+                 "Arrows: gas and steering   Space: handbrake   Shift: nitro   E / Q: gear up / down",
+                 "الأسهم: الوقود والتوجيه   مسافة: فرامل اليد   شفت: نيترو   E / Q: رفع وخفض الغيار");
+}
+
+void show_keys_help(engine::ui::Label& help, engine::Vec2 size, bool is_arabic, std::string_view english,
+                    std::string_view arabic_text) {
+  help.size = size;
+  help.font_size = 20;
+  help.effect = engine::ui::TextEffect::Outline;
+  help.effect_color = Color(0, 0, 0, 0.8f);
+  help.set_text(choose_text(is_arabic, english, arabic_text));
+  if (is_arabic) help.arabic_form = engine::text::ArabicForm::Default;
 }
 
 }  // namespace game::scenes
