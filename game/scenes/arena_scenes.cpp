@@ -344,8 +344,13 @@ ArenaScene build_free_style_arena_scene(engine::Engine& e, int state) {
   add_kickers(e, state, out);
   add_explosions(e, out);
   dress(e, out, state, look, stands);
+  // The points to win that the controller keeps where its difficulty table has no column (states
+  // 4 to 9; it overwrites states 1 to 3): the "Recommended" column's 5 more a state, carried on.
+  if (out.rig.deck) out.rig.deck->RequiredPoints = free_style_points_to_win(state);
   return out;
 }
+
+int free_style_points_to_win(int state) { return 25 + 5 * std::max(1, state); }
 
 void build_race_arena(engine::Engine& e) { build_race_arena_scene(e, classify_level(e.scene_name()).state); }
 

@@ -45,6 +45,8 @@ ArenaScene build_race_arena_scene(engine::Engine& engine, int state);
 // over their lips; explosion triggers; the crowd round the long walls; the sticks; the chase
 // camera from the start; the level ends by the 3:00 clock.
 ArenaScene build_free_style_arena_scene(engine::Engine& engine, int state);
+// The free-style arena's own points to win for a state (30 in state 1 ... 70 in state 9).
+int free_style_points_to_win(int state);
 
 // The registered builders ("RacingArenaScene01".."03", "4".."9"; "FreeStyleArenaScene01"..).
 void build_race_arena(engine::Engine& engine);

@@ -217,6 +217,20 @@ TEST_F(ArenaScenes, AFreeStyleArenaEndsAtThreeMinutes) {
   EXPECT_TRUE(rules->RaceDone) << "the truck's free-style finish";
 }
 
+// States 1 to 3 take the points to win from the difficulty table (a stored 0 counts as "Normal");
+// from state 4 on the arena's own value shows, never "0/0", which would win with no points.
+TEST_F(ArenaScenes, AFreeStyleArenaShowsPointsToWinInEveryState) {
+  const struct {
+    int state;
+    const char* label;
+  } cases[] = {{1, "0/25"}, {3, "0/35"}, {4, "0/45"}, {6, "0/55"}, {9, "0/70"}};
+  for (const auto& c : cases) {
+    const std::string name = *scene::level_scene(Mode::FreeStyle, c.state);
+    open(name, c.state);
+    EXPECT_EQ(cash_text(), c.label) << name;
+  }
+}
+
 TEST_F(ArenaScenes, TheRaceArenasPositionLabelByState) {
   struct Case {
     int state, waypoints, gates;
