@@ -61,16 +61,19 @@ const LevelLook& look_of(const CityLook& city) {
 
 // The player's lane, metres along z: two rows of cars side by side across the lane (a monster
 // truck's wheels straddle a car parked along it), each behind the low ramp of the car rows, and
-// between them a bus across the lane behind its kicker, whose lip stands at the roof's height so
-// the truck's wheels roll onto the roof and off its far side (parked along the lane, a bus is
-// narrower than the truck's track: the body would ride up on it with the wheels in the air). All
-// of it stands in the run-up, where the truck is still slow enough to come down on what it jumps
-// (at full speed it clears 30 m and more); the ramp groups stand from 130 to 840.
+// between them a bus across the lane behind a short kicker. The bus pays only for a contact of the
+// truck's body, and the body rides 0.45 m below the wheels' top points: with the lip at the roof's
+// height the wheels roll over the roof and the body never meets it; with the lip low the body
+// meets the flank square and stops dead against a 3.1 m wall. This lip sends the body's lower front
+// edge into the roof's near edge (a paying contact) while the front wheels reach over the roof and
+// lift the truck onto it, on the paved and the dirt lanes alike (the window is about 0.2 m). All of
+// it stands in the run-up, where the truck is still slow enough to come down on what it jumps (at
+// full speed it clears 30 m and more); the ramp groups stand from 130 to 840.
 constexpr float kCarPitch = 2.0f;        // a car's width and a little room
 constexpr float kRowA = 20, kRowB = 62;  // the rows' back ends
-constexpr float kKickerLength = 10, kKickerHeight = variant_cars::kBusHeight;
-constexpr float kKickerFoot = 34;
-constexpr float kBusBack = kKickerFoot + kKickerLength;
+constexpr float kKickerLength = 6, kKickerHeight = 1.5f;
+constexpr float kBusBack = 44;  // the bus's near side, at the kicker's lip
+constexpr float kKickerFoot = kBusBack - kKickerLength;
 
 enum class Kind { Swap, Abandoned, RowCar };
 

@@ -1,6 +1,6 @@
 // The event-city races loaded whole, with physics: the six names at their list places under the
-// event-city controller, the truck's lane, the vehicles on it, and a whole race with the gas held
-// to the end of the payout (won, and lost to a faster opponent).
+// event-city controller, the truck's lane, the vehicles on it (the bus met by the truck's body),
+// and a whole race with the gas held to the end of the payout (won, and lost to a faster opponent).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -72,30 +72,43 @@ TEST_F(CityRaces, EveryNameLoadsAtItsIndexUnderTheEventCityController) {
   }
 }
 
-TEST_F(CityRaces, AWholeRaceWonCrushesTheLaneAndStoresTheCashBeforePlusTheTotal) {
-  engine::prefs().set_int("MyCash", 1000);
-  open("ARace01");
-  const double took = race_to_results();
-  ASSERT_TRUE(deck->Smashed) << "no end after " << took << " s";
-  EXPECT_EQ(deck->RaceResult->text(), "Won");
-  EXPECT_EQ(deck->cars, static_cast<int>(eng.find_all_with_tag("Cars").size()));
-  EXPECT_TRUE(deck->GameOverBack->active_self());
-  EXPECT_EQ(engine::prefs().get_int("MyCash"), 1000 + deck->EarnedCash);
-  EXPECT_GT(deck->EarnedCash, 0);
-  // The truck crushed each kind of variant and came down on the bus: each paid (once, by its
-  // flag); the bus's pay is what its contact was worth.
-  int swap = 0, abandoned = 0, bus = 0;
-  for (engine::GameObject* car : eng.find_all_with_tag("Cars")) {
-    if (auto* d = car->get_component<CarDamageNew>()) swap += d->GivenPoints;
-    if (auto* d = car->get_component<CarDamageAband>()) abandoned += d->GivenPoints;
-    if (auto* d = car->get_component<BusDamage>()) {
-      bus += d->GivenPoints;
-      EXPECT_GE(d->points, 0);
+// With the gas held: the truck crushes each kind of variant and meets the bus with its body on the
+// way onto the roof, which pays by the stored older truck's weight (the lightest pays the most).
+TEST_F(CityRaces, AWholeRaceWonCrushesTheLaneAndTheBusAndStoresTheCashBeforePlusTheTotal) {
+  struct Case {
+    int MyTruck;      // -1: absent
+    int least, most;  // the bus's pay: 2 x (the truck's speed along z and y + 100 x 2000 / weight)
+  };
+  for (const Case& c : {Case{-1, 200, 280}, Case{10, 400, 480}}) {
+    SCOPED_TRACE(c.MyTruck);
+    engine::prefs().delete_all();
+    engine::prefs().set_int("MyCash", 1000);
+    if (c.MyTruck >= 0) engine::prefs().set_int("MyTruck", c.MyTruck);
+    open("ARace01");
+    const double took = race_to_results();
+    ASSERT_TRUE(deck->Smashed) << "no end after " << took << " s";
+    EXPECT_EQ(deck->RaceResult->text(), "Won");
+    EXPECT_EQ(deck->cars, static_cast<int>(eng.find_all_with_tag("Cars").size()));
+    EXPECT_TRUE(deck->GameOverBack->active_self());
+    EXPECT_EQ(engine::prefs().get_int("MyCash"), 1000 + deck->EarnedCash);
+    EXPECT_GT(deck->EarnedCash, 0);
+    // Each paid once, by its flag.
+    int swap = 0, abandoned = 0, bus = 0, bus_pay = 0;
+    for (engine::GameObject* car : eng.find_all_with_tag("Cars")) {
+      if (auto* d = car->get_component<CarDamageNew>()) swap += d->GivenPoints;
+      if (auto* d = car->get_component<CarDamageAband>()) abandoned += d->GivenPoints;
+      if (auto* d = car->get_component<BusDamage>()) {
+        bus += d->GivenPoints;
+        bus_pay = d->points;
+      }
     }
+    EXPECT_GE(swap, 1);
+    EXPECT_GE(abandoned, 1);
+    EXPECT_EQ(bus, 1);
+    EXPECT_GE(bus_pay, c.least);
+    EXPECT_LE(bus_pay, c.most);
+    EXPECT_GE(deck->EarnedCoins, bus_pay);  // the event truck passes a crush pay on as "GotCash"
   }
-  EXPECT_GE(swap, 1);
-  EXPECT_GE(abandoned, 1);
-  EXPECT_LE(bus, 1);  // the wheels roll over it; a paying contact needs the body to hit it
 }
 
 TEST_F(CityRaces, AFasterOpponentsFinishLosesTheRace) {

@@ -69,6 +69,7 @@ class AutoPlay : public LevelSceneTest, public testing::WithParamInterface<Play>
     for (const std::string& s : samples_) o << "\n  " << s;
     return o.str();
   }
+  static int grounded(const engine::Ref<engine::WheelCollider>& w) { return w.get()->is_grounded() ? 1 : 0; }
   // Samples until the engine, once running, dies (a held gas cannot start it again).
   void sample(double t) {
     const auto* drive = truck->get_component<TorkCarControllerV2>();
@@ -77,14 +78,17 @@ class AutoPlay : public LevelSceneTest, public testing::WithParamInterface<Play>
     died_ = ran_ && !drive->engineRunning;
     const engine::Vec3 at = truck->transform().position();
     const engine::Vec3 v = truck->get_component<engine::Rigidbody>()->velocity();
-    char line[224];
+    char line[320];
     std::snprintf(line, sizeof line,
-                  "t %5.1f  z %6.1f  y %5.2f  vz %5.1f  vy %5.1f  up.y %5.2f  forward.z %5.2f  engine %d rpm %5.0f "
-                  "gear %d  wheels %5.0f %5.0f  clutch %.2f",
+                  "t %5.1f  z %6.1f  y %5.2f  vz %5.1f  vy %5.1f  up.y %5.2f  forward.z %5.2f  forward.y %5.2f  engine "
+                  "%d rpm %5.0f "
+                  "gear %d  wheels %5.0f %5.0f  clutch %.2f  grounded %d%d%d%d  speed %4.1f  crushed %d",
                   t, at.z, at.y, v.z, v.y, truck->transform().up().y, truck->transform().forward().z,
-                  drive->engineRunning, drive->engineRPM, drive->currentGear,
+                  truck->transform().forward().y, drive->engineRunning, drive->engineRPM, drive->currentGear,
                   drive->FrontLeftWheelCollider.get()->rpm(), drive->RearLeftWheelCollider.get()->rpm(),
-                  drive->clutchInput);
+                  drive->clutchInput, grounded(drive->FrontLeftWheelCollider), grounded(drive->FrontRightWheelCollider),
+                  grounded(drive->RearLeftWheelCollider), grounded(drive->RearRightWheelCollider), drive->speed,
+                  CarNew::carsleft);
     samples_.emplace_back(line);
     if (samples_.size() > 24) samples_.pop_front();
   }
