@@ -211,6 +211,9 @@ LevelRig add_level_rig(engine::Engine& engine, engine::GameObject* truck, LevelC
     auto* sprite = engine::ui::add_widget<engine::ui::Sprite>(hud, "RequirementColor");
     sprite->anchor_to(Anchor::TopLeft);
     sprite->size = {kTab, deck->RequirementLevel->size.y};
+    // Clear until the controller colours it: the event-city races name only two difficulties and
+    // leave the tab as it is for any other (a bare white bar would stand there).
+    sprite->color = engine::Color{1, 1, 1, 0};
     deck->RequirementColor = sprite;
 
     // The stunt banner: a band across the upper middle with one line of text, down until needed.

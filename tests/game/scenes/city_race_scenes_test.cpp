@@ -7,13 +7,16 @@
 
 #include "engine/core/log.hpp"
 #include "engine/physics/physics.hpp"
+#include "engine/prefs/prefs.hpp"
 #include "engine/render/mesh.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/ui/gestures.hpp"
+#include "game/common/keys.hpp"
 #include "game/common/scenes.hpp"
 #include "game/crush/damage_variants.hpp"
 #include "game/crush/variant_cars.hpp"
 #include "game/level/car_deck_event.hpp"
+#include "game/level/level_setup.hpp"
 #include "game/truck/cameras/spring_follow_camera_event.hpp"
 #include "game/truck/car_new_event.hpp"
 #include "level_fixture.hpp"
@@ -69,6 +72,25 @@ TEST_F(CityRaces, EveryNameLoadsAtItsIndexUnderTheEventCityController) {
     EXPECT_FALSE(deck->handles("PassedGate"));
     EXPECT_EQ(deck->RestartButton.get(), nullptr);  // no in-play restart or menu
     EXPECT_EQ(deck->MenuButton.get(), nullptr);
+  }
+}
+
+// The difficulty tab top left: only 2 and 3 have a word and a colour in these races; any other
+// stored value leaves the tab clear (no bare white bar) and the word empty.
+TEST_F(CityRaces, TheDifficultyTabShowsOnlyForANamedDifficulty) {
+  const struct {
+    int stored;
+    const char* word;
+    engine::Color colour;
+  } cases[] = {{0, "", engine::Color{1, 1, 1, 0}},
+               {1, "", engine::Color{1, 1, 1, 0}},
+               {2, "Recommended", level::kRequirementYellow},
+               {3, "Required", level::kRequirementRed}};
+  for (const auto& c : cases) {
+    engine::prefs().set_int(keys::CityDifLevel(1, 2), c.stored);
+    open("ARace01");
+    EXPECT_EQ(deck->RequirementLevel->text(), c.word) << c.stored;
+    EXPECT_EQ(deck->RequirementColor->color, c.colour) << c.stored;
   }
 }
 
