@@ -56,12 +56,15 @@ class ParticleEmitterBase : public Behaviour {
 
  protected:
   void spawn(const Particle& p);
-  // Moves, ages and drops the particles by dt seconds.
-  void simulate(float dt, const Vec3& force, float damping, float size_grow);
+  // Moves, ages and drops the particles by dt seconds, in one pass over them; with `colors`
+  // (five keys spread evenly over the life) each survivor takes its colour of the life it is at.
+  void simulate(float dt, const Vec3& force, float damping, float size_grow,
+                const std::array<Color, 5>* colors = nullptr);
   float rand(float lo, float hi);
   Vec3 rand_in_box(const Vec3& half);
   std::vector<Particle> particles_;
   Mesh quads_;
+  std::size_t quads_count_ = 0;  // particles in quads_'s corner uvs and triangles, which depend on nothing else
   std::uint32_t rng_;
 };
 
