@@ -31,6 +31,11 @@ class FlagWave : public engine::Behaviour {
  private:
   std::vector<engine::Vec3> baseHeight;
   bool captured = false;
+  // The last turn toward the wind, from which rotation, frame time and wind, to what.
+  bool turned_ = false;
+  engine::Quat turned_from_{}, turned_to_{};
+  float turned_dt_ = 0;
+  int turned_wind_ = 0;
   bool waved_ = false;
   std::uint64_t waved_frame_ = 0;  // the frame the mesh was last waved in (several cameras, one wave)
 };

@@ -113,6 +113,46 @@ TEST_F(NullRig, FlagWavesOnlyWhenDrawnAtTheFramesTime) {
   expect_near(f->mesh->vertices(), waved(rest, *f, engine::Time::time()));
 }
 
+// The turn toward the wind is kept from the frame before while the same rotation comes back
+// (a settled flag); it must be worked out again, to exactly what the conversions give, when the
+// rotation is set from outside, the wind changes or the frame time does.
+TEST(FlagWaveHeadless, TheKeptTurnIsTheTurnOfEveryFrame) {
+  engine::Engine e;
+  engine::GameObject* g = e.create_object("Flag");
+  g->transform().set_local_euler_angles({-90, 10, 0});  // as the stands' flags stand
+  auto* f = g->add_component<FlagWave>();
+  f->windDirection = 120;
+  e.step(1.0f / 30);  // start: the yaw set to the wind, then the first turn
+  engine::Quat want = g->transform().local_rotation();
+  int frames = 0;
+  // One frame, against the conversions done by hand; true once the rotation stays put.
+  auto frame = [&](float dt) {
+    engine::Vec3 a = engine::math::to_euler(want);
+    a.y = engine::math::lerp(a.y, static_cast<float>(f->windDirection), dt);
+    const engine::Quat before = want;
+    want = engine::math::normalize(engine::math::euler(a));
+    e.step(dt);
+    ++frames;
+    EXPECT_TRUE(g->transform().local_rotation() == want) << "frame " << frames << " dt " << dt;
+    return want == before;
+  };
+  auto settle = [&](float dt, const char* what) {
+    int settled = 0;
+    for (int i = 0; i < 20000 && settled < 5; ++i) settled = frame(dt) ? settled + 1 : 0;
+    EXPECT_EQ(settled, 5) << what << ": the yaw never settles";
+  };
+  settle(1.0f / 60, "at the start");
+  f->windDirection = 200;
+  settle(1.0f / 60, "a new wind");  // settles a hair short of it, where a longer frame still turns
+  settle(0.3f, "a longer frame");
+  g->transform().set_local_euler_angles({-90, 75, 0});
+  want = g->transform().local_rotation();
+  settle(1.0f / 60, "turned from outside");
+  f->windDirection = 10;
+  for (float dt : {0.1f, 0.3f, 1.0f / 30})
+    for (int i = 0; i < 3; ++i) frame(dt);
+}
+
 TEST(FlagWaveHeadless, WithoutARenderSystemItTurnsButNeverWaves) {
   // A headless run (no render system) never asks: the flag turns but its mesh stays at rest.
   engine::Engine headless;
