@@ -41,30 +41,8 @@ void ParticleEmitterBase::spawn(const Particle& p) {
   particles_.push_back(p);
 }
 
-void ParticleEmitterBase::simulate(float dt, const Vec3& force, float damping, float size_grow,
-                                  const std::array<Color, 5>* colors) {
-  // The four spans between the colour keys, taken once: a key plus its span times the share of
-  // the span passed is Color::lerp's own sum, with the span worked out once for all particles.
-  std::array<Color, 4> span{};
-  if (colors)
-    for (std::size_t i = 0; i < 4; ++i) {
-      const Color &a = (*colors)[i], &b = (*colors)[i + 1];
-      span[i] = {b.r - a.r, b.g - a.g, b.b - a.b, b.a - a.a};
-    }
-  auto colour = [&](Particle& p) {
-    const float life = p.start_energy > 0 ? 1 - p.energy / p.start_energy : 1;
-    const float k = math::clamp01(life) * 4;
-    const int key = std::min(3, static_cast<int>(k));
-    const float t = k - static_cast<float>(key);  // 0..1 already
-    const Color& a = (*colors)[static_cast<std::size_t>(key)];
-    const Color& d = span[static_cast<std::size_t>(key)];
-    p.color = {a.r + d.r * t, a.g + d.g * t, a.b + d.b * t, a.a + d.a * t};
-  };
-  if (dt <= 0) {  // a paused game: nothing moves, though the keys may have been changed
-    if (colors)
-      for (Particle& p : particles_) colour(p);
-    return;
-  }
+void ParticleEmitterBase::simulate(float dt, const Vec3& force, float damping, float size_grow) {
+  if (dt <= 0) return;
   const float keep = damping >= 1 ? 1.0f : std::pow(std::max(damping, 0.0f), dt);
   // Survivors are moved down over the dead in the same pass, keeping their order.
   std::size_t alive = 0;
@@ -77,7 +55,6 @@ void ParticleEmitterBase::simulate(float dt, const Vec3& force, float damping, f
     p.position += p.velocity * dt;
     p.rotation += p.angular_velocity * dt;
     p.size = std::max(0.0f, p.size * (1 + size_grow * dt));
-    if (colors) colour(p);
     if (alive != i) particles_[alive] = p;
     ++alive;
   }
@@ -91,7 +68,26 @@ const Mesh& ParticleEmitterBase::build_quads(const Vec3& right, const Vec3& up) 
   v.reserve(n * 4);
   c.reserve(n * 4);
   const Mat4 to_world = use_world_space ? Mat4(1.0f) : transform().local_to_world();
+  // Colour over the life: the four spans between the keys taken once, so a particle's colour is
+  // its key plus the span times the share passed (Color::lerp's own sum, without a call).
+  const std::array<Color, 5>* keys = colour_keys();
+  std::array<Color, 4> span{};
+  if (keys)
+    for (std::size_t i = 0; i < 4; ++i) {
+      const Color &a = (*keys)[i], &b = (*keys)[i + 1];
+      span[i] = {b.r - a.r, b.g - a.g, b.b - a.b, b.a - a.a};
+    }
   for (const Particle& p : particles_) {
+    Color colour = p.color;
+    if (keys) {
+      const float life = p.start_energy > 0 ? 1 - p.energy / p.start_energy : 1;
+      const float k = math::clamp01(life) * 4;
+      const int key = std::min(3, static_cast<int>(k));
+      const float t = k - static_cast<float>(key);  // 0..1 already
+      const Color& a = (*keys)[static_cast<std::size_t>(key)];
+      const Color& d = span[static_cast<std::size_t>(key)];
+      colour = {a.r + d.r * t, a.g + d.g * t, a.b + d.b * t, a.a + d.a * t};
+    }
     const Vec3 centre = use_world_space ? p.position : Vec3(to_world * Vec4(p.position, 1.0f));
     const float h = p.size * 0.5f;
     Vec3 r = right * h, u = up * h;
@@ -105,7 +101,7 @@ const Mesh& ParticleEmitterBase::build_quads(const Vec3& right, const Vec3& up) 
     v.push_back(centre - r + u);
     v.push_back(centre + r + u);
     v.push_back(centre + r - u);
-    c.insert(c.end(), 4, p.color);
+    c.insert(c.end(), 4, colour);
   }
   // The corners' uvs and the triangles depend on the count alone: made again only when it changes.
   if (n != quads_count_ || quads_.vertex_count() != static_cast<int>(n * 4)) {
@@ -178,7 +174,7 @@ void ParticleEmitter::emit_now(int count) {
 
 void ParticleEmitter::update() {
   const float dt = Time::delta_time();
-  simulate(dt, force, damping, size_grow, do_animate_color ? &color_animation : nullptr);
+  simulate(dt, force, damping, size_grow);
   if (emit && dt > 0) {
     const float rate = rand(std::min(min_emission, max_emission), std::max(min_emission, max_emission));
     if (one_shot) {

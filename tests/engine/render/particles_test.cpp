@@ -117,8 +117,9 @@ TEST_F(Particles, DrawnAsFourCornerQuadsFacingTheCamera) {
   EXPECT_EQ(m.vertices()[2], c + Vec3(1, 1, 0));
 }
 
-// Colour over the life: five keys spread evenly, each particle between the two keys around the
-// share of its life passed; the dead leave in the same pass and the order of the rest holds.
+// Colour over the life: five keys spread evenly, each particle drawn between the two keys
+// around the share of its life passed (the keys as they are when drawn); the dead leave in the
+// same pass and the order of the rest holds.
 TEST_F(Particles, ColourOverTheLifeFollowsTheKeysAndTheDeadLeaveInOrder) {
   auto* e = eng.create_object("fire")->add_component<ParticleEmitter>();
   e->emit = false;
@@ -141,14 +142,20 @@ TEST_F(Particles, ColourOverTheLifeFollowsTheKeysAndTheDeadLeaveInOrder) {
   };
   for (int step = 0; step < 30; ++step) {
     eng.step(kDt * 3);
+    if (step == 12) e->color_animation[2] = Color(0, 1, 0, 1);  // keys changed mid-life: drawn so
+    const Mesh& m = e->build_quads({1, 0, 0}, {0, 1, 0});
     std::vector<float> sizes;
-    for (const Particle& p : e->particles()) {
+    for (std::size_t i = 0; i < e->particles().size(); ++i) {
+      const Particle& p = e->particles()[i];
       sizes.push_back(p.size);
       const Color c = want_colour(p);
-      EXPECT_NEAR(p.color.r, c.r, 1e-6f) << "step " << step;
-      EXPECT_NEAR(p.color.g, c.g, 1e-6f) << "step " << step;
-      EXPECT_NEAR(p.color.b, c.b, 1e-6f) << "step " << step;
-      EXPECT_NEAR(p.color.a, c.a, 1e-6f) << "step " << step;
+      for (std::size_t corner = 0; corner < 4; ++corner) {
+        const Color got = m.colors()[i * 4 + corner];
+        EXPECT_NEAR(got.r, c.r, 1e-6f) << "step " << step;
+        EXPECT_NEAR(got.g, c.g, 1e-6f) << "step " << step;
+        EXPECT_NEAR(got.b, c.b, 1e-6f) << "step " << step;
+        EXPECT_NEAR(got.a, c.a, 1e-6f) << "step " << step;
+      }
     }
     // The living, in the order they were made.
     std::vector<float> want;
@@ -157,6 +164,11 @@ TEST_F(Particles, ColourOverTheLifeFollowsTheKeysAndTheDeadLeaveInOrder) {
       if (lives[i] > age) want.push_back(static_cast<float>(i + 1));
     EXPECT_EQ(sizes, want) << "step " << step;
   }
+  // Without the animation each particle draws its own colour.
+  e->do_animate_color = false;
+  e->emit_now(1);
+  const Mesh& m = e->build_quads({1, 0, 0}, {0, 1, 0});
+  for (std::size_t i = 0; i < e->particles().size(); ++i) EXPECT_EQ(m.colors()[i * 4], e->particles()[i].color);
 }
 
 // The quads' corners follow the particles each draw; their uvs and triangles stay right as the
