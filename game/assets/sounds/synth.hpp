@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -92,26 +93,37 @@ inline double frac(double p) { return p - std::floor(p); }
 // either side) finish it, several times cheaper than std::sin and the same
 // to far below a float's rounding. The makers call it millions of times a clip.
 inline double sin_cycles(double x) {
-  const double f = frac(x);                        // [0, 1)
-  const double q = std::floor(f * 4 + 0.5);        // the nearest quarter, 0..4
-  const double r = (f - q * 0.25) * kTau;          // [-pi/4, pi/4]
+  // Taylor coefficients of sin r / r and cos r in r squared, the highest first.
+  static constexpr double kSin[] = {-1.0 / 1307674368000, 1.0 / 6227020800, -1.0 / 39916800, 1.0 / 362880,
+                                    -1.0 / 5040,          1.0 / 120,        -1.0 / 6,        1};
+  static constexpr double kCos[] = {1.0 / 20922789888000,
+                                    -1.0 / 87178291200,
+                                    1.0 / 479001600,
+                                    -1.0 / 3628800,
+                                    1.0 / 40320,
+                                    -1.0 / 720,
+                                    1.0 / 24,
+                                    -1.0 / 2,
+                                    1};
+  const double f = frac(x);                  // [0, 1)
+  const double q = std::floor(f * 4 + 0.5);  // the nearest quarter, 0..4
+  const double r = (f - q * 0.25) * kTau;    // [-pi/4, pi/4]
   const double r2 = r * r;
   const int quarter = static_cast<int>(q) & 3;
   if (quarter % 2 == 0) {
-    const double s =
-        r * (1 + r2 * (-1.0 / 6 + r2 * (1.0 / 120 + r2 * (-1.0 / 5040 + r2 * (1.0 / 362880 +
-             r2 * (-1.0 / 39916800 + r2 * (1.0 / 6227020800.0 + r2 * (-1.0 / 1307674368000.0))))))));
-    return quarter == 0 ? s : -s;
+    double s = kSin[0];
+    for (std::size_t i = 1; i < std::size(kSin); ++i) s = s * r2 + kSin[i];
+    return quarter == 0 ? s * r : -s * r;
   }
-  const double c = 1 + r2 * (-1.0 / 2 + r2 * (1.0 / 24 + r2 * (-1.0 / 720 + r2 * (1.0 / 40320 +
-                   r2 * (-1.0 / 3628800 + r2 * (1.0 / 479001600 + r2 * (-1.0 / 87178291200.0 +
-                   r2 * (1.0 / 20922789888000.0))))))));
+  double c = kCos[0];
+  for (std::size_t i = 1; i < std::size(kCos); ++i) c = c * r2 + kCos[i];
   return quarter == 1 ? c : -c;
 }
 
 // Oscillators at a phase in cycles (fractional part used).
 inline float sine(double phase) { return static_cast<float>(sin_cycles(phase)); }
-inline float saw(double phase) { return static_cast<float>(2.0 * frac(phase) - 1.0); }  // -1..1, not band-limited: keep it low or filter it
+// -1..1, not band-limited: keep it low or filter it.
+inline float saw(double phase) { return static_cast<float>(2.0 * frac(phase) - 1.0); }
 inline float square(double phase, double duty = 0.5) { return frac(phase) < duty ? 1.0f : -1.0f; }
 inline float triangle(double phase) { return static_cast<float>(1.0 - 4.0 * std::fabs(frac(phase) - 0.5)); }
 

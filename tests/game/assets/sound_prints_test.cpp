@@ -87,9 +87,9 @@ TEST(SoundPrints, EveryClipIsTheSoundItWasToAFloatsRounding) {
 
 TEST(SynthKit, SinCyclesIsTheLibrarysSineInCycles) {
   // Quarter edges, both signs, far phases (an engine loop's harmonics reach thousands of cycles).
-  const double phases[] = {0,      0.125,   0.25,  0.375, 0.5,    0.625,      0.75,      0.875,    1,
-                           1e-9,   -1e-9,   0.2499999999, 0.2500000001, -0.3, -2.75, 3.1415926, 123.456789,
-                           -987.5, 40000.3, 1e6 + 0.1};
+  const double phases[] = {0,     0.125,     0.25,       0.375,  0.5,          0.625,        0.75,
+                           0.875, 1,         1e-9,       -1e-9,  0.2499999999, 0.2500000001, -0.3,
+                           -2.75, 3.1415926, 123.456789, -987.5, 40000.3,      1e6 + 0.1};
   // The library's sine of the cycle's part, as sine() always took it; 2 pi times the part is
   // rounded (up to 4e-16 near a whole turn), which bounds how near the two can be.
   constexpr double kNear = 3e-15;
@@ -112,7 +112,7 @@ TEST(SynthKit, StepsAndDecaysFollowTheirFunctionsOverLongClips) {
     synth::SinSteps steps(c.step, c.start);
     double worst = 0;
     for (int i = 0; i < 20 * synth::kRate; ++i) {  // longer than any clip
-      const double ph = c.start + c.step * i;  // rounded as the steps' own anchors round it
+      const double ph = c.start + c.step * i;      // rounded as the steps' own anchors round it
       const double want = std::sin(synth::kTau * (ph - std::floor(ph)));
       worst = std::max(worst, std::fabs(steps.next() - want));
     }
