@@ -15,17 +15,18 @@ struct Vowel {
 };
 constexpr Vowel kVowels[] = {{700, 1200}, {500, 1800}, {450, 800}, {350, 2300}};
 
+// The two formant filters run side by side in one pass (as a ring: a first pass settles both),
+// the second added at 0.6: the sum of two filtered copies, without the copies.
 Buffer formants(const Buffer& src, const Vowel& v, bool ring) {
-  Buffer a = src, b = src;
-  if (ring) {
-    filter_ring(a, Biquad::bandpass(v.f1, 4));
-    filter_ring(b, Biquad::bandpass(v.f2, 6));
-  } else {
-    filter(a, Biquad::bandpass(v.f1, 4));
-    filter(b, Biquad::bandpass(v.f2, 6));
-  }
-  mix_into(a, b, 0, 0.6f);
-  return a;
+  Biquad first = Biquad::bandpass(v.f1, 4), second = Biquad::bandpass(v.f2, 6);
+  if (ring)
+    for (float s : src) {
+      first.process(s);
+      second.process(s);
+    }
+  Buffer out(src.size());
+  for (std::size_t i = 0; i < src.size(); ++i) out[i] = first.process(src[i]) + second.process(src[i]) * 0.6f;
+  return out;
 }
 
 // One voice shouting a vowel, its pitch rising and falling once.
@@ -141,12 +142,15 @@ Buffer render(const Song& s, std::uint64_t seed) {
     // Pad: the triad, two slightly detuned saws a note, held for the bar.
     const double bar_len = beat * 4;
     Buffer pad(static_cast<std::size_t>(frames(bar_len)), 0.0f);
-    for (int interval : {0, third, 7}) {
-      const double hz = midi_hz(c.root + 12 + interval);
-      for (std::size_t i = 0; i < pad.size(); ++i) {
-        const double t = seconds_of(static_cast<int>(i));
-        pad[i] += (saw(hz * 1.003 * t) + saw(hz * 0.997 * t)) * adsr(t, 0.08, 0.3, 0.6f, bar_len - 0.5, 0.12);
-      }
+    const int intervals[] = {0, third, 7};
+    double hz[3];
+    for (int k = 0; k < 3; ++k) hz[k] = midi_hz(c.root + 12 + intervals[k]);
+    for (std::size_t i = 0; i < pad.size(); ++i) {
+      const double t = seconds_of(static_cast<int>(i));
+      const float env = adsr(t, 0.08, 0.3, 0.6f, bar_len - 0.5, 0.12);  // one envelope for the chord
+      float sum = pad[i];
+      for (double f : hz) sum += (saw(f * 1.003 * t) + saw(f * 0.997 * t)) * env;
+      pad[i] = sum;
     }
     mix_into_ring(pads, pad, t0);
   }

@@ -51,15 +51,6 @@ Biquad Biquad::bandpass(double hz, double q) {
   return make(alpha, 0, -alpha, 1 + alpha, -2 * cw, 1 - alpha);
 }
 
-float Biquad::process(float x) {
-  const double y = b0_ * x + b1_ * x1_ + b2_ * x2_ - a1_ * y1_ - a2_ * y2_;
-  x2_ = x1_;
-  x1_ = x;
-  y2_ = y1_;
-  y1_ = y;
-  return static_cast<float>(y);
-}
-
 void Biquad::retune(const Biquad& o) {
   b0_ = o.b0_;
   b1_ = o.b1_;

@@ -49,7 +49,14 @@ class Biquad {
   static Biquad lowpass(double hz, double q = 0.707);
   static Biquad highpass(double hz, double q = 0.707);
   static Biquad bandpass(double hz, double q);  // 0 dB at the centre
-  float process(float x);
+  float process(float x) {
+    const double y = b0_ * x + b1_ * x1_ + b2_ * x2_ - a1_ * y1_ - a2_ * y2_;
+    x2_ = x1_;
+    x1_ = x;
+    y2_ = y1_;
+    y1_ = y;
+    return static_cast<float>(y);
+  }
   void reset() { x1_ = x2_ = y1_ = y2_ = 0; }
   // Takes the other filter's tuning and keeps this one's state (for a filter that moves).
   void retune(const Biquad& o);
