@@ -44,30 +44,50 @@ void ParticleEmitterBase::spawn(const Particle& p) {
 void ParticleEmitterBase::simulate(float dt, const Vec3& force, float damping, float size_grow) {
   if (dt <= 0) return;
   const float keep = damping >= 1 ? 1.0f : std::pow(std::max(damping, 0.0f), dt);
-  for (Particle& p : particles_) {
+  // Survivors are moved down over the dead in the same pass, keeping their order.
+  std::size_t alive = 0;
+  const std::size_t n = particles_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Particle& p = particles_[i];
     p.energy -= dt;
+    if (p.energy <= 0) continue;
     p.velocity = (p.velocity + force * dt) * keep;
     p.position += p.velocity * dt;
     p.rotation += p.angular_velocity * dt;
     p.size = std::max(0.0f, p.size * (1 + size_grow * dt));
+    if (alive != i) particles_[alive] = p;
+    ++alive;
   }
-  particles_.erase(
-      std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.energy <= 0; }),
-      particles_.end());
+  particles_.resize(alive);
 }
 
 const Mesh& ParticleEmitterBase::build_quads(const Vec3& right, const Vec3& up) {
   const std::size_t n = particles_.size();
   std::vector<Vec3> v;
-  std::vector<Vec2> uv;
   std::vector<Color> c;
-  std::vector<int> tris;
   v.reserve(n * 4);
-  uv.reserve(n * 4);
   c.reserve(n * 4);
-  tris.reserve(n * 6);
   const Mat4 to_world = use_world_space ? Mat4(1.0f) : transform().local_to_world();
+  // Colour over the life: the four spans between the keys taken once, so a particle's colour is
+  // its key plus the span times the share passed (Color::lerp's own sum, without a call).
+  const std::array<Color, 5>* keys = colour_keys();
+  std::array<Color, 4> span{};
+  if (keys)
+    for (std::size_t i = 0; i < 4; ++i) {
+      const Color &a = (*keys)[i], &b = (*keys)[i + 1];
+      span[i] = {b.r - a.r, b.g - a.g, b.b - a.b, b.a - a.a};
+    }
   for (const Particle& p : particles_) {
+    Color colour = p.color;
+    if (keys) {
+      const float life = p.start_energy > 0 ? 1 - p.energy / p.start_energy : 1;
+      const float k = math::clamp01(life) * 4;
+      const int key = std::min(3, static_cast<int>(k));
+      const float t = k - static_cast<float>(key);  // 0..1 already
+      const Color& a = (*keys)[static_cast<std::size_t>(key)];
+      const Color& d = span[static_cast<std::size_t>(key)];
+      colour = {a.r + d.r * t, a.g + d.g * t, a.b + d.b * t, a.a + d.a * t};
+    }
     const Vec3 centre = use_world_space ? p.position : Vec3(to_world * Vec4(p.position, 1.0f));
     const float h = p.size * 0.5f;
     Vec3 r = right * h, u = up * h;
@@ -77,19 +97,31 @@ const Mesh& ParticleEmitterBase::build_quads(const Vec3& right, const Vec3& up) 
       r = r2;
       u = u2;
     }
-    const int base = static_cast<int>(v.size());
     v.push_back(centre - r - u);
     v.push_back(centre - r + u);
     v.push_back(centre + r + u);
     v.push_back(centre + r - u);
-    uv.insert(uv.end(), {Vec2(0, 0), Vec2(0, 1), Vec2(1, 1), Vec2(1, 0)});
-    c.insert(c.end(), 4, p.color);
-    tris.insert(tris.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    c.insert(c.end(), 4, colour);
   }
-  quads_.set_vertices(std::move(v));
-  quads_.set_uv(std::move(uv));
+  // The corners' uvs and the triangles depend on the count alone: made again only when it changes.
+  if (n != quads_count_ || quads_.vertex_count() != static_cast<int>(n * 4)) {
+    std::vector<Vec2> uv;
+    std::vector<int> tris;
+    uv.reserve(n * 4);
+    tris.reserve(n * 6);
+    for (std::size_t i = 0; i < n; ++i) {
+      const int base = static_cast<int>(i * 4);
+      uv.insert(uv.end(), {Vec2(0, 0), Vec2(0, 1), Vec2(1, 1), Vec2(1, 0)});
+      tris.insert(tris.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    quads_.set_vertices(std::move(v));
+    quads_.set_uv(std::move(uv));
+    quads_.set_triangles(std::move(tris));
+    quads_count_ = n;
+  } else {
+    quads_.set_vertices(std::move(v));
+  }
   quads_.set_colors(std::move(c));
-  quads_.set_triangles(std::move(tris));
   quads_.recalculate_bounds();
   return quads_;
 }
@@ -143,15 +175,6 @@ void ParticleEmitter::emit_now(int count) {
 void ParticleEmitter::update() {
   const float dt = Time::delta_time();
   simulate(dt, force, damping, size_grow);
-  if (do_animate_color)
-    for (Particle& p : particles_) {
-      // Five keys spread evenly over the life.
-      const float life = p.start_energy > 0 ? 1 - p.energy / p.start_energy : 1;
-      const float k = math::clamp01(life) * 4;
-      const int i = std::min(3, static_cast<int>(k));
-      p.color = Color::lerp(color_animation[static_cast<std::size_t>(i)],
-                            color_animation[static_cast<std::size_t>(i) + 1], k - i);
-    }
   if (emit && dt > 0) {
     const float rate = rand(std::min(min_emission, max_emission), std::max(min_emission, max_emission));
     if (one_shot) {

@@ -32,6 +32,8 @@ struct Particle {
   float size = 0.1f;   // metres across
   float rotation = 0;  // degrees
   float angular_velocity = 0;
+  // Its colour at birth; an emitter that animates colour over the life draws the colour of the
+  // life reached instead, worked out only as the quads are built (nothing else sees it).
   Color color = Color::white();
 };
 
@@ -56,12 +58,15 @@ class ParticleEmitterBase : public Behaviour {
 
  protected:
   void spawn(const Particle& p);
-  // Moves, ages and drops the particles by dt seconds.
+  // Moves, ages and drops the particles by dt seconds, in one pass over them.
   void simulate(float dt, const Vec3& force, float damping, float size_grow);
+  // Five colours spread evenly over the life the quads are drawn in, or null for each particle's own.
+  virtual const std::array<Color, 5>* colour_keys() const { return nullptr; }
   float rand(float lo, float hi);
   Vec3 rand_in_box(const Vec3& half);
   std::vector<Particle> particles_;
   Mesh quads_;
+  std::size_t quads_count_ = 0;  // particles in quads_'s corner uvs and triangles, which depend on nothing else
   std::uint32_t rng_;
 };
 
@@ -79,7 +84,7 @@ class ParticleEmitter : public ParticleEmitterBase {
   bool rnd_rotation = false;
   Vec3 ellipsoid{0};      // half sizes of the box new ones start in
   bool one_shot = false;  // the emission comes all at once, once a second's worth
-  // The animator part: colour over the life (five keys), force, damping, growth.
+  // The animator part: colour over the life (five keys, as drawn), force, damping, growth.
   bool do_animate_color = false;
   std::array<Color, 5> color_animation{Color::white(), Color::white(), Color::white(), Color::white(), Color::white()};
   Vec3 force{0};              // metres per second squared
@@ -92,6 +97,9 @@ class ParticleEmitter : public ParticleEmitterBase {
   void emit_now(int count);
 
   void update() override;
+
+ protected:
+  const std::array<Color, 5>* colour_keys() const override { return do_animate_color ? &color_animation : nullptr; }
 
  private:
   void emit_one();

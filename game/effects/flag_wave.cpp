@@ -20,19 +20,42 @@ void FlagWave::start() {
 
 void FlagWave::update() {
   if (game_object().is_static) return;  // the object's static mark: neither turns nor waves
-  engine::Vec3 e = transform().local_euler_angles();
-  // A straight blend of the angle values, not the short way round.
-  e.y = engine::math::lerp(e.y, static_cast<float>(windDirection), engine::Time::delta_time());
-  transform().set_local_euler_angles(e);
-  if (!mesh) return;
-  if (!captured) {
+  // The turn depends on the rotation, the frame time and the wind alone: once the yaw has
+  // settled (the same rotation comes back each frame) the two Euler conversions are kept from
+  // the frame before, and the same rotation is written again as the conversions would.
+  const engine::Quat& q = transform().local_rotation();
+  const float dt = engine::Time::delta_time();
+  if (!(turned_ && q == turned_from_ && dt == turned_dt_ && windDirection == turned_wind_)) {
+    engine::Vec3 e = engine::math::to_euler(q);
+    // A straight blend of the angle values, not the short way round.
+    e.y = engine::math::lerp(e.y, static_cast<float>(windDirection), dt);
+    turned_ = true;
+    turned_from_ = q;
+    turned_dt_ = dt;
+    turned_wind_ = windDirection;
+    turned_to_ = engine::math::euler(e);
+  }
+  transform().set_local_rotation(turned_to_);
+  if (mesh && !captured) {
     baseHeight = mesh->vertices();
     captured = true;
   }
+}
+
+// The wave of this frame's game time, worked out as a camera is about to draw the flag: only a
+// drawn mesh is ever seen, and the result depends on the time alone, so one wave serves every
+// camera of the frame.
+void FlagWave::on_will_render_object() {
+  if (game_object().is_static || !mesh || !captured) return;
+  const std::uint64_t frame = engine::Time::frame_count();
+  if (waved_ && waved_frame_ == frame) return;
+  waved_ = true;
+  waved_frame_ = frame;
   const float t = engine::Time::time() * speed;
+  const float k = static_cast<float>(globalScale);
   std::vector<engine::Vec3> v = baseHeight;
   for (engine::Vec3& p : v) {
-    const float s = std::sin(t + (p.x + p.y + p.z) * static_cast<float>(globalScale));
+    const float s = std::sin(t + (p.x + p.y + p.z) * k);
     if (waveY) p.y += s * scaleY;
     if (waveZ) p.z += s * scaleZ;
     if (waveX) p.x += s * scaleX;

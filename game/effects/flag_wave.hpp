@@ -1,8 +1,11 @@
 // Scene animators that move things: `FlagWave` waves a flag mesh with one sine of game time and
-// vertex position and turns the flag toward the wind; `Flare` pulses a lens flare between two
+// vertex position and turns the flag toward the wind; the wave is worked out only when a camera
+// is about to draw the flag (once a frame, at that frame's game time), so a flag out of every
+// view costs its yaw blend alone, and a headless run never waves at all; `Flare` pulses a lens flare between two
 // brightnesses, or fades it, flashes it to 100 once and switches its object off.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/engine.hpp"
@@ -23,10 +26,18 @@ class FlagWave : public engine::Behaviour {
 
   void start() override;
   void update() override;
+  void on_will_render_object() override;
 
  private:
   std::vector<engine::Vec3> baseHeight;
   bool captured = false;
+  // The last turn toward the wind, from which rotation, frame time and wind, to what.
+  bool turned_ = false;
+  engine::Quat turned_from_{}, turned_to_{};
+  float turned_dt_ = 0;
+  int turned_wind_ = 0;
+  bool waved_ = false;
+  std::uint64_t waved_frame_ = 0;  // the frame the mesh was last waved in (several cameras, one wave)
 };
 
 class Flare : public engine::Behaviour {

@@ -15,17 +15,18 @@ struct Vowel {
 };
 constexpr Vowel kVowels[] = {{700, 1200}, {500, 1800}, {450, 800}, {350, 2300}};
 
+// The two formant filters run side by side in one pass (as a ring: a first pass settles both),
+// the second added at 0.6: the sum of two filtered copies, without the copies.
 Buffer formants(const Buffer& src, const Vowel& v, bool ring) {
-  Buffer a = src, b = src;
-  if (ring) {
-    filter_ring(a, Biquad::bandpass(v.f1, 4));
-    filter_ring(b, Biquad::bandpass(v.f2, 6));
-  } else {
-    filter(a, Biquad::bandpass(v.f1, 4));
-    filter(b, Biquad::bandpass(v.f2, 6));
-  }
-  mix_into(a, b, 0, 0.6f);
-  return a;
+  Biquad first = Biquad::bandpass(v.f1, 4), second = Biquad::bandpass(v.f2, 6);
+  if (ring)
+    for (float s : src) {
+      first.process(s);
+      second.process(s);
+    }
+  Buffer out(src.size());
+  for (std::size_t i = 0; i < src.size(); ++i) out[i] = first.process(src[i]) + second.process(src[i]) * 0.6f;
+  return out;
 }
 
 // One voice shouting a vowel, its pitch rising and falling once.
@@ -34,9 +35,10 @@ Buffer shout(Rng& r, double seconds) {
   const double f0 = r.range(180, 420);
   Buffer src(static_cast<std::size_t>(frames(seconds)));
   double p = 0;
+  SinSteps lfo(0.5 / seconds / kRate);
   for (std::size_t i = 0; i < src.size(); ++i) {
     const double t = seconds_of(static_cast<int>(i));
-    p += f0 * (1.0 + 0.25 * std::sin(kTau * 0.5 * t / seconds)) / kRate;
+    p += f0 * (1.0 + 0.25 * lfo.next()) / kRate;
     src[i] = saw(p) * adsr(t, 0.08, 0.2, 0.7f, std::max(0.0, seconds - 0.6), 0.3);
   }
   return formants(src, v, false);
@@ -140,12 +142,15 @@ Buffer render(const Song& s, std::uint64_t seed) {
     // Pad: the triad, two slightly detuned saws a note, held for the bar.
     const double bar_len = beat * 4;
     Buffer pad(static_cast<std::size_t>(frames(bar_len)), 0.0f);
-    for (int interval : {0, third, 7}) {
-      const double hz = midi_hz(c.root + 12 + interval);
-      for (std::size_t i = 0; i < pad.size(); ++i) {
-        const double t = seconds_of(static_cast<int>(i));
-        pad[i] += (saw(hz * 1.003 * t) + saw(hz * 0.997 * t)) * adsr(t, 0.08, 0.3, 0.6f, bar_len - 0.5, 0.12);
-      }
+    const int intervals[] = {0, third, 7};
+    double hz[3];
+    for (int k = 0; k < 3; ++k) hz[k] = midi_hz(c.root + 12 + intervals[k]);
+    for (std::size_t i = 0; i < pad.size(); ++i) {
+      const double t = seconds_of(static_cast<int>(i));
+      const float env = adsr(t, 0.08, 0.3, 0.6f, bar_len - 0.5, 0.12);  // one envelope for the chord
+      float sum = pad[i];
+      for (double f : hz) sum += (saw(f * 1.003 * t) + saw(f * 0.997 * t)) * env;
+      pad[i] = sum;
     }
     mix_into_ring(pads, pad, t0);
   }
@@ -160,7 +165,7 @@ Buffer render(const Song& s, std::uint64_t seed) {
     Buffer n(static_cast<std::size_t>(frames(dur)));
     for (std::size_t i = 0; i < n.size(); ++i) {
       const double t = seconds_of(static_cast<int>(i));
-      const double vib = t > 0.15 ? 0.004 * std::sin(kTau * 5.5 * t) : 0.0;
+      const double vib = t > 0.15 ? 0.004 * sin_cycles(5.5 * t) : 0.0;
       n[i] = (triangle(hz * (1 + vib) * t) + 0.25f * square(hz * t, 0.25)) *
              adsr(t, 0.01, 0.08, 0.7f, dur * 0.7, dur * 0.2);
     }
@@ -219,16 +224,18 @@ AudioClipPtr crowd() {
   const double p1 = r.uniform(), p2 = r.uniform();
   for (std::size_t i = 0; i < b.size(); ++i) {
     const double t = seconds_of(static_cast<int>(i));
-    b[i] *= static_cast<float>(0.6 + 0.15 * std::sin(kTau * (0.75 * t + p1)) + 0.1 * std::sin(kTau * (2.5 * t + p2)));
+    b[i] *= static_cast<float>(0.6 + 0.15 * sin_cycles(0.75 * t + p1) + 0.1 * sin_cycles(2.5 * t + p2));
   }
   // Voices of the stands: each a whole number of cycles over the loop, fading in and out in turn.
   for (int k = 0; k < 10; ++k) {
     const double f0 = (600 + r.below(800)) / kLength;  // 150..350 Hz in quarter-hertz steps
     const double phase = r.uniform();
     Buffer v(b.size());
+    SinSteps swell(1 / kLength / kRate, phase);
     for (std::size_t i = 0; i < v.size(); ++i) {
       const double t = seconds_of(static_cast<int>(i));
-      const float env = static_cast<float>(std::pow(std::max(0.0, std::sin(kTau * (t / kLength + phase))), 4));
+      const double s = std::max(0.0, swell.next()), s2 = s * s;
+      const float env = static_cast<float>(s2 * s2);
       v[i] = saw(f0 * t) * env;
     }
     mix_into(b, formants(v, kVowels[r.below(4)], true), 0, 0.15f);

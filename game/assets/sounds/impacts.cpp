@@ -19,10 +19,13 @@ Buffer modes(double seconds, Rng& r, int count, float lo_hz, float hi_hz, float 
     const double onset = r.range(0, 0.02f);
     const float amp = r.range(0.3f, 1.0f);
     const double offset = r.uniform();
-    for (std::size_t i = 0; i < b.size(); ++i) {
+    std::size_t i = 0;
+    while (i < b.size() && seconds_of(static_cast<int>(i)) - onset < 0) ++i;
+    if (i == b.size()) continue;
+    Decay env(decay, seconds_of(static_cast<int>(i)) - onset);
+    for (; i < b.size(); ++i) {
       const double t = seconds_of(static_cast<int>(i)) - onset;
-      if (t < 0) continue;
-      b[i] += amp * sine(hz * t + offset) * static_cast<float>(std::exp(-t / decay));
+      b[i] += amp * sine(hz * t + offset) * static_cast<float>(env.next());
     }
   }
   return b;
@@ -75,8 +78,7 @@ AudioClipPtr metal_bending() {
   normalize(b, 0.6f);
   for (std::size_t i = 0; i < b.size(); ++i) {
     const double t = seconds_of(static_cast<int>(i));
-    const float groan = sine(85 * t + 0.8 * std::sin(kTau * 1 * t)) *
-                        static_cast<float>(0.5 + 0.5 * std::sin(kTau * 0.5 * t));
+    const float groan = sine(85 * t + 0.8 * sin_cycles(t)) * static_cast<float>(0.5 + 0.5 * sin_cycles(0.5 * t));
     b[i] += 0.25f * groan;
   }
   normalize(b, 0.7f);
@@ -95,9 +97,10 @@ AudioClipPtr glass_break() {
     const double decay = r.range(0.02f, 0.12f);
     const float amp = r.range(0.2f, 0.6f) * static_cast<float>(1.0 - onset);
     Buffer ping(static_cast<std::size_t>(frames(decay * 6)));
+    Decay env(decay);
     for (std::size_t i = 0; i < ping.size(); ++i) {
       const double t = seconds_of(static_cast<int>(i));
-      ping[i] = (sine(hz * t) + 0.5f * sine(hz * 2.32 * t)) * static_cast<float>(std::exp(-t / decay));
+      ping[i] = (sine(hz * t) + 0.5f * sine(hz * 2.32 * t)) * static_cast<float>(env.next());
     }
     mix_into(b, ping, onset, amp);
   }
@@ -142,7 +145,7 @@ AudioClipPtr burning() {
   filter_ring(hiss, Biquad::bandpass(3000, 1));
   for (std::size_t i = 0; i < b.size(); ++i) {
     const double t = seconds_of(static_cast<int>(i));
-    b[i] = b[i] * static_cast<float>(0.6 + 0.4 * std::sin(kTau * t / kLength)) * 3.0f + 0.15f * hiss[i];
+    b[i] = b[i] * static_cast<float>(0.6 + 0.4 * sin_cycles(t / kLength)) * 3.0f + 0.15f * hiss[i];
   }
   for (int k = 0; k < 45; ++k) {
     Buffer pop = burst(r.range(0.001f, 0.004f), r, 0.025);

@@ -17,7 +17,6 @@ float Rng::uniform() { return static_cast<float>(next() >> 40) / static_cast<flo
 int Rng::below(int n) { return n <= 0 ? 0 : static_cast<int>(next() % static_cast<std::uint64_t>(n)); }
 
 int frames(double seconds) { return std::max(0, static_cast<int>(std::lround(seconds * kRate))); }
-double seconds_of(int frame) { return static_cast<double>(frame) / kRate; }
 Buffer silence(double seconds) { return Buffer(static_cast<std::size_t>(frames(seconds)), 0.0f); }
 
 Buffer white_noise(double seconds, std::uint64_t seed) {
@@ -52,15 +51,6 @@ Biquad Biquad::bandpass(double hz, double q) {
   return make(alpha, 0, -alpha, 1 + alpha, -2 * cw, 1 - alpha);
 }
 
-float Biquad::process(float x) {
-  const double y = b0_ * x + b1_ * x1_ + b2_ * x2_ - a1_ * y1_ - a2_ * y2_;
-  x2_ = x1_;
-  x1_ = x;
-  y2_ = y1_;
-  y1_ = y;
-  return static_cast<float>(y);
-}
-
 void Biquad::retune(const Biquad& o) {
   b0_ = o.b0_;
   b1_ = o.b1_;
@@ -85,31 +75,6 @@ void filter_ring(Buffer& b, Biquad f) {
   for (float s : b) f.process(s);
   for (float& s : b) s = f.process(s);
 }
-
-float attack_decay(double t, double attack, double decay) {
-  if (t < 0) return 0;
-  if (t < attack) return static_cast<float>(t / attack);
-  return static_cast<float>(std::exp(-(t - attack) / std::max(decay, 1e-6)));
-}
-
-float adsr(double t, double attack, double decay, float sustain, double hold, double release) {
-  if (t < 0) return 0;
-  if (t < attack) return static_cast<float>(t / attack);
-  t -= attack;
-  if (t < decay) return static_cast<float>(1.0 - (1.0 - sustain) * t / decay);
-  t -= decay;
-  if (t < hold) return sustain;
-  t -= hold;
-  if (t < release) return static_cast<float>(sustain * (1.0 - t / release));
-  return 0;
-}
-
-static double frac(double p) { return p - std::floor(p); }
-
-float sine(double phase) { return static_cast<float>(std::sin(kTau * frac(phase))); }
-float saw(double phase) { return static_cast<float>(2.0 * frac(phase) - 1.0); }
-float square(double phase, double duty) { return frac(phase) < duty ? 1.0f : -1.0f; }
-float triangle(double phase) { return static_cast<float>(1.0 - 4.0 * std::fabs(frac(phase) - 0.5)); }
 
 Buffer sweep(double seconds, const std::function<double(double)>& hz, const std::function<float(double)>& amp) {
   Buffer b(static_cast<std::size_t>(frames(seconds)));
@@ -138,8 +103,8 @@ void mix_into_ring(Buffer& dst, const Buffer& src, double at, float gain) {
 Buffer burst(double decay, Rng& rng, double length) {
   if (length <= 0) length = decay * 6;
   Buffer b(static_cast<std::size_t>(frames(length)));
-  for (std::size_t i = 0; i < b.size(); ++i)
-    b[i] = rng.bipolar() * static_cast<float>(std::exp(-seconds_of(static_cast<int>(i)) / decay));
+  Decay env(decay);
+  for (float& s : b) s = rng.bipolar() * static_cast<float>(env.next());
   return b;
 }
 

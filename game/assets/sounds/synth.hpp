@@ -7,8 +7,11 @@
 // the buffer as a ring (filter_ring), so the filter state at the end meets the start.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -36,7 +39,7 @@ class Rng {
 };
 
 int frames(double seconds);
-double seconds_of(int frame);
+inline double seconds_of(int frame) { return static_cast<double>(frame) / kRate; }
 Buffer silence(double seconds);
 Buffer white_noise(double seconds, std::uint64_t seed);
 
@@ -46,7 +49,14 @@ class Biquad {
   static Biquad lowpass(double hz, double q = 0.707);
   static Biquad highpass(double hz, double q = 0.707);
   static Biquad bandpass(double hz, double q);  // 0 dB at the centre
-  float process(float x);
+  float process(float x) {
+    const double y = b0_ * x + b1_ * x1_ + b2_ * x2_ - a1_ * y1_ - a2_ * y2_;
+    x2_ = x1_;
+    x1_ = x;
+    y2_ = y1_;
+    y1_ = y;
+    return static_cast<float>(y);
+  }
   void reset() { x1_ = x2_ = y1_ = y2_ = 0; }
   // Takes the other filter's tuning and keeps this one's state (for a filter that moves).
   void retune(const Biquad& o);
@@ -66,14 +76,112 @@ void filter_ring(Buffer& b, Biquad f);
 void filter_moving(Buffer& b, const std::function<Biquad(double)>& at);
 
 // Envelopes: times in seconds, values 0..1.
-float attack_decay(double t, double attack, double decay);  // linear rise, exponential fall
-float adsr(double t, double attack, double decay, float sustain, double hold, double release);
+inline float attack_decay(double t, double attack, double decay) {  // linear rise, exponential fall
+  if (t < 0) return 0;
+  if (t < attack) return static_cast<float>(t / attack);
+  return static_cast<float>(std::exp(-(t - attack) / std::max(decay, 1e-6)));
+}
+inline float adsr(double t, double attack, double decay, float sustain, double hold, double release) {
+  if (t < 0) return 0;
+  if (t < attack) return static_cast<float>(t / attack);
+  t -= attack;
+  if (t < decay) return static_cast<float>(1.0 - (1.0 - sustain) * t / decay);
+  t -= decay;
+  if (t < hold) return sustain;
+  t -= hold;
+  if (t < release) return static_cast<float>(sustain * (1.0 - t / release));
+  return 0;
+}
+
+inline double frac(double p) { return p - std::floor(p); }
+
+// sin(2 pi x), x in cycles: the argument is cut to the nearest quarter cycle and two short
+// series (sine and cosine to the 15th and 16th power, within 1e-16 over the eighth of a cycle
+// either side) finish it, several times cheaper than std::sin and the same
+// to far below a float's rounding. The makers call it millions of times a clip.
+inline double sin_cycles(double x) {
+  // Taylor coefficients of sin r / r and cos r in r squared, the highest first.
+  static constexpr double kSin[] = {-1.0 / 1307674368000, 1.0 / 6227020800, -1.0 / 39916800, 1.0 / 362880,
+                                    -1.0 / 5040,          1.0 / 120,        -1.0 / 6,        1};
+  static constexpr double kCos[] = {1.0 / 20922789888000,
+                                    -1.0 / 87178291200,
+                                    1.0 / 479001600,
+                                    -1.0 / 3628800,
+                                    1.0 / 40320,
+                                    -1.0 / 720,
+                                    1.0 / 24,
+                                    -1.0 / 2,
+                                    1};
+  const double f = frac(x);                  // [0, 1)
+  const double q = std::floor(f * 4 + 0.5);  // the nearest quarter, 0..4
+  const double r = (f - q * 0.25) * kTau;    // [-pi/4, pi/4]
+  const double r2 = r * r;
+  const int quarter = static_cast<int>(q) & 3;
+  if (quarter % 2 == 0) {
+    double s = kSin[0];
+    for (std::size_t i = 1; i < std::size(kSin); ++i) s = s * r2 + kSin[i];
+    return quarter == 0 ? s * r : -s * r;
+  }
+  double c = kCos[0];
+  for (std::size_t i = 1; i < std::size(kCos); ++i) c = c * r2 + kCos[i];
+  return quarter == 1 ? c : -c;
+}
 
 // Oscillators at a phase in cycles (fractional part used).
-float sine(double phase);
-float saw(double phase);  // -1..1, band-limited by nothing: keep it low or filter it
-float square(double phase, double duty = 0.5);
-float triangle(double phase);
+inline float sine(double phase) { return static_cast<float>(sin_cycles(phase)); }
+// -1..1, not band-limited: keep it low or filter it.
+inline float saw(double phase) { return static_cast<float>(2.0 * frac(phase) - 1.0); }
+inline float square(double phase, double duty = 0.5) { return frac(phase) < duty ? 1.0f : -1.0f; }
+inline float triangle(double phase) { return static_cast<float>(1.0 - 4.0 * std::fabs(frac(phase) - 0.5)); }
+
+// sin(2 pi (start + n x step)) for n = 0, 1, 2...: a unit vector turned by the step each
+// sample (four products), set again from the exact phase every 1024 samples so the rounding
+// never gathers past parts in 1e13. For the slow sines of a clip's swells and vibratos.
+class SinSteps {
+ public:
+  SinSteps(double step_cycles, double start_cycles = 0)
+      : start_(start_cycles), step_(step_cycles), c_(sin_cycles(step_cycles + 0.25)), s_(sin_cycles(step_cycles)) {
+    anchor();
+  }
+  double next() {
+    if (left_ == 0) anchor();
+    const double v = y_;
+    const double x = x_ * c_ - y_ * s_;
+    y_ = y_ * c_ + x_ * s_;
+    x_ = x;
+    --left_;
+    ++n_;
+    return v;
+  }
+
+ private:
+  static constexpr int kAnchorEvery = 1024;
+  void anchor() {
+    const double ph = start_ + step_ * static_cast<double>(n_);
+    y_ = sin_cycles(ph);
+    x_ = sin_cycles(ph + 0.25);
+    left_ = kAnchorEvery;
+  }
+  double start_, step_, c_, s_, x_ = 1, y_ = 0;
+  long long n_ = 0;
+  int left_ = 0;
+};
+
+// exp(-t / decay) at t = 0, 1/kRate, 2/kRate...: one product a sample, the step's rounding
+// adding up to parts in 1e11 over a minute, far below a float's.
+class Decay {
+ public:
+  explicit Decay(double decay_seconds, double from_seconds = 0)
+      : value_(std::exp(-from_seconds / decay_seconds)), step_(std::exp(-1.0 / (kRate * decay_seconds))) {}
+  double next() {
+    const double v = value_;
+    value_ *= step_;
+    return v;
+  }
+
+ private:
+  double value_, step_;
+};
 
 // A sine whose frequency follows `hz(t)` (phase accumulated sample by sample).
 Buffer sweep(double seconds, const std::function<double(double)>& hz, const std::function<float(double)>& amp);

@@ -59,7 +59,7 @@ Buffer engine_loop(double firing_hz, double seconds, float lope, float brightnes
 // Partials of `hz` (whole cycles over a loop of `seconds` when hz × seconds is whole) with a
 // vibrato of `vib_hz` and depth `vib_cycles`.
 double fm_phase(double t, double hz, double vib_hz, double vib_cycles) {
-  return hz * t + vib_cycles * std::sin(kTau * vib_hz * t);
+  return hz * t + vib_cycles * sin_cycles(vib_hz * t);
 }
 
 Buffer whoosh(double seconds, double lo_hz, double hi_hz, double attack, double decay, std::uint64_t seed) {
@@ -107,7 +107,7 @@ AudioClipPtr engine_start() {
   double starter = 0;
   for (int i = 0; i < frames(0.75); ++i) {
     const double t = seconds_of(i);
-    const double drag = 0.5 + 0.5 * std::sin(kTau * 9 * t);
+    const double drag = 0.5 + 0.5 * sin_cycles(9 * t);
     starter += (160 + 40 * drag) / kRate;
     const float env = attack_decay(t, 0.02, 10) * static_cast<float>(std::min(1.0, (0.75 - t) / 0.1));
     b[static_cast<std::size_t>(i)] = (0.5f * saw(starter) + 0.25f * r.bipolar()) *
@@ -147,7 +147,7 @@ AudioClipPtr wind() {
   filter_ring(high, Biquad::bandpass(1800, 2.0));
   for (std::size_t i = 0; i < b.size(); ++i) {
     const double t = seconds_of(static_cast<int>(i));
-    const float gust = static_cast<float>(0.7 + 0.2 * std::sin(kTau * 0.5 * t) + 0.1 * std::sin(kTau * 1.5 * t + 1));
+    const float gust = static_cast<float>(0.7 + 0.2 * sin_cycles(0.5 * t) + 0.1 * std::sin(kTau * 1.5 * t + 1));
     b[i] = (b[i] + 0.3f * high[i]) * gust;
   }
   normalize(b, 0.6f);
@@ -159,7 +159,7 @@ AudioClipPtr brake() {
   Buffer b(static_cast<std::size_t>(frames(kLength)));
   for (std::size_t i = 0; i < b.size(); ++i) {
     const double t = seconds_of(static_cast<int>(i));
-    const float wobble = static_cast<float>(0.8 + 0.2 * std::sin(kTau * 3 * t));
+    const float wobble = static_cast<float>(0.8 + 0.2 * sin_cycles(3 * t));
     b[i] = (sine(fm_phase(t, 2200, 6, 1.5)) + 0.35f * sine(fm_phase(t, 3310, 6, 2.2))) * wobble;
   }
   Buffer hiss = white_noise(kLength, 31);
@@ -174,7 +174,7 @@ AudioClipPtr skid_asphalt() {
   Buffer b(static_cast<std::size_t>(frames(kLength)));
   for (std::size_t i = 0; i < b.size(); ++i) {
     const double t = seconds_of(static_cast<int>(i));
-    const float am = static_cast<float>(0.75 + 0.25 * std::sin(kTau * 11 * t));
+    const float am = static_cast<float>(0.75 + 0.25 * sin_cycles(11 * t));
     b[i] = (sine(fm_phase(t, 1000, 7, 0.9)) + 0.3f * sine(fm_phase(t, 2000, 7, 1.8))) * am;
   }
   Buffer rub = white_noise(kLength, 41);
@@ -213,7 +213,7 @@ AudioClipPtr skid_sand() {
     mix_into_ring(grains, burst(0.0008, r, 0.006), at, r.uniform());
   }
   for (std::size_t i = 0; i < b.size(); ++i) {
-    const float am = static_cast<float>(0.8 + 0.2 * std::sin(kTau * 4 * seconds_of(static_cast<int>(i))));
+    const float am = static_cast<float>(0.8 + 0.2 * sin_cycles(4 * seconds_of(static_cast<int>(i))));
     b[i] = (0.6f * b[i] + 0.5f * bright[i] + 0.4f * grains[i]) * am;
   }
   normalize(b, 0.55f);
@@ -255,7 +255,7 @@ AudioClipPtr race_end_brake() {
   double p = 0;
   for (int i = 0; i < n; ++i) {
     const double t = seconds_of(i);
-    p += (1400 - 700 * t / kLength + 40 * std::sin(kTau * 8 * t)) / kRate;
+    p += (1400 - 700 * t / kLength + 40 * sin_cycles(8 * t)) / kRate;
     b[static_cast<std::size_t>(i)] = (sine(p) + 0.3f * sine(2 * p)) * adsr(t, 0.03, 0.1, 0.8f, 1.0, 0.37);
   }
   Buffer rub = white_noise(kLength, 101);

@@ -1,6 +1,7 @@
 // Particle counts of both emitter forms over game time, and the quads they are drawn with.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/engine.hpp"
@@ -114,6 +115,98 @@ TEST_F(Particles, DrawnAsFourCornerQuadsFacingTheCamera) {
   const Vec3 c = e->particles()[0].position;
   EXPECT_EQ(m.vertices()[0], c + Vec3(-1, -1, 0));
   EXPECT_EQ(m.vertices()[2], c + Vec3(1, 1, 0));
+}
+
+// Colour over the life: five keys spread evenly, each particle drawn between the two keys
+// around the share of its life passed (the keys as they are when drawn); the dead leave in the
+// same pass and the order of the rest holds.
+TEST_F(Particles, ColourOverTheLifeFollowsTheKeysAndTheDeadLeaveInOrder) {
+  auto* e = eng.create_object("fire")->add_component<ParticleEmitter>();
+  e->emit = false;
+  e->do_animate_color = true;
+  e->color_animation = {Color(1, 1, 0.5f, 1), Color(1, 0.5f, 0, 0.9f), Color(0.6f, 0.1f, 0, 0.7f),
+                        Color(0.2f, 0.2f, 0.2f, 0.4f), Color(0, 0, 0, 0)};
+  e->emitter_velocity_scale = 0;
+  // Lives of 0.1 .. 2 s, marked by their size so the survivors can be told apart.
+  const float lives[] = {0.1f, 2.03f, 0.33f, 1.01f, 0.5f, 1.61f, 0.25f, 0.8f};  // none a whole number of steps
+  for (std::size_t i = 0; i < std::size(lives); ++i) {
+    e->min_energy = e->max_energy = lives[i];
+    e->min_size = e->max_size = static_cast<float>(i + 1);
+    e->emit_now(1);
+  }
+  auto want_colour = [&](const Particle& p) {
+    const float k = std::clamp(1 - p.energy / p.start_energy, 0.0f, 1.0f) * 4;
+    const int i = std::min(3, static_cast<int>(k));
+    return Color::lerp(e->color_animation[static_cast<std::size_t>(i)],
+                       e->color_animation[static_cast<std::size_t>(i) + 1], k - static_cast<float>(i));
+  };
+  for (int step = 0; step < 30; ++step) {
+    eng.step(kDt * 3);
+    if (step == 12) e->color_animation[2] = Color(0, 1, 0, 1);  // keys changed mid-life: drawn so
+    const Mesh& m = e->build_quads({1, 0, 0}, {0, 1, 0});
+    std::vector<float> sizes;
+    for (std::size_t i = 0; i < e->particles().size(); ++i) {
+      const Particle& p = e->particles()[i];
+      sizes.push_back(p.size);
+      const Color c = want_colour(p);
+      for (std::size_t corner = 0; corner < 4; ++corner) {
+        const Color got = m.colors()[i * 4 + corner];
+        EXPECT_NEAR(got.r, c.r, 1e-6f) << "step " << step;
+        EXPECT_NEAR(got.g, c.g, 1e-6f) << "step " << step;
+        EXPECT_NEAR(got.b, c.b, 1e-6f) << "step " << step;
+        EXPECT_NEAR(got.a, c.a, 1e-6f) << "step " << step;
+      }
+    }
+    // The living, in the order they were made.
+    std::vector<float> want;
+    const float age = kDt * 3 * static_cast<float>(step + 1);
+    for (std::size_t i = 0; i < std::size(lives); ++i)
+      if (lives[i] > age) want.push_back(static_cast<float>(i + 1));
+    EXPECT_EQ(sizes, want) << "step " << step;
+  }
+  // Without the animation each particle draws its own colour.
+  e->do_animate_color = false;
+  e->emit_now(1);
+  const Mesh& m = e->build_quads({1, 0, 0}, {0, 1, 0});
+  for (std::size_t i = 0; i < e->particles().size(); ++i) EXPECT_EQ(m.colors()[i * 4], e->particles()[i].color);
+}
+
+// The quads' corners follow the particles each draw; their uvs and triangles stay right as the
+// count grows, shrinks and holds.
+TEST_F(Particles, QuadsStayWholeAsTheCountChanges) {
+  auto* e = eng.create_object("dust")->add_component<ParticleEmitter>();
+  e->emit = false;
+  e->min_energy = e->max_energy = 10;
+  e->rnd_velocity = {1, 1, 1};
+  auto check = [&](const char* what) {
+    const Mesh& m = e->build_quads({1, 0, 0}, {0, 1, 0});
+    const std::size_t n = e->particles().size();
+    ASSERT_EQ(m.vertex_count(), static_cast<int>(n * 4)) << what;
+    EXPECT_EQ(m.triangle_count(), static_cast<int>(n * 2)) << what;
+    EXPECT_TRUE(m.validate().empty()) << what;
+    ASSERT_EQ(m.uv().size(), n * 4) << what;
+    for (std::size_t i = 0; i < n; ++i) {
+      const Particle& p = e->particles()[i];
+      const float h = p.size * 0.5f;
+      EXPECT_EQ(m.vertices()[i * 4], p.position + Vec3(-h, -h, 0)) << what << " " << i;
+      EXPECT_EQ(m.vertices()[i * 4 + 2], p.position + Vec3(h, h, 0)) << what << " " << i;
+      EXPECT_EQ(m.uv()[i * 4 + 1], Vec2(0, 1)) << what;
+      EXPECT_EQ(m.colors()[i * 4], p.color) << what;
+      const auto& tris = m.get_triangles(0);
+      EXPECT_EQ(tris[i * 6 + 5], static_cast<int>(i * 4 + 3)) << what;
+    }
+  };
+  e->emit_now(3);
+  check("three");
+  run(0.1);
+  check("three, moved");
+  e->emit_now(5);
+  check("eight");
+  e->clear_particles();
+  e->emit_now(2);
+  check("two");
+  e->clear_particles();
+  check("none");
 }
 
 // An emitter takes one draw of the game's generator for its seed when it is made, and none while

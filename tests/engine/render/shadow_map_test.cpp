@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/random.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/detail/lights.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/primitives.hpp"
 #include "engine/render/render_settings.hpp"
@@ -247,6 +249,53 @@ TEST_F(ShadowPass, TheMapReachesTheCamerasFarPlaneWhenThatIsNearerThanTheLevelsD
   cam->far_clip_plane = 1000;
   frame();
   EXPECT_FLOAT_EQ(shadow_map()->shadow.distance, 40.0f);
+}
+
+// The shadow light's place is counted in one walk over the lights; it must be exactly where
+// the sorted shading lights put it, ties of intensity, lights off, dark lights, point lights
+// and the quality's light count included. Seeded mixes of up to ten lights.
+TEST_F(ShadowPass, TheShadowLightsPlaceIsItsPlaceAmongTheShadingLights) {
+  random::seed(11);
+  const float intensities[] = {0, 0.5f, 1, 1, 2};
+  int found = 0, crowded = 0;
+  for (int round = 0; round < 300; ++round) {
+    QualitySettings::set_quality_level(random::range(0, 6));
+    std::vector<Ref<GameObject>> made;
+    const int n = random::range(1, 11);
+    for (int i = 0; i < n; ++i) {
+      const bool directional = random::range(0, 4) != 0;
+      Light* l = light("L", static_cast<LightShadows>(random::range(0, 3)),
+                       directional ? LightType::Directional : LightType::Point);
+      l->intensity = intensities[random::range(0, 5)];
+      if (random::range(0, 6) == 0) l->set_enabled(false);
+      if (random::range(0, 8) == 0) l->game_object().set_active(false);
+      made.emplace_back(&l->game_object());
+    }
+    // The rule spelled out on the sorted list.
+    const Light* want = nullptr;
+    int want_index = -1;
+    if (QualitySettings::shadows()) {
+      const Light* first = nullptr;
+      for (Light* l : eng.find_objects_of_type<Light>())
+        if (l->is_active_and_enabled() && l->intensity > 0 && l->type == LightType::Directional &&
+            l->shadows != LightShadows::None) {
+          first = l;
+          break;
+        }
+      const auto lights = detail::shading_lights(eng);
+      for (std::size_t i = 0; i < lights.size(); ++i)
+        if (lights[i] == first) want = first, want_index = static_cast<int>(i);
+      if (first && !want) ++crowded;
+    }
+    int index = -2;
+    EXPECT_EQ(detail::shadow_light(eng, &index), want) << "round " << round;
+    EXPECT_EQ(index, want_index) << "round " << round;
+    for (const Light* l : eng.find_objects_of_type<Light>()) EXPECT_EQ(l->draws_shadows(), l == want);
+    if (want) ++found;
+    for (const auto& g : made) eng.destroy_immediate(g.get());
+  }
+  EXPECT_GT(found, 50);
+  EXPECT_GT(crowded, 5);
 }
 
 }  // namespace

@@ -22,7 +22,29 @@ engine::GameObject* quad(engine::Engine& e, const char* name, const char* shader
   return g;
 }
 
+// The rest vertices waved as the design's formula has it at game time `t`.
+std::vector<Vec3> waved(const std::vector<Vec3>& rest, const FlagWave& f, float t) {
+  std::vector<Vec3> v = rest;
+  for (Vec3& p : v) {
+    const float s = std::sin(t * f.speed + (p.x + p.y + p.z) * static_cast<float>(f.globalScale));
+    if (f.waveY) p.y += s * f.scaleY;
+    if (f.waveZ) p.z += s * f.scaleZ;
+    if (f.waveX) p.x += s * f.scaleX;
+  }
+  return v;
+}
+
+void expect_near(const std::vector<Vec3>& got, const std::vector<Vec3>& want) {
+  ASSERT_EQ(got.size(), want.size());
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    EXPECT_NEAR(got[i].x, want[i].x, 1e-5f) << i;
+    EXPECT_NEAR(got[i].y, want[i].y, 1e-5f) << i;
+    EXPECT_NEAR(got[i].z, want[i].z, 1e-5f) << i;
+  }
+}
+
 TEST_F(NullRig, FlagWavesItsOwnMeshCopyAndTurnsToTheWindTheLongWay) {
+  main_camera();
   engine::GameObject* g = quad(eng, "Flag", "Diffuse");
   auto shared = g->get_component<engine::MeshFilter>()->shared_mesh();
   const auto rest = shared->vertices();
@@ -46,6 +68,103 @@ TEST_F(NullRig, FlagWavesItsOwnMeshCopyAndTurnsToTheWindTheLongWay) {
   EXPECT_NEAR(f->mesh->vertices()[0].z, p.z + s * 0.02f, 1e-5f);
 }
 
+// The wave is worked out as a camera draws the flag: the drawn mesh is the formula at that
+// frame's game time with the normals to match, several cameras share one wave, and a flag no
+// camera draws keeps its mesh as it was.
+TEST_F(NullRig, FlagWavesOnlyWhenDrawnAtTheFramesTime) {
+  engine::Camera* cam = main_camera();
+  engine::GameObject* g = quad(eng, "Flag", "Diffuse");
+  const auto rest = g->get_component<engine::MeshFilter>()->shared_mesh()->vertices();
+  auto* f = g->add_component<FlagWave>();
+  f->speed = 1.7f;
+  f->globalScale = 13;
+  f->scaleY = 0.06f;
+  f->waveX = false;
+  for (int i = 0; i < 5; ++i) {
+    frame(0.05f + 0.01f * static_cast<float>(i));  // uneven frames: the wave follows the clock
+    expect_near(f->mesh->vertices(), waved(rest, *f, engine::Time::time()));
+  }
+  // The normals are those of the waved vertices.
+  engine::Mesh check = *f->mesh;
+  check.recalculate_normals();
+  EXPECT_EQ(f->mesh->normals(), check.normals());
+
+  // A second camera on the same view: one wave a frame (set_vertices and normals: two edits).
+  engine::GameObject* second = eng.create_object("Second Camera");
+  second->transform().set_position({0, 0, -12});
+  second->add_component<engine::Camera>();
+  std::uint64_t before = f->mesh->version();
+  frame();
+  EXPECT_EQ(f->mesh->version(), before + 2);
+  expect_near(f->mesh->vertices(), waved(rest, *f, engine::Time::time()));
+
+  // Out of every view: the mesh stays as last drawn, however long the game runs.
+  second->set_active(false);
+  cam->transform().set_position({0, 0, 10});  // the quad is now behind it
+  frame();
+  const auto last = f->mesh->vertices();
+  before = f->mesh->version();
+  frames(10);
+  EXPECT_EQ(f->mesh->version(), before);
+  EXPECT_EQ(f->mesh->vertices(), last);
+  // Back in view, it waves to the time of that frame, not where it stopped.
+  cam->transform().set_position({0, 0, -10});
+  frame();
+  expect_near(f->mesh->vertices(), waved(rest, *f, engine::Time::time()));
+}
+
+// The turn toward the wind is kept from the frame before while the same rotation comes back
+// (a settled flag); it must be worked out again, to exactly what the conversions give, when the
+// rotation is set from outside, the wind changes or the frame time does.
+TEST(FlagWaveHeadless, TheKeptTurnIsTheTurnOfEveryFrame) {
+  engine::Engine e;
+  engine::GameObject* g = e.create_object("Flag");
+  g->transform().set_local_euler_angles({-90, 10, 0});  // as the stands' flags stand
+  auto* f = g->add_component<FlagWave>();
+  f->windDirection = 120;
+  e.step(1.0f / 30);  // start: the yaw set to the wind, then the first turn
+  engine::Quat want = g->transform().local_rotation();
+  int frames = 0;
+  // One frame, against the conversions done by hand; true once the rotation stays put.
+  auto frame = [&](float dt) {
+    engine::Vec3 a = engine::math::to_euler(want);
+    a.y = engine::math::lerp(a.y, static_cast<float>(f->windDirection), dt);
+    const engine::Quat before = want;
+    want = engine::math::normalize(engine::math::euler(a));
+    e.step(dt);
+    ++frames;
+    EXPECT_TRUE(g->transform().local_rotation() == want) << "frame " << frames << " dt " << dt;
+    return want == before;
+  };
+  auto settle = [&](float dt, const char* what) {
+    int settled = 0;
+    for (int i = 0; i < 20000 && settled < 5; ++i) settled = frame(dt) ? settled + 1 : 0;
+    EXPECT_EQ(settled, 5) << what << ": the yaw never settles";
+  };
+  settle(1.0f / 60, "at the start");
+  f->windDirection = 200;
+  settle(1.0f / 60, "a new wind");  // settles a hair short of it, where a longer frame still turns
+  settle(0.3f, "a longer frame");
+  g->transform().set_local_euler_angles({-90, 75, 0});
+  want = g->transform().local_rotation();
+  settle(1.0f / 60, "turned from outside");
+  f->windDirection = 10;
+  for (float dt : {0.1f, 0.3f, 1.0f / 30})
+    for (int i = 0; i < 3; ++i) frame(dt);
+}
+
+TEST(FlagWaveHeadless, WithoutARenderSystemItTurnsButNeverWaves) {
+  // A headless run (no render system) never asks: the flag turns but its mesh stays at rest.
+  engine::Engine headless;
+  engine::GameObject* g = quad(headless, "Flag", "Diffuse");
+  auto* f = g->add_component<FlagWave>();
+  f->windDirection = 40;
+  for (int i = 0; i < 4; ++i) headless.step(1.0f / 30);
+  ASSERT_TRUE(f->mesh);
+  EXPECT_EQ(f->mesh->vertices(), g->get_component<engine::MeshFilter>()->shared_mesh()->vertices());
+  EXPECT_NEAR(g->transform().local_euler_angles().y, 40, 1e-3f);
+}
+
 TEST_F(NullRig, FlagWaveRandomizedStaysInItsRangesAndAStaticFlagStaysStill) {
   for (int i = 0; i < 40; ++i) {
     auto* f = quad(eng, "Flag")->add_component<FlagWave>();
@@ -56,14 +175,18 @@ TEST_F(NullRig, FlagWaveRandomizedStaysInItsRangesAndAStaticFlagStaysStill) {
     EXPECT_GE(f->speed, 0.75f);
     EXPECT_LE(f->speed, 1.25f);
   }
+  clear_scene();
+  main_camera();  // in view: still, for its static mark alone
   engine::GameObject* g = quad(eng, "Static flag");
   g->is_static = true;
   auto* f = g->add_component<FlagWave>();
   frame();
   const auto v = f->mesh->vertices();
+  const std::uint64_t version = f->mesh->version();
   g->transform().set_local_euler_angles({0, 30, 0});
   frames(3);
   EXPECT_EQ(f->mesh->vertices(), v);
+  EXPECT_EQ(f->mesh->version(), version);
   EXPECT_NEAR(g->transform().local_euler_angles().y, 30, 1e-3f);
 
   auto* bare = eng.create_object("No mesh")->add_component<FlagWave>();

@@ -211,6 +211,53 @@ TEST_F(LevelEffects, TheShadowMapOrTheBlobsNeverBoth) {
     }
 }
 
+// The blobs share one answer a frame: it must follow the quality level, the sun switched off
+// or dimmed, and a blob that watches another light.
+TEST(BlobWhileNoShadowMapAnswer, FollowsTheQualityTheSunAndEachBlobsOwnLight) {
+  engine::Engine e;
+  auto sun_named = [&](const char* name, engine::LightShadows shadows) {
+    auto* l = e.create_object(name)->add_component<engine::Light>();
+    l->shadows = shadows;
+    return l;
+  };
+  engine::Light* sun = sun_named("Sun", engine::LightShadows::Soft);
+  engine::Light* other = sun_named("Other", engine::LightShadows::Hard);
+  auto blob = [&](engine::Light* watched) {
+    engine::GameObject* g = e.create_object("Blob Shadow");
+    g->add_component<engine::MeshFilter>(engine::meshes::plane(1, 1));
+    auto* r = g->add_component<engine::MeshRenderer>();
+    g->add_component<BlobWhileNoShadowMap>()->sun = watched;
+    return r;
+  };
+  std::vector<engine::MeshRenderer*> on_sun = {blob(sun), blob(sun), blob(sun)};
+  engine::MeshRenderer* on_other = nullptr;
+  auto shown = [&](bool want_sun_blobs, bool want_other, const char* what) {
+    e.step(1.0f / 60);
+    for (engine::MeshRenderer* r : on_sun) EXPECT_EQ(r->enabled(), want_sun_blobs) << what;
+    if (on_other) {
+      EXPECT_EQ(on_other->enabled(), want_other) << what;
+    }
+  };
+  // One light watched: only the frame tells the answers apart.
+  engine::QualitySettings::set_quality_level(2);
+  shown(true, true, "no shadows at level 2");
+  engine::QualitySettings::set_quality_level(5);
+  shown(false, true, "the sun draws the map");
+  sun->set_enabled(false);
+  shown(true, true, "the sun off");
+  sun->set_enabled(true);
+  shown(false, true, "the sun on again");
+  sun->intensity = 0;
+  shown(true, true, "a dark sun draws nothing");
+  sun->intensity = 1;
+  // A blob under another light gets that light's answer, in the same frame.
+  on_other = blob(other);
+  shown(false, true, "the sun has the map, the other light none");
+  sun->set_enabled(false);
+  shown(true, false, "the sun off: the other light takes the map");
+  engine::QualitySettings::set_quality_level(3);
+}
+
 }  // namespace
 }  // namespace game::scenes
 
