@@ -46,7 +46,7 @@ const BodyMeshes& body_meshes(bool white, int paint) {
     const Color c = white ? Color::white() : assets::car_paint(paint);
     m.near = assets::car_body(c, cc::kCell, false, false);
     m.far = assets::car_body_far(c);
-    m.collision = crush::collision_mesh(*m.near);
+    m.collision = crush::shared_collision_mesh(*m.near);
   }
   return m;
 }
@@ -130,7 +130,7 @@ GlassParts make_sloped_glass(engine::Engine& e, CrushableCar& car, bool front) {
   d->glassbreak = {p.broken};
   if (front) {
     p.collider = g->add_component<engine::MeshCollider>();
-    p.collider->set_shared_mesh(crush::collision_mesh(*mesh));
+    p.collider->set_shared_mesh(crush::shared_collision_mesh(*mesh));
     d->GlassMeshCollider = {p.collider};
   } else {
     auto* box = g->add_component<engine::BoxCollider>();
@@ -152,7 +152,7 @@ GlassParts make_side_glass(engine::Engine& e, CrushableCar& car) {
     engine::GameObject* pane = i == 0 ? g : child(e, "Pane", &g->transform());
     engine::MeshRenderer* r = draw(pane, panes[i], cp::glass_material());
     auto* mc = pane->add_component<engine::MeshCollider>();
-    mc->set_shared_mesh(crush::collision_mesh(*panes[i]));
+    mc->set_shared_mesh(crush::shared_collision_mesh(*panes[i]));
     engine::GameObject* broken = shards_of(e, pane, cp::shards(1.9f, 0.42f, true, 5u + static_cast<std::uint32_t>(i)),
                                            car.body);
     broken->transform().set_local_position({(i == 0 ? -1.0f : 1.0f) * cp::kCabinHalfWidth, 0, 0});
