@@ -35,8 +35,28 @@ std::shared_ptr<const T> shared_of(const engine::Mesh& mesh, Make make) {
 
 }  // namespace
 
+// Meshes that differ only in what is not collided (the paints of one body) give equal collider
+// meshes: the one made first is handed out for all of them.
+std::shared_ptr<const engine::CollisionMesh> same_shape(std::shared_ptr<const engine::CollisionMesh> made) {
+  static std::multimap<std::uint64_t, std::weak_ptr<const engine::CollisionMesh>> by_contents;
+  std::uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](const void* p, std::size_t n) {
+    const auto* c = static_cast<const unsigned char*>(p);
+    for (std::size_t i = 0; i < n; ++i) h = (h ^ c[i]) * 1099511628211ull;
+  };
+  mix(made->vertices.data(), made->vertices.size() * sizeof(engine::Vec3));
+  mix(made->triangles.data(), made->triangles.size() * sizeof(std::uint32_t));
+  std::erase_if(by_contents, [](const auto& e) { return e.second.expired(); });
+  const auto [lo, hi] = by_contents.equal_range(h);
+  for (auto it = lo; it != hi; ++it)
+    if (auto other = it->second.lock())
+      if (other->vertices == made->vertices && other->triangles == made->triangles) return other;
+  by_contents.emplace(h, made);
+  return made;
+}
+
 std::shared_ptr<const engine::CollisionMesh> shared_collision_mesh(const engine::Mesh& mesh) {
-  return shared_of<engine::CollisionMesh>(mesh, [](const engine::Mesh& m) { return collision_mesh(m); });
+  return shared_of<engine::CollisionMesh>(mesh, [](const engine::Mesh& m) { return same_shape(collision_mesh(m)); });
 }
 
 std::shared_ptr<const NormalGroups> shared_normal_groups(const engine::Mesh& mesh) {

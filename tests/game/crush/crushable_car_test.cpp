@@ -125,8 +125,9 @@ TEST_F(CrushableCarTest, TheBodyListsItsGlassAndLampsAndEveryPartSharesTheLabel)
   EXPECT_TRUE(d.haveWheels && d.CanExplode);
 }
 
-// A row places many cars of one kind: their mesh colliders show the same meshes, so the physics
-// world builds each surface once for all of them, until a dent gives one car a mesh of its own.
+// A row places many cars of one kind: their mesh colliders show the same meshes (whatever the
+// paint), so the physics world builds each surface once for all of them, until a dent gives one
+// car a mesh of its own.
 TEST_F(CrushableCarTest, CarsOfOneKindShareTheirColliderMeshesUntilOneIsDented) {
   for (const bool high : {true, false}) {
     SCOPED_TRACE(high ? "high" : "low");
@@ -136,6 +137,8 @@ TEST_F(CrushableCarTest, CarsOfOneKindShareTheirColliderMeshesUntilOneIsDented) 
     o.position = {0, 0, 0};
     const CrushableCar a = make_crushable_car(eng, o);
     o.position = {6, 0, 0};
+    o.look = CrushableCarOptions::Look::Paint;  // another render mesh of the same shape
+    o.paint = 5;
     const CrushableCar b = make_crushable_car(eng, o);
     eng.step(0.02f);  // a soft body's collider swap happens at the frame's end
     const auto mine = a.root->get_components_in_children<engine::MeshCollider>(true);

@@ -278,7 +278,8 @@ TEST_F(MolloBodyTest, ADentWithoutADamageComponentStillDents) {
 }
 
 // What cars of one kind share: the collider mesh and the normal groups of one render mesh, one of
-// each while the mesh is unchanged; an edit of the mesh (a new version) gets fresh ones.
+// each while the mesh is unchanged; an edit of the mesh (a new version) gets fresh ones, and a
+// collider mesh is shared by every render mesh of that shape.
 TEST(SharedMeshParts, OneForAMeshUntilItChanges) {
   auto mesh = std::make_shared<engine::Mesh>(*crush_test::plate_mesh());
   const auto collider = crush::shared_collision_mesh(*mesh);
@@ -295,9 +296,15 @@ TEST(SharedMeshParts, OneForAMeshUntilItChanges) {
   EXPECT_NE(edited, collider);
   EXPECT_EQ(edited->vertices, moved);
   EXPECT_NE(collider->vertices, moved);  // the one handed out before is left as it was
-  // Another mesh never gets this one's, even with the same contents.
-  const engine::Mesh twin(*mesh);
+  // Another mesh of the same shape (another paint of a body) gets the same one; a mesh of
+  // another shape does not.
+  engine::Mesh twin(*mesh);
+  twin.set_colors(std::vector<engine::Color>(moved.size(), engine::Color::black()));
+  EXPECT_EQ(crush::shared_collision_mesh(twin), edited);
+  moved.back().x += 0.25f;
+  twin.set_vertices(moved);
   EXPECT_NE(crush::shared_collision_mesh(twin), edited);
+  EXPECT_EQ(crush::shared_collision_mesh(twin)->vertices, moved);
 }
 
 }  // namespace
