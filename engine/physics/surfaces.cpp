@@ -51,8 +51,9 @@ std::size_t PhysicsWorld::Impl::SurfaceKeyHash::operator()(const SurfaceKey& k) 
   return h;
 }
 
-std::shared_ptr<TriangleSurface> PhysicsWorld::Impl::triangle_surface(
-    ColliderRec& r, const std::shared_ptr<const CollisionMesh>& mesh, const Vec3& scale) {
+std::shared_ptr<TriangleSurface> PhysicsWorld::Impl::triangle_surface(ColliderRec& r,
+                                                                      const std::shared_ptr<const CollisionMesh>& mesh,
+                                                                      const Vec3& scale) {
   const SurfaceKey key{mesh.get(), scale};
   std::shared_ptr<TriangleSurface> surface;
   if (!r.fresh_surface)

@@ -141,8 +141,8 @@ void MolloBody::ApplyVertices() {
 void MolloBody::Normals(engine::Mesh& mesh) {
   static const crush::NormalGroups kNone;  // before awake found the mesh's
   if (betterRecalculateNormals)
-    mesh.set_normals(
-        crush::smoothing_angle_normals(mesh.vertices(), triangles_, groups_ ? *groups_ : kNone, crush::kSmoothingAngle));
+    mesh.set_normals(crush::smoothing_angle_normals(mesh.vertices(), triangles_, groups_ ? *groups_ : kNone,
+                                                    crush::kSmoothingAngle));
   else
     mesh.recalculate_normals();
 }

@@ -273,7 +273,7 @@ struct PhysicsWorld::Impl {
     std::size_t operator()(const SurfaceKey& k) const;
   };
   std::unordered_map<SurfaceKey, std::weak_ptr<physics_detail::TriangleSurface>, SurfaceKeyHash> surfaces;
-  std::vector<Engine*> engines;                   // engines whose objects joined; the world leaves them when it dies
+  std::vector<Engine*> engines;  // engines whose objects joined; the world leaves them when it dies
 
   // Contact reporting.
   std::vector<physics_detail::PairState> pairs;  // touching after the last step

@@ -199,7 +199,8 @@ TEST(Mesh, NormalsPutOffUntilReadAreThoseOfTheMomentOfTheCall) {
          return other.normals();
        },
        normals_of(v0, t0)},
-      {"emptied", [](Mesh& m) {
+      {"emptied",
+       [](Mesh& m) {
          m.clear();
          return m.normals();
        },
