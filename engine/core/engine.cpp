@@ -45,6 +45,7 @@ Engine::~Engine() {
   routines_.clear();
   for (EngineSystem* s : systems_) s->attached_ = nullptr;
   systems_.clear();
+  system_lookups_.clear();
   states_.clear();
   if (g_current == this) g_current = previous_;
 }
@@ -69,11 +70,13 @@ void Engine::add_system(EngineSystem* s) {
   if (s->attached_ && s->attached_ != this) s->attached_->remove_system(s);
   s->attached_ = this;
   systems_.push_back(s);
+  system_lookups_.clear();
 }
 
 void Engine::remove_system(EngineSystem* s) {
   if (!s) return;
   systems_.erase(std::remove(systems_.begin(), systems_.end(), s), systems_.end());
+  system_lookups_.clear();
   if (s->attached_ == this) s->attached_ = nullptr;
 }
 

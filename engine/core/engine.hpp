@@ -164,11 +164,18 @@ class Engine {
   void remove_system(EngineSystem* s);
   const std::vector<EngineSystem*>& systems() const { return systems_; }
   // The first added system of type T (the physics world, the renderer, the mixer...), or null.
+  // Asked thousands of times a frame (every GUI quad): the answer for each T is kept until a
+  // system is added or removed.
   template <class T>
   T* get_system() const {
+    const std::type_info* key = &typeid(T);
+    for (const auto& [type, found] : system_lookups_)
+      if (type == key) return static_cast<T*>(found);
+    T* found = nullptr;
     for (EngineSystem* s : systems_)
-      if (T* t = dynamic_cast<T*>(s)) return t;
-    return nullptr;
+      if ((found = dynamic_cast<T*>(s))) break;
+    system_lookups_.emplace_back(key, found);
+    return found;
   }
 
   // ---- routines and invokes (used through Behaviour)
@@ -250,6 +257,7 @@ class Engine {
   std::vector<std::unique_ptr<InvokeRecord>> invokes_;
   std::vector<DelayedDestroy> delayed_destroys_;
   std::vector<EngineSystem*> systems_;
+  mutable std::vector<std::pair<const std::type_info*, void*>> system_lookups_;  // get_system's answers
   // By the address of the type's type_info: the one look-up per call compares addresses first,
   // and names (a string compare each) only when none matched.
   std::vector<std::pair<const std::type_info*, std::unique_ptr<EngineState>>> states_;
@@ -307,11 +315,11 @@ void Engine::gather_of_type(bool include_inactive, bool first_only,
         sample = b;
         break;
       }
-    if (!sample || !dynamic_cast<const T*>(sample)) continue;
+    if (!sample || !detail::component_cast<T>(*const_cast<Behaviour*>(sample))) continue;
     for (Behaviour* b : l.items) {
       if (!b || b->destroy_marked_) continue;
       if (!include_inactive && !b->game_object().active_in_hierarchy()) continue;
-      out.emplace_back(b->creation_rank_, dynamic_cast<T*>(b));
+      out.emplace_back(b->creation_rank_, detail::component_cast<T>(*b));
       if (first_only) break;  // the class's earliest; the others are later
     }
   }

@@ -56,6 +56,18 @@ Object* detail::resolve(ObjectRef ref) {
   return s.generation == ref.generation ? s.ptr : nullptr;
 }
 
+std::uint32_t detail::class_number(const std::type_info& type) {
+  // Few hundred classes, each asked for once per add of the unique_ptr form; the template form
+  // asks once per class.
+  static std::vector<const std::type_info*> seen;
+  for (std::size_t i = 0; i < seen.size(); ++i)
+    if (seen[i] == &type) return static_cast<std::uint32_t>(i);
+  for (std::size_t i = 0; i < seen.size(); ++i)
+    if (*seen[i] == type) return static_cast<std::uint32_t>(i);
+  seen.push_back(&type);
+  return static_cast<std::uint32_t>(seen.size() - 1);
+}
+
 // ---------------------------------------------------------------- TransformRef
 
 TransformRef::TransformRef(Transform* t) : object_(t ? &t->game_object() : nullptr) {}
@@ -289,6 +301,7 @@ void GameObject::activation_changed(bool was_active) { engine_->object_activatio
 
 Behaviour* GameObject::add_component(std::unique_ptr<Behaviour> c) {
   Behaviour* raw = c.get();
+  if (raw->class_number_ == Behaviour::kNotListed) raw->class_number_ = detail::class_number(typeid(*raw));
   raw->owner_ = this;
   components_.push_back(std::move(c));
   engine_->component_added(*raw);

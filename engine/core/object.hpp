@@ -15,6 +15,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -53,6 +54,14 @@ class Object {
 
 namespace detail {
 Object* resolve(ObjectRef ref);
+struct ComponentCast;
+// A number for every exact class of component this process has met: 0, 1, 2... in the order met.
+std::uint32_t class_number(const std::type_info& type);
+template <class C>
+std::uint32_t class_number_of() {
+  static const std::uint32_t n = class_number(typeid(C));
+  return n;
+}
 // The count behind Transform's change stamps (process-wide, so stamps of any two transforms
 // compare).
 inline std::uint64_t transform_stamp = 0;
@@ -266,6 +275,7 @@ class Behaviour : public Object {
  private:
   friend class GameObject;
   friend class Engine;
+  friend struct detail::ComponentCast;
   struct Handler {
     std::string name;
     std::function<void(const Value&)> call;
@@ -285,6 +295,9 @@ class Behaviour : public Object {
   // The engine's list of components of this one's exact class, its place there, and its rank
   // in creation order (look-ups by type gather from those lists and sort by it).
   std::uint32_t type_list_ = kNotListed, type_index_ = kNotListed;
+  // The process-wide number of this component's exact class (detail::class_number), set when it
+  // is added to an object; look-ups by type read their answer for the class from it.
+  std::uint32_t class_number_ = kNotListed;
   std::uint64_t creation_rank_ = 0;
   bool awoken_ = false;
   bool started_ = false;
@@ -292,6 +305,37 @@ class Behaviour : public Object {
   bool destroy_marked_ = false;
   std::vector<Handler> handlers_;
 };
+
+namespace detail {
+// Look-ups by type without a dynamic_cast on the way: whether a component of one exact class is a
+// T, and where its T part starts, is the same for every component of that class, so the answer of
+// the first cast is kept per T by class number and read back from then on. Derived classes and
+// interfaces reached by a cross cast are found as dynamic_cast finds them (it gives the answer).
+// The frame loop and the look-ups run on one thread, as the engine does.
+struct ComponentCast {
+  static constexpr std::ptrdiff_t kUnknown = PTRDIFF_MIN, kNone = PTRDIFF_MAX;
+  template <class T>
+  static T* to(Behaviour& b) {
+    const std::uint32_t n = b.class_number_;
+    if (n == Behaviour::kNotListed) return dynamic_cast<T*>(&b);
+    static std::vector<std::ptrdiff_t> offsets;  // by class number
+    if (n >= offsets.size()) offsets.resize(n + 1, kUnknown);
+    std::ptrdiff_t& offset = offsets[n];
+    if (offset == kUnknown) {
+      T* t = dynamic_cast<T*>(&b);
+      offset = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(&b) : kNone;
+      return t;
+    }
+    if (offset == kNone) return nullptr;
+    return reinterpret_cast<T*>(reinterpret_cast<char*>(&b) + offset);
+  }
+};
+// `b` as a T, or null: what dynamic_cast<T*>(&b) gives.
+template <class T>
+T* component_cast(Behaviour& b) {
+  return ComponentCast::to<T>(b);
+}
+}  // namespace detail
 
 class GameObject final : public Object {
  public:
@@ -439,6 +483,7 @@ T* GameObject::add_component(Args&&... args) {
   static_assert(std::is_base_of_v<Behaviour, T>);
   auto c = std::make_unique<T>(std::forward<Args>(args)...);
   T* raw = c.get();
+  c->class_number_ = detail::class_number_of<T>();  // made as a T, so exactly a T
   // Known from the type: the engine then never lists it for the callbacks it leaves alone.
   c->idle_callbacks_ = static_cast<std::uint8_t>((detail::leaves_update<T>() ? Behaviour::kIdleUpdate : 0) |
                                                  (detail::leaves_fixed_update<T>() ? Behaviour::kIdleFixedUpdate : 0) |
@@ -451,12 +496,8 @@ T* GameObject::add_component(Args&&... args) {
 template <class T>
 T* GameObject::get_component() const {
   for (const auto& c : components_)
-    if (!c->destroy_marked_) {
-      // A component of exactly T needs no walk through the class tree.
-      if constexpr (std::is_base_of_v<Behaviour, T>)
-        if (&typeid(*c) == &typeid(T)) return static_cast<T*>(c.get());
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    }
+    if (!c->destroy_marked_)
+      if (T* t = detail::component_cast<T>(*c)) return t;
   return nullptr;
 }
 
@@ -465,7 +506,7 @@ std::vector<T*> GameObject::get_components() const {
   std::vector<T*> out;
   for (const auto& c : components_)
     if (!c->destroy_marked_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (T* t = detail::component_cast<T>(*c)) out.push_back(t);
   return out;
 }
 

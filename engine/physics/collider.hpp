@@ -65,6 +65,9 @@ class Collider : public Behaviour {
  protected:
   // Subclasses call this after any change of shape(): the world rebuilds the shape.
   void shape_changed();
+  // Before shape_changed(), when the mesh set is the one already held: the world builds its
+  // triangle surface anew rather than reusing the one built from the mesh before.
+  void mesh_contents_changed();
 
  private:
   friend class PhysicsWorld;
@@ -130,7 +133,9 @@ class CapsuleCollider : public Collider {
 class MeshCollider : public Collider {
  public:
   const std::shared_ptr<const CollisionMesh>& shared_mesh() const { return mesh_; }
-  // Swapping the mesh at run time rebuilds the shape before the next step or query.
+  // Swapping the mesh at run time rebuilds the shape before the next step or query; setting the
+  // same mesh again rebuilds it from the mesh's present contents. Colliders showing one mesh at
+  // one scale share its triangle surface in the world (until one of them gets another mesh).
   void set_shared_mesh(std::shared_ptr<const CollisionMesh> mesh);
   bool convex() const { return convex_; }
   void set_convex(bool on);

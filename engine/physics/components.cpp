@@ -99,6 +99,10 @@ Bounds Collider::bounds() const {
   return out;
 }
 
+void Collider::mesh_contents_changed() {
+  if (rec_) rec_->fresh_surface = true;
+}
+
 void Collider::shape_changed() {
   if (rec_ && world_) world_->impl_->reshape_collider(*this);
 }
@@ -162,6 +166,8 @@ ColliderShape CapsuleCollider::shape() const {
 }
 
 void MeshCollider::set_shared_mesh(std::shared_ptr<const CollisionMesh> mesh) {
+  // The same mesh again: its contents may have changed, so its surface is built anew.
+  if (mesh && mesh == mesh_) mesh_contents_changed();
   mesh_ = std::move(mesh);
   shape_changed();
 }

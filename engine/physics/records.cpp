@@ -35,10 +35,7 @@ bool PhysicsWorld::Impl::build_shape(ColliderRec& r) {
   const ColliderShape& d = r.desc;
   const Transform& t = r.collider->transform();
   const Vec3 s = abs_scale(t);
-  r.shape.reset();
-  r.mesh_iface.reset();
-  r.mesh_vertices.clear();
-  r.mesh_indices.clear();
+  release_shape(r);
   r.volume = 0;
   switch (d.kind) {
     case ColliderShape::Kind::Wheel:
@@ -89,29 +86,9 @@ bool PhysicsWorld::Impl::build_shape(ColliderRec& r) {
         r.volume = e.x() * e.y() * e.z();
         r.shape = std::move(h);
       } else {
-        std::size_t dropped = 0;
-        const std::size_t nv = m.vertices.size();
-        for (std::size_t i = 0; i + 2 < m.triangles.size(); i += 3) {
-          const std::uint32_t a = m.triangles[i], b = m.triangles[i + 1], c = m.triangles[i + 2];
-          if (a >= nv || b >= nv || c >= nv) {
-            ++dropped;
-            continue;
-          }
-          r.mesh_indices.insert(r.mesh_indices.end(), {static_cast<int>(a), static_cast<int>(b), static_cast<int>(c)});
-        }
-        if (dropped > 0 || m.triangles.size() % 3 != 0)
-          log::warning("MeshCollider on '" + r.collider->game_object().name + "': triangles with indices outside the " +
-                       "vertex list (" + std::to_string(dropped) + ") or an incomplete last triangle were left out");
-        if (r.mesh_indices.empty()) return false;
-        r.mesh_vertices.reserve(nv * 3);
-        for (const Vec3& v : m.vertices) {
-          const Vec3 w = v * s;
-          r.mesh_vertices.insert(r.mesh_vertices.end(), {w.x, w.y, w.z});
-        }
-        r.mesh_iface = std::make_unique<btTriangleIndexVertexArray>(
-            static_cast<int>(r.mesh_indices.size() / 3), r.mesh_indices.data(), 3 * static_cast<int>(sizeof(int)),
-            static_cast<int>(nv), r.mesh_vertices.data(), 3 * static_cast<int>(sizeof(btScalar)));
-        r.shape = std::make_unique<btBvhTriangleMeshShape>(r.mesh_iface.get(), true);
+        r.surface = triangle_surface(r, d.mesh, s);
+        if (!r.surface) return false;
+        r.shape = std::make_unique<btScaledBvhTriangleMeshShape>(r.surface->shape.get(), btVector3(1, 1, 1));
       }
       break;
     }
@@ -459,6 +436,7 @@ void PhysicsWorld::Impl::remove_collider(Collider& c) {
   if (!r) return;
   forget_pairs_of(*r);
   unplace_collider(*r);
+  release_shape(*r);
   c.rec_ = nullptr;
   c.world_ = nullptr;
   r->collider = nullptr;

@@ -61,6 +61,9 @@ class PhysicsWorld final : public EngineSystem {
 
   std::size_t body_count() const;
   std::size_t collider_count() const;
+  // Triangle surfaces (mesh colliders that are no hulls) alive: colliders with the same mesh at
+  // the same scale share one, so this counts distinct mesh and scale pairs in use.
+  std::size_t shared_surface_count() const;
 
   void physics_step(float dt) override;
   void scene_unloading() override;

@@ -37,7 +37,7 @@ Mesh::Mesh(const Mesh& other)
       id_(detail::next_resource_id()),
       dynamic_(other.dynamic_),
       vertices_(other.vertices_),
-      normals_(other.normals_),
+      normals_(other.normals()),
       uv_(other.uv_),
       uv2_(other.uv2_),
       colors_(other.colors_),
@@ -50,7 +50,9 @@ Mesh& Mesh::operator=(const Mesh& other) {
   name = other.name;
   dynamic_ = other.dynamic_;
   vertices_ = other.vertices_;
-  normals_ = other.normals_;
+  normals_ = other.normals();
+  normals_owed_ = owed_kept_ = false;
+  owed_vertices_.clear();
   uv_ = other.uv_;
   uv2_ = other.uv2_;
   colors_ = other.colors_;
@@ -64,11 +66,19 @@ Mesh& Mesh::operator=(const Mesh& other) {
 Mesh::~Mesh() { detail::notify_resource_destroyed(detail::ResourceKind::Mesh, id_); }
 
 void Mesh::set_vertices(std::vector<Vec3> v) {
+  // Normals still owed are of the vertices being replaced: keep those (moved, not copied) until
+  // the normals are read or asked for again.
+  if (normals_owed_ && !owed_kept_) {
+    owed_vertices_ = std::move(vertices_);
+    owed_kept_ = true;
+  }
   vertices_ = std::move(v);
   ++version_;
 }
 void Mesh::set_normals(std::vector<Vec3> n) {
   normals_ = std::move(n);
+  normals_owed_ = owed_kept_ = false;
+  owed_vertices_.clear();
   ++version_;
 }
 void Mesh::set_uv(std::vector<Vec2> uv) {
@@ -91,11 +101,13 @@ std::vector<int> Mesh::triangles() const {
 }
 
 void Mesh::set_triangles(std::vector<int> t) {
+  settle_before_triangles_change();
   submeshes_.assign(1, std::move(t));
   ++version_;
 }
 
 void Mesh::set_submesh_count(int n) {
+  settle_before_triangles_change();
   submeshes_.resize(static_cast<std::size_t>(std::max(1, n)));
   ++version_;
 }
@@ -108,6 +120,7 @@ const std::vector<int>& Mesh::get_triangles(int submesh) const {
 
 void Mesh::set_triangles(std::vector<int> t, int submesh) {
   if (submesh < 0) return;
+  settle_before_triangles_change();
   if (submesh >= submesh_count()) submeshes_.resize(static_cast<std::size_t>(submesh) + 1);
   submeshes_[static_cast<std::size_t>(submesh)] = std::move(t);
   ++version_;
@@ -122,6 +135,8 @@ int Mesh::triangle_count() const {
 void Mesh::clear() {
   vertices_.clear();
   normals_.clear();
+  normals_owed_ = owed_kept_ = false;
+  owed_vertices_.clear();
   uv_.clear();
   uv2_.clear();
   colors_.clear();
@@ -145,26 +160,40 @@ void Mesh::recalculate_bounds() {
 }
 
 void Mesh::recalculate_normals() {
-  std::vector<Vec3> n(vertices_.size(), Vec3(0));
-  const auto count = static_cast<int>(vertices_.size());
+  normals_owed_ = true;
+  owed_kept_ = false;
+  owed_vertices_.clear();
+  ++version_;
+}
+
+void Mesh::settle_normals() const {
+  const std::vector<Vec3>& verts = owed_kept_ ? owed_vertices_ : vertices_;
+  const std::size_t count = verts.size();
+  normals_.assign(count, Vec3(0));
+  Vec3* n = normals_.data();
+  const Vec3* v = verts.data();
   for (const auto& tris : submeshes_) {
+    const int* t = tris.data();
     for (std::size_t i = 0; i + 2 < tris.size(); i += 3) {
-      const int a = tris[i], b = tris[i + 1], c = tris[i + 2];
-      if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) continue;
+      // A negative index turns into a huge one: one compare each keeps both ends out.
+      const auto a = static_cast<std::size_t>(t[i]), b = static_cast<std::size_t>(t[i + 1]),
+                 c = static_cast<std::size_t>(t[i + 2]);
+      if (a >= count || b >= count || c >= count) continue;
       // Clockwise front faces in a left-handed frame: (b - a) x (c - a) points out of the
       // front, and its length is twice the area, which weights the sum.
-      const Vec3 f = glm::cross(vertices_[b] - vertices_[a], vertices_[c] - vertices_[a]);
+      const Vec3 f = glm::cross(v[b] - v[a], v[c] - v[a]);
       n[a] += f;
       n[b] += f;
       n[c] += f;
     }
   }
-  for (Vec3& v : n) {
-    const float len = glm::length(v);
-    v = len > 1e-12f ? v / len : Vec3(0, 1, 0);
+  for (std::size_t i = 0; i < count; ++i) {
+    const float len = glm::length(n[i]);
+    n[i] = len > 1e-12f ? n[i] / len : Vec3(0, 1, 0);
   }
-  normals_ = std::move(n);
-  ++version_;
+  normals_owed_ = owed_kept_ = false;
+  owed_vertices_.clear();
+  owed_vertices_.shrink_to_fit();
 }
 
 const BlendShape* Mesh::blend_shape(int index) const {
@@ -192,6 +221,8 @@ void Mesh::clear_blend_shapes() {
 }
 
 void Mesh::append(const Mesh& other, const Mat4& m, int submesh, Color tint) {
+  settle_before_triangles_change();
+  other.normals();  // settles the other's owed normals too
   const auto base = static_cast<int>(vertices_.size());
   const std::size_t before = vertices_.size();
   const Mat3 rot = glm::transpose(glm::inverse(Mat3(m)));
@@ -227,7 +258,7 @@ void Mesh::append(const Mesh& other, const Mat4& m, int submesh, Color tint) {
 
 std::string Mesh::validate() const {
   const std::size_t n = vertices_.size();
-  if (!normals_.empty() && normals_.size() != n) return "normals do not match the vertex count";
+  if (!normals().empty() && normals_.size() != n) return "normals do not match the vertex count";
   if (!uv_.empty() && uv_.size() != n) return "uvs do not match the vertex count";
   if (!uv2_.empty() && uv2_.size() != n) return "uv2 does not match the vertex count";
   if (!colors_.empty() && colors_.size() != n) return "colours do not match the vertex count";

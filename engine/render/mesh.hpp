@@ -55,7 +55,11 @@ class Mesh {
 
   int vertex_count() const { return static_cast<int>(vertices_.size()); }
   const std::vector<Vec3>& vertices() const { return vertices_; }
-  const std::vector<Vec3>& normals() const { return normals_; }
+  // Normals asked for by recalculate_normals() are worked out here, when first read after it.
+  const std::vector<Vec3>& normals() const {
+    if (normals_owed_) settle_normals();
+    return normals_;
+  }
   const std::vector<Vec2>& uv() const { return uv_; }
   const std::vector<Vec2>& uv2() const { return uv2_; }
   const std::vector<Color>& colors() const { return colors_; }
@@ -82,7 +86,10 @@ class Mesh {
   void set_bounds(const Aabb& b) { bounds_ = b; }
   void recalculate_bounds();
   // Smooth normals: each vertex gets the area-weighted average of its triangles' faces.
-  // Vertices at the same place but listed apart keep apart (hard edges stay hard).
+  // Vertices at the same place but listed apart keep apart (hard edges stay hard). The work is
+  // put off until normals() is next read (a waving flag sets its vertices and asks for normals
+  // every frame, but only a drawn frame reads them); what is read is what the call would have
+  // given at once, from the vertices and triangles as they were when it was made.
   void recalculate_normals();
 
   void mark_dynamic() { dynamic_ = true; }
@@ -107,11 +114,24 @@ class Mesh {
   void touch() { ++version_; }
 
  private:
+  // Works out the normals recalculate_normals() put off.
+  void settle_normals() const;
+  // Before the triangles change under normals still owed (they are of the old ones).
+  void settle_before_triangles_change() const {
+    if (normals_owed_) settle_normals();
+  }
+
   std::uint64_t id_;
   std::uint64_t version_ = 1;
   bool dynamic_ = false;
   std::vector<Vec3> vertices_;
-  std::vector<Vec3> normals_;
+  mutable std::vector<Vec3> normals_;
+  // recalculate_normals() was called and normals() not read since; the normals are of
+  // `owed_vertices_` when `owed_kept_` (the vertices were replaced after the call), else of
+  // the present ones.
+  mutable bool normals_owed_ = false;
+  mutable bool owed_kept_ = false;
+  mutable std::vector<Vec3> owed_vertices_;
   std::vector<Vec2> uv_;
   std::vector<Vec2> uv2_;
   std::vector<Color> colors_;

@@ -46,7 +46,7 @@ const BodyMeshes& body_meshes(bool white, int paint) {
     const Color c = white ? Color::white() : assets::car_paint(paint);
     m.near = assets::car_body(c, cc::kCell, false, false);
     m.far = assets::car_body_far(c);
-    m.collision = crush::collision_mesh(*m.near);
+    m.collision = crush::shared_collision_mesh(*m.near);
   }
   return m;
 }
@@ -125,12 +125,16 @@ GlassParts make_sloped_glass(engine::Engine& e, CrushableCar& car, bool front) {
   const engine::MeshPtr& mesh = meshes[front ? 1 : 0];
   GlassParts p{draw(g, mesh, cp::glass_material()), nullptr, nullptr};
   CarDamage2* d = damage_part(g, car.label);
-  p.broken = shards_of(e, g, cp::shards(2 * cp::kGlassHalfWidth, slope.length, false, front ? 1 : 3), car.body);
+  // Made once: every car breaks into the same shards.
+  static const engine::MeshPtr broken[2] = {
+      cp::shards(2 * cp::kGlassHalfWidth, cp::rear_window_slope().length, false, 3),
+      cp::shards(2 * cp::kGlassHalfWidth, cp::windscreen_slope().length, false, 1)};
+  p.broken = shards_of(e, g, broken[front ? 1 : 0], car.body);
   d->GlassToBreak = {p.renderer};
   d->glassbreak = {p.broken};
   if (front) {
     p.collider = g->add_component<engine::MeshCollider>();
-    p.collider->set_shared_mesh(crush::collision_mesh(*mesh));
+    p.collider->set_shared_mesh(crush::shared_collision_mesh(*mesh));
     d->GlassMeshCollider = {p.collider};
   } else {
     auto* box = g->add_component<engine::BoxCollider>();
@@ -152,9 +156,9 @@ GlassParts make_side_glass(engine::Engine& e, CrushableCar& car) {
     engine::GameObject* pane = i == 0 ? g : child(e, "Pane", &g->transform());
     engine::MeshRenderer* r = draw(pane, panes[i], cp::glass_material());
     auto* mc = pane->add_component<engine::MeshCollider>();
-    mc->set_shared_mesh(crush::collision_mesh(*panes[i]));
-    engine::GameObject* broken = shards_of(e, pane, cp::shards(1.9f, 0.42f, true, 5u + static_cast<std::uint32_t>(i)),
-                                           car.body);
+    mc->set_shared_mesh(crush::shared_collision_mesh(*panes[i]));
+    static const engine::MeshPtr shards[2] = {cp::shards(1.9f, 0.42f, true, 5u), cp::shards(1.9f, 0.42f, true, 6u)};
+    engine::GameObject* broken = shards_of(e, pane, shards[i], car.body);
     broken->transform().set_local_position({(i == 0 ? -1.0f : 1.0f) * cp::kCabinHalfWidth, 0, 0});
     d->GlassToBreak.push_back(r);
     d->GlassMeshCollider.push_back(mc);

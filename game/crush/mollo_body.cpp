@@ -29,7 +29,7 @@ void MolloBody::awake() {
   if (dynamicMeshCollision) {
     for (engine::Collider* c : game_object().get_components<engine::Collider>()) engine().destroy(c);
     auto* fresh = game_object().add_component<engine::MeshCollider>();
-    if (filter && filter->shared_mesh()) fresh->set_shared_mesh(crush::collision_mesh(*filter->shared_mesh()));
+    if (filter && filter->shared_mesh()) fresh->set_shared_mesh(crush::shared_collision_mesh(*filter->shared_mesh()));
     mC = fresh;
   }
   startUpCol = dynamicMeshCollision;
@@ -40,7 +40,9 @@ void MolloBody::awake() {
   working->mark_dynamic();
   softVerts = working->vertices();
   triangles_ = working->triangles();
-  groups_ = crush::normal_groups(softVerts, triangles_);
+  // The copy has the shared mesh's vertices and triangles, so it has its groups too.
+  groups_ = originalMesh ? crush::shared_normal_groups(*originalMesh)
+                         : std::make_shared<const crush::NormalGroups>(crush::normal_groups(softVerts, triangles_));
 }
 
 void MolloBody::DeformAtPoint(const Vec3& worldPoint, const Vec3& impactNormal, float impactForce, float scale,
@@ -137,8 +139,10 @@ void MolloBody::ApplyVertices() {
 }
 
 void MolloBody::Normals(engine::Mesh& mesh) {
+  static const crush::NormalGroups kNone;  // before awake found the mesh's
   if (betterRecalculateNormals)
-    mesh.set_normals(crush::smoothing_angle_normals(mesh.vertices(), triangles_, groups_, crush::kSmoothingAngle));
+    mesh.set_normals(crush::smoothing_angle_normals(mesh.vertices(), triangles_, groups_ ? *groups_ : kNone,
+                                                    crush::kSmoothingAngle));
   else
     mesh.recalculate_normals();
 }
@@ -182,7 +186,7 @@ void MolloBody::ResetMesh() {
   filter->mesh()->mark_dynamic();
   softVerts = filter->mesh()->vertices();
   triangles_ = filter->mesh()->triangles();
-  groups_ = crush::normal_groups(softVerts, triangles_);
+  groups_ = crush::shared_normal_groups(*originalMesh);
   ColliderCheck();
 }
 

@@ -78,8 +78,8 @@ class MolloBody final : public engine::Behaviour {
 
   bool inert_ = false;  // a skinned mesh: the component does nothing
   bool collider_stale_ = false;
-  crush::NormalGroups groups_;  // of the working mesh, found once
-  std::vector<int> triangles_;  // of the working mesh, read once
+  std::shared_ptr<const crush::NormalGroups> groups_;  // of the working mesh, found once (shared by its kind)
+  std::vector<int> triangles_;                         // of the working mesh, read once
 };
 
 }  // namespace game

@@ -42,6 +42,21 @@ inline constexpr float kContactOffset = 0.01f;
 
 struct BodyRec;
 
+// A triangle surface built once for every collider that shows the same CollisionMesh at the same
+// scale (the parked cars of one kind): the scaled vertices, the index triples and Bullet's BVH.
+// Each collider wraps it in a shape of its own (a btScaledBvhTriangleMeshShape at scale 1, which
+// passes the triangles on untouched), so every shape's user pointer still names one collider.
+struct TriangleSurface {
+  std::shared_ptr<const CollisionMesh> mesh;  // held: while this lives, no other mesh has its address
+  Vec3 scale{1};
+  std::size_t dropped = 0;  // triangles left out for indices outside the vertex list
+  bool ragged = false;      // the index count is no multiple of three
+  std::vector<btScalar> vertices;
+  std::vector<int> indices;
+  std::unique_ptr<btTriangleIndexVertexArray> iface;
+  std::unique_ptr<btBvhTriangleMeshShape> shape;
+};
+
 struct ObjectTag {
   enum class Kind { Body, Collider };
   explicit ObjectTag(Kind k) : kind(k) {}
@@ -56,10 +71,10 @@ struct ColliderRec : ObjectTag {
   std::uint32_t id = 0;
   ColliderShape desc;
   BodyRec* body = nullptr;  // the body it moves with; null when static
+  // A triangle surface's shared part; declared before `shape`, which wraps it and so goes first.
+  std::shared_ptr<TriangleSurface> surface;
+  bool fresh_surface = false;  // the mesh was set again: build its surface anew from its contents
   std::unique_ptr<btCollisionShape> shape;
-  std::unique_ptr<btTriangleIndexVertexArray> mesh_iface;
-  std::vector<btScalar> mesh_vertices;
-  std::vector<int> mesh_indices;
   std::unique_ptr<btCollisionObject> object;       // static colliders and triggers
   int child_index = -1;                            // in the body's compound
   btTransform local = btTransform::getIdentity();  // relative to the body's centre-of-mass frame
@@ -248,7 +263,17 @@ struct PhysicsWorld::Impl {
   };
   std::vector<StaticLook> statics;
   std::vector<physics_detail::BodyRec*> wheeled;  // bodies with wheels
-  std::vector<Engine*> engines;                   // engines whose objects joined; the world leaves them when it dies
+  // Triangle surfaces by mesh and scale, while any collider uses them.
+  struct SurfaceKey {
+    const CollisionMesh* mesh;
+    Vec3 scale;
+    bool operator==(const SurfaceKey&) const = default;
+  };
+  struct SurfaceKeyHash {
+    std::size_t operator()(const SurfaceKey& k) const;
+  };
+  std::unordered_map<SurfaceKey, std::weak_ptr<physics_detail::TriangleSurface>, SurfaceKeyHash> surfaces;
+  std::vector<Engine*> engines;  // engines whose objects joined; the world leaves them when it dies
 
   // Contact reporting.
   std::vector<physics_detail::PairState> pairs;  // touching after the last step
@@ -287,6 +312,14 @@ struct PhysicsWorld::Impl {
   void place_collider(physics_detail::ColliderRec& r, bool rebuild = true);
   void unplace_collider(physics_detail::ColliderRec& r);  // out of Bullet and its body
   bool build_shape(physics_detail::ColliderRec& r);
+  // ---- surfaces.cpp: triangle surfaces shared by mesh and scale
+  // The surface of the mesh at the scale, built unless a live one exists (or r.fresh_surface
+  // asks for a new one); null when no triangle is left.
+  std::shared_ptr<physics_detail::TriangleSurface> triangle_surface(physics_detail::ColliderRec& r,
+                                                                    const std::shared_ptr<const CollisionMesh>& mesh,
+                                                                    const Vec3& scale);
+  // Drops the record's shape and its hold on a surface (forgotten once no collider holds it).
+  void release_shape(physics_detail::ColliderRec& r);
   // Compound, mass, centre of mass and flags from the body's colliders and settings.
   void rebuild_body(physics_detail::BodyRec& b);
   btTransform body_transform(const physics_detail::BodyRec& b) const;  // from the transform

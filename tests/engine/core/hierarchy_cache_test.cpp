@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -379,6 +380,59 @@ TEST(LookupByType, CreationOrderAcrossClassesWithoutTheGoneOrTheInactive) {
   add("rock2", 2);
   EXPECT_EQ(names(e.find_objects_of_type<Rock>()), (V{"rock2"}));
   EXPECT_EQ(names(e.find_objects_of_type<LightBase>()), (V{"lamp2", "torch2"}));
+}
+
+// Two ways to one interface: a Burner asked of a Twin is ambiguous, so no cast finds it.
+struct LeftBurner : Burner {};
+struct RightBurner : Burner {};
+class Twin final : public Behaviour, public LeftBurner, public RightBurner {};
+
+// What each look-up must give: what a cast of every component gives, in order.
+template <class T>
+std::vector<T*> cast_all(const GameObject& g) {
+  std::vector<T*> out;
+  for (const auto& c : g.components())
+    if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+  return out;
+}
+
+// The answer for a class is kept per asked type: asked again and again, and on objects whose
+// classes come in other orders (some added ready made, as templates do), it stays the cast's.
+TEST(LookupByType, OnAnObjectEachAnswerIsTheCastsFirstAndAgain) {
+  Engine e;
+  GameObject* a = e.create_object("A");
+  a->add_component<Rock>();
+  a->add_component(std::make_unique<Torch>());
+  a->add_component<Lamp>();
+  a->add_component<Twin>();
+  GameObject* b = e.create_object("B");
+  b->add_component<Twin>();
+  b->add_component(std::make_unique<Lamp>());
+  b->add_component<Torch>();
+  GameObject* c = e.create_object("C");
+  c->add_component<Rock>();
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    for (GameObject* g : {a, b, c}) {
+      SCOPED_TRACE(g->name);
+      EXPECT_EQ(g->get_components<LightBase>(), cast_all<LightBase>(*g));
+      EXPECT_EQ(g->get_components<Burner>(), cast_all<Burner>(*g));  // the Torch's, none of the Twin's
+      EXPECT_EQ(g->get_components<Torch>(), cast_all<Torch>(*g));
+      EXPECT_EQ(g->get_components<Rock>(), cast_all<Rock>(*g));
+      EXPECT_EQ(g->get_components<Behaviour>(), cast_all<Behaviour>(*g));
+      const auto burners = cast_all<Burner>(*g);
+      EXPECT_EQ(g->get_component<Burner>(), burners.empty() ? nullptr : burners.front());
+      const auto lights = cast_all<LightBase>(*g);
+      EXPECT_EQ(g->get_component<LightBase>(), lights.empty() ? nullptr : lights.front());
+    }
+  }
+  // The Burner part of a Torch is not where the Torch starts: the look-up gives the part.
+  Burner* part = a->get_component<Burner>();
+  ASSERT_NE(part, nullptr);
+  EXPECT_NE(static_cast<void*>(part), static_cast<void*>(a->get_component<Torch>()));
+  EXPECT_EQ(part, static_cast<Burner*>(a->get_component<Torch>()));
+  EXPECT_EQ(c->get_component<Burner>(), nullptr);
+  EXPECT_EQ(e.find_objects_of_type<Burner>().size(), 2u);
 }
 
 // ---------------------------------------------------------------- change stamps

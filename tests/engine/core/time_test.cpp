@@ -128,3 +128,33 @@ TEST(Systems, EitherTheSystemOrTheEngineMayGoFirst) {
   }
   EXPECT_EQ(outlives.attached_engine(), nullptr);
 }
+
+// get_system keeps its answers: each must stay the first added system of the class (a derived
+// one included) through adds and removals.
+TEST(Systems, TheFirstAddedOfTheClassOrADerivedOneUntilRemoved) {
+  struct Base : EngineSystem {};
+  struct Derived final : Base {};
+  struct Other final : EngineSystem {};
+  Engine e;
+  Other other;
+  Derived derived;
+  EXPECT_EQ(e.get_system<Base>(), nullptr);
+  e.add_system(&other);
+  EXPECT_EQ(e.get_system<Base>(), nullptr);
+  e.add_system(&derived);
+  EXPECT_EQ(e.get_system<Base>(), &derived);
+  EXPECT_EQ(e.get_system<Derived>(), &derived);
+  EXPECT_EQ(e.get_system<Other>(), &other);
+  EXPECT_EQ(e.get_system<EngineSystem>(), &other);
+  {
+    Base exact;
+    e.add_system(&exact);
+    EXPECT_EQ(e.get_system<Base>(), &derived);  // added first, though only derived from Base
+    e.remove_system(&derived);
+    EXPECT_EQ(e.get_system<Base>(), &exact);
+    EXPECT_EQ(e.get_system<Derived>(), nullptr);
+  }  // gone with its scope: it leaves the engine
+  EXPECT_EQ(e.get_system<Base>(), nullptr);
+  e.add_system(&derived);
+  EXPECT_EQ(e.get_system<Base>(), &derived);
+}

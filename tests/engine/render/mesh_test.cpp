@@ -2,6 +2,8 @@
 // blend shapes baked by the skinned renderer, and the primitives' outward faces.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/engine.hpp"
 #include "engine/render/primitives.hpp"
 #include "engine/render/renderer.hpp"
@@ -101,6 +103,128 @@ TEST(Mesh, NormalsFaceTheViewerOfClockwiseTrianglesAndSmoothSharedVertices) {
   EXPECT_NEAR(roof.normals()[3].x, 0.0f, 1e-5f);
   EXPECT_LT(roof.normals()[0].x, -0.5f);
   EXPECT_GT(roof.normals()[5].x, 0.5f);
+}
+
+// Normals worked out at once, as the definition says: each vertex the normalised sum of its
+// triangles' (b - a) x (c - a), up for a vertex no triangle uses.
+std::vector<Vec3> normals_of(const std::vector<Vec3>& v, const std::vector<int>& t) {
+  std::vector<Vec3> n(v.size(), Vec3(0));
+  for (std::size_t i = 0; i + 2 < t.size(); i += 3) {
+    const auto a = static_cast<std::size_t>(t[i]), b = static_cast<std::size_t>(t[i + 1]),
+               c = static_cast<std::size_t>(t[i + 2]);
+    const Vec3 f = glm::cross(v[b] - v[a], v[c] - v[a]);
+    n[a] += f;
+    n[b] += f;
+    n[c] += f;
+  }
+  for (Vec3& x : n) x = glm::length(x) > 0 ? glm::normalize(x) : Vec3(0, 1, 0);
+  return n;
+}
+
+// recalculate_normals() puts the work off until the normals are read: whatever happens between,
+// what is read is what the call would have given at once (or what replaced it since).
+TEST(Mesh, NormalsPutOffUntilReadAreThoseOfTheMomentOfTheCall) {
+  const std::vector<Vec3> v0 = {{-1, 0, -1}, {-1, 0, 1}, {0, 1, -1}, {0, 1, 1}, {1, 0, -1}, {1, 0, 1}};
+  const std::vector<Vec3> v1 = {{-1, 0, -1}, {-1, 0, 1}, {0, 3, -1}, {0, 3, 1}, {1, 0.5f, -1}, {1, 0, 1}};
+  const std::vector<int> t0 = {0, 1, 3, 0, 3, 2, 2, 3, 4, 3, 5, 4};
+  const std::vector<int> t1 = {0, 1, 3, 0, 3, 2};
+  const std::vector<Vec3> given(6, Vec3(0, 0, -1));
+  struct Case {
+    const char* what;
+    std::function<std::vector<Vec3>(Mesh&)> after_the_call;  // returns the normals read
+    std::vector<Vec3> expected;
+  };
+  const Case cases[] = {
+      {"read at once", [](Mesh& m) { return m.normals(); }, normals_of(v0, t0)},
+      {"vertices moved after it",
+       [&](Mesh& m) {
+         m.set_vertices(v1);
+         return m.normals();
+       },
+       normals_of(v0, t0)},
+      {"vertices moved twice after it",
+       [&](Mesh& m) {
+         m.set_vertices(v1);
+         m.set_vertices(v0);
+         m.set_vertices(v1);
+         return m.normals();
+       },
+       normals_of(v0, t0)},
+      {"vertices moved, then asked again",
+       [&](Mesh& m) {
+         m.set_vertices(v1);
+         m.recalculate_normals();
+         return m.normals();
+       },
+       normals_of(v1, t0)},
+      {"triangles changed after it",
+       [&](Mesh& m) {
+         m.set_triangles(t1);
+         return m.normals();
+       },
+       normals_of(v0, t0)},
+      {"triangles changed, then asked again",
+       [&](Mesh& m) {
+         m.set_triangles(t1);
+         m.recalculate_normals();
+         return m.normals();
+       },
+       normals_of(v0, t1)},
+      {"normals set after it",
+       [&](Mesh& m) {
+         m.set_normals(given);
+         return m.normals();
+       },
+       given},
+      {"copied, then the original moved",
+       [&](Mesh& m) {
+         const Mesh copy(m);
+         m.set_vertices(v1);
+         return copy.normals();
+       },
+       normals_of(v0, t0)},
+      {"assigned to another",
+       [&](Mesh& m) {
+         Mesh other;
+         other = m;
+         m.set_vertices(v1);
+         return other.normals();
+       },
+       normals_of(v0, t0)},
+      {"appended to an empty mesh",
+       [&](Mesh& m) {
+         Mesh other;
+         other.append(m, Mat4(1.0f));
+         m.set_vertices(v1);
+         return other.normals();
+       },
+       normals_of(v0, t0)},
+      {"emptied",
+       [](Mesh& m) {
+         m.clear();
+         return m.normals();
+       },
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Mesh m;
+    m.set_vertices(v0);
+    m.set_triangles(t0);
+    m.recalculate_normals();
+    const std::vector<Vec3> got = c.after_the_call(m);
+    ASSERT_EQ(got.size(), c.expected.size());
+    for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(glm::length(got[i] - c.expected[i]), 0.0f, 1e-6f) << i;
+  }
+  // Checked against the vertices they were made for: a vertex added after the call shows.
+  Mesh m;
+  m.set_vertices(v0);
+  m.set_triangles(t0);
+  m.recalculate_normals();
+  std::vector<Vec3> seven = v0;
+  seven.push_back({0, 0, 0});
+  m.set_vertices(seven);
+  EXPECT_NE(m.validate().find("normals"), std::string::npos);
 }
 
 TEST(Mesh, BoundsFollowTheVerticesAndCarryThroughAMatrix) {

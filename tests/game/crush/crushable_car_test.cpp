@@ -125,6 +125,47 @@ TEST_F(CrushableCarTest, TheBodyListsItsGlassAndLampsAndEveryPartSharesTheLabel)
   EXPECT_TRUE(d.haveWheels && d.CanExplode);
 }
 
+// A row places many cars of one kind: their mesh colliders show the same meshes (whatever the
+// paint), so the physics world builds each surface once for all of them, until a dent gives one
+// car a mesh of its own.
+TEST_F(CrushableCarTest, CarsOfOneKindShareTheirColliderMeshesUntilOneIsDented) {
+  for (const bool high : {true, false}) {
+    SCOPED_TRACE(high ? "high" : "low");
+    CrushableCarOptions o;
+    o.tag = std::string(tag::Cars03);
+    o.high_quality = high;
+    o.position = {0, 0, 0};
+    const CrushableCar a = make_crushable_car(eng, o);
+    o.position = {6, 0, 0};
+    o.look = CrushableCarOptions::Look::Paint;  // another render mesh of the same shape
+    o.paint = 5;
+    const CrushableCar b = make_crushable_car(eng, o);
+    eng.step(0.02f);  // a soft body's collider swap happens at the frame's end
+    const auto mine = a.root->get_components_in_children<engine::MeshCollider>(true);
+    const auto theirs = b.root->get_components_in_children<engine::MeshCollider>(true);
+    ASSERT_EQ(mine.size(), 4u);  // the body, the windscreen, two side panes
+    ASSERT_EQ(theirs.size(), mine.size());
+    for (std::size_t i = 0; i < mine.size(); ++i) {
+      ASSERT_NE(mine[i]->shared_mesh(), nullptr);
+      EXPECT_EQ(mine[i]->shared_mesh(), theirs[i]->shared_mesh()) << i;
+    }
+    EXPECT_EQ(world.shared_surface_count(), 4u);
+    if (high) {
+      engine::MeshCollider* body = a.body->get_component<engine::MeshCollider>();
+      const auto before = body->shared_mesh();
+      a.soft->DeformAtPoint({0, 1.4f, 0}, {0, 1, 0}, 3, 2, false, 0);
+      eng.step(0.02f);  // the dented collider is rebuilt at the next physics step
+      EXPECT_NE(body->shared_mesh(), before);
+      EXPECT_EQ(b.body->get_component<engine::MeshCollider>()->shared_mesh(), before);
+      EXPECT_EQ(world.shared_surface_count(), 5u);
+    }
+    eng.destroy(a.root);
+    eng.destroy(b.root);
+    eng.step(0.02f);
+    EXPECT_EQ(world.shared_surface_count(), 0u);
+  }
+}
+
 TEST_F(CrushableCarTest, BreakRequestsReachEveryPaneAndLamp) {
   CrushableCarOptions o;
   o.high_quality = true;

@@ -277,5 +277,35 @@ TEST_F(MolloBodyTest, ADentWithoutADamageComponentStillDents) {
   EXPECT_EQ(soft->DeformingCounter, 101);
 }
 
+// What cars of one kind share: the collider mesh and the normal groups of one render mesh, one of
+// each while the mesh is unchanged; an edit of the mesh (a new version) gets fresh ones, and a
+// collider mesh is shared by every render mesh of that shape.
+TEST(SharedMeshParts, OneForAMeshUntilItChanges) {
+  auto mesh = std::make_shared<engine::Mesh>(*crush_test::plate_mesh());
+  const auto collider = crush::shared_collision_mesh(*mesh);
+  const auto groups = crush::shared_normal_groups(*mesh);
+  EXPECT_EQ(crush::shared_collision_mesh(*mesh), collider);
+  EXPECT_EQ(crush::shared_normal_groups(*mesh), groups);
+  EXPECT_EQ(collider->vertices, mesh->vertices());
+  EXPECT_EQ(groups->members.size(), mesh->vertices().size());
+
+  std::vector<Vec3> moved = mesh->vertices();
+  moved.front().y += 0.5f;
+  mesh->set_vertices(moved);
+  const auto edited = crush::shared_collision_mesh(*mesh);
+  EXPECT_NE(edited, collider);
+  EXPECT_EQ(edited->vertices, moved);
+  EXPECT_NE(collider->vertices, moved);  // the one handed out before is left as it was
+  // Another mesh of the same shape (another paint of a body) gets the same one; a mesh of
+  // another shape does not.
+  engine::Mesh twin(*mesh);
+  twin.set_colors(std::vector<engine::Color>(moved.size(), engine::Color::black()));
+  EXPECT_EQ(crush::shared_collision_mesh(twin), edited);
+  moved.back().x += 0.25f;
+  twin.set_vertices(moved);
+  EXPECT_NE(crush::shared_collision_mesh(twin), edited);
+  EXPECT_EQ(crush::shared_collision_mesh(twin)->vertices, moved);
+}
+
 }  // namespace
 }  // namespace game
