@@ -137,10 +137,11 @@ const Texture* GuiCanvas::glyph_texture(const text::GlyphAtlas& atlas, int page)
     pt.texture->name = "GlyphPage" + std::to_string(page);
     pt.texture->wrap_mode = WrapMode::Clamp;
   }
-  if (pt.version != src.version) {
+  if (pt.version != src.version || pt.atlas_generation != atlas.generation()) {
     pt.texture->set_pixels_top_down(src.pixels.data(), src.pixels.size());
     pt.texture->apply();
     pt.version = src.version;
+    pt.atlas_generation = atlas.generation();
   }
   return pt.texture.get();
 }

@@ -100,7 +100,8 @@ class GuiCanvas final : public Canvas {
   static GuiCanvas& shared();
   // Adds the held-back layers to the 2D list, lowest first.
   void flush_layers();
-  // The texture of a glyph page, uploaded again when the page has changed.
+  // The texture of a glyph page, uploaded again when the page has changed (or the atlas was
+  // cleared since, which starts its pages' versions again).
   const Texture* glyph_texture(const text::GlyphAtlas& atlas, int page);
 
  protected:
@@ -117,6 +118,7 @@ class GuiCanvas final : public Canvas {
   struct PageTexture {
     std::shared_ptr<Texture2D> texture;
     std::uint64_t version = 0;
+    std::uint64_t atlas_generation = 0;
   };
   std::vector<PageTexture> pages_;
 };

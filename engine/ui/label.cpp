@@ -95,20 +95,20 @@ void Label::draw(const DrawContext& ctx) {
   const float inherited = inherited_alpha();
   Color fill = color;
   fill.a *= inherited;  // final_color()
-  const DrawnFrom from{layout_version_,
-                       text::TextService::shared().atlas().generation(),
-                       gui_rect(ctx),
-                       ctx.scale,
-                       alignment,
-                       fill,
-                       backing,
-                       inherited,
-                       backing_padding,
-                       effect,
-                       effect_color,
-                       effect_size,
-                       ctx.canvas.matrix,
-                       ctx.canvas.layer};
+  const DrawnFrom from{.layout_version = layout_version_,
+                       .atlas_generation = text::TextService::shared().atlas().generation(),
+                       .rect = gui_rect(ctx),
+                       .scale = ctx.scale,
+                       .alignment = alignment,
+                       .fill = fill,
+                       .backing = backing,
+                       .inherited_alpha = inherited,
+                       .backing_padding = backing_padding,
+                       .effect = effect,
+                       .effect_color = effect_color,
+                       .effect_size = effect_size,
+                       .matrix = ctx.canvas.matrix,
+                       .layer = ctx.canvas.layer};
   if (drawn_from_ != from) {
     recorded_.clear();
     recorded_.matrix = ctx.canvas.matrix;

@@ -143,14 +143,16 @@ Rect Widget::screen_rect(Vec2 screen) const {
   if (!r) return {};
   // The root is above this widget, so its transform is in the chain changed_since() reads.
   if (!pose_ || pose_->root != r->ref() || transform().changed_since(pose_->stamp))
-    pose_ = RootPose{r->ref(), Transform::change_stamp(), r->transform().inverse_transform_point(transform().position()),
-                     transform().lossy_scale(), r->transform().lossy_scale()};
+    pose_ = RootPose{r->ref(), Transform::change_stamp(),
+                     r->transform().inverse_transform_point(transform().position()), transform().lossy_scale(),
+                     r->transform().lossy_scale()};
   const Vec3& local = pose_->local;
   Vec2 pos{local.x, local.y};
   // Anchors of this widget and the widgets above it move the whole branch.
   for (const Transform* t = &transform(); t && t != &r->transform(); t = t->parent())
     for (const auto& c : t->game_object().components())
-      if (const Widget* w = as<Widget>(c.get()); w && w->anchor != Anchor::None) pos += r->anchor_point(w->anchor, screen);
+      if (const Widget* w = as<Widget>(c.get()); w && w->anchor != Anchor::None)
+        pos += r->anchor_point(w->anchor, screen);
   const Vec3& ws = pose_->scale;
   const Vec3& rs = pose_->root_scale;
   const Vec2 sz{size.x * (rs.x != 0 ? ws.x / rs.x : 1), size.y * (rs.y != 0 ? ws.y / rs.y : 1)};
