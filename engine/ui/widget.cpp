@@ -1,6 +1,8 @@
 #include "engine/ui/widget.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <typeinfo>
 
 #include "engine/core/engine.hpp"
@@ -10,21 +12,21 @@ namespace engine::ui {
 namespace {
 
 // The component as a T, or null, as dynamic_cast gives it; whether a dynamic type is a T is
-// found once per type. The UI asks it of every component up each widget's branch every frame,
-// where a dynamic_cast each time would cost more than the drawing. (The UI runs on the main
-// thread.)
+// kept per type in a small table (a slot two types share just holds the later one). The UI asks
+// it of every component up each widget's branch every frame, where a dynamic_cast each time
+// would cost more than the drawing. (The UI runs on the main thread.)
 template <class T>
 T* as(Behaviour* c) {
   struct Known {
-    const std::type_info* type;
-    bool is;
+    const std::type_info* type = nullptr;
+    bool is = false;
   };
-  static std::vector<Known> known;
+  static std::array<Known, 64> known;
   const std::type_info* type = &typeid(*c);
-  for (const Known& k : known)
-    if (k.type == type) return k.is ? static_cast<T*>(c) : nullptr;
+  Known& k = known[(reinterpret_cast<std::uintptr_t>(type) >> 4) % known.size()];
+  if (k.type == type) return k.is ? static_cast<T*>(c) : nullptr;
   T* t = dynamic_cast<T*>(c);
-  known.push_back({type, t != nullptr});
+  k = {type, t != nullptr};
   return t;
 }
 
