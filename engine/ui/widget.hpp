@@ -97,8 +97,9 @@ class Widget : public Behaviour {
   Rect gui_rect(const DrawContext& ctx) const;
 
  private:
-  // Where this widget sits relative to its root, kept while neither transform chain has been
-  // written since `stamp` (Transform::changed_since) and the root is the same.
+  // Where this widget sits relative to its root, kept while the root is the same and no
+  // transform from the widget up (the root's among them) has been written since `stamp`
+  // (Transform::changed_since).
   struct RootPose {
     ObjectRef root;
     std::uint64_t stamp = 0;
