@@ -21,6 +21,7 @@ void GlyphAtlas::clear() {
   glyphs_.clear();
   pages_.clear();
   states_.clear();
+  ++generation_;
 }
 
 bool GlyphAtlas::place(int w, int h, int& page, int& x, int& y) {

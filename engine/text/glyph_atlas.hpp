@@ -40,7 +40,11 @@ class GlyphAtlas {
 
   const std::vector<AtlasPage>& pages() const { return pages_; }
   std::size_t glyph_count() const { return glyphs_.size(); }
+  // Drops every glyph and page.
   void clear();
+  // Grows with every clear(): a place read from the atlas holds until then (glyphs never move),
+  // so a drawer that keeps glyph quads compares this to know they still hold.
+  std::uint64_t generation() const { return generation_; }
 
  private:
   struct Shelf {
@@ -56,6 +60,7 @@ class GlyphAtlas {
   std::unordered_map<std::uint64_t, AtlasGlyph> glyphs_;
   std::vector<AtlasPage> pages_;
   std::vector<PageState> states_;
+  std::uint64_t generation_ = 0;
 };
 
 }  // namespace engine::text

@@ -53,6 +53,12 @@ std::shared_ptr<const TextLayout> TextService::layout(std::string_view text, flo
 
 std::vector<GlyphQuad> TextService::quads(const TextLayout& layout, float scale, float align, float box_width) {
   std::vector<GlyphQuad> out;
+  quads(layout, scale, align, box_width, out);
+  return out;
+}
+
+void TextService::quads(const TextLayout& layout, float scale, float align, float box_width,
+                        std::vector<GlyphQuad>& out) {
   // Glyphs are rendered at the size they are drawn, so text stays sharp when the UI scales.
   const int px = std::max(1, static_cast<int>(std::lround(layout.size * scale)));
   for (const LayoutLine& line : layout.lines) {
@@ -76,7 +82,6 @@ std::vector<GlyphQuad> TextService::quads(const TextLayout& layout, float scale,
       out.push_back(q);
     }
   }
-  return out;
 }
 
 GrayImage rasterize(TextService& service, const TextLayout& layout, int padding) {

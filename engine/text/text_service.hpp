@@ -47,6 +47,8 @@ class TextService {
   // line is placed by `align`: 0 left, 0.5 centred, 1 right within `box_width`; a negative align
   // is the line's natural side (left for left-to-right lines, right for right-to-left ones).
   std::vector<GlyphQuad> quads(const TextLayout& layout, float scale, float align = 0, float box_width = 0);
+  // The same, appended to `out` (a drawer that reuses one vector allocates nothing per frame).
+  void quads(const TextLayout& layout, float scale, float align, float box_width, std::vector<GlyphQuad>& out);
 
   // How many layouts have been made (not found in the cache) since start.
   std::uint64_t layouts_made() const { return layouts_made_; }

@@ -95,7 +95,16 @@ void Canvas::draw_texture(const Texture& texture, const Rect& r, Color c, const 
 
 void Canvas::draw_text(text::TextService& service, const text::TextLayout& layout, Vec2 origin, float scale, Color c,
                        float align, float box_width) {
-  for (const text::GlyphQuad& g : service.quads(layout, scale, align, box_width)) {
+  // Taken out while in use, so a draw_text reached from inside submit() could not spoil it.
+  std::vector<text::GlyphQuad> glyphs = std::move(glyph_scratch_);
+  glyphs.clear();
+  service.quads(layout, scale, align, box_width, glyphs);
+  draw_glyphs(glyphs, origin, c);
+  glyph_scratch_ = std::move(glyphs);
+}
+
+void Canvas::draw_glyphs(std::span<const text::GlyphQuad> glyphs, Vec2 origin, Color c) {
+  for (const text::GlyphQuad& g : glyphs) {
     // Glyph quads address their page top row first; textures are addressed v up.
     emit({origin.x + g.x, origin.y + g.y, g.w, g.h}, {g.u0, 1.0f - g.v1, g.u1 - g.u0, g.v1 - g.v0}, c, Fill::Glyph,
          nullptr, g.page);
@@ -110,7 +119,12 @@ GuiCanvas& GuiCanvas::shared() {
 }
 
 void GuiCanvas::ensure_layers_system() {
-  if (Engine* engine = Engine::current_or_null(); engine && !engine->get_system<UiGuiSystem>()) install_gui(*engine);
+  Engine* engine = Engine::current_or_null();
+  if (!engine) return;
+  if (layers_system_ && layers_system_->attached_engine() == engine && layers_engine_ == engine->serial()) return;
+  UiGuiSystem* s = engine->get_system<UiGuiSystem>();
+  layers_system_ = s ? s : &install_gui(*engine);
+  layers_engine_ = engine->serial();
 }
 
 const Texture* GuiCanvas::glyph_texture(const text::GlyphAtlas& atlas, int page) {
@@ -123,44 +137,56 @@ const Texture* GuiCanvas::glyph_texture(const text::GlyphAtlas& atlas, int page)
     pt.texture->name = "GlyphPage" + std::to_string(page);
     pt.texture->wrap_mode = WrapMode::Clamp;
   }
-  if (pt.version != src.version) {
+  if (pt.version != src.version || pt.atlas_generation != atlas.generation()) {
     pt.texture->set_pixels_top_down(src.pixels.data(), src.pixels.size());
     pt.texture->apply();
     pt.version = src.version;
+    pt.atlas_generation = atlas.generation();
   }
   return pt.texture.get();
 }
 
-void GuiCanvas::submit(const Quad& q) {
+void GuiCanvas::submit_many(std::span<const Quad> quads) {
+  if (quads.empty()) return;
   ensure_layers_system();
-  Draw2DQuad d;
-  for (int i = 0; i < 4; ++i) {
-    d.corners[i] = q.corners[i];
-    d.uv[i] = q.uv[i];
+  Draw2DList* list = nullptr;  // looked up at the first quad of layer 0
+  int last_page = -1;          // glyphs come in runs of one page
+  const Texture* page_texture = nullptr;
+  for (const Quad& q : quads) {
+    Draw2DQuad d;
+    for (int i = 0; i < 4; ++i) {
+      d.corners[i] = q.corners[i];
+      d.uv[i] = q.uv[i];
+    }
+    d.color = q.color;
+    switch (q.fill) {
+      case Fill::Solid:
+        d.fill = Draw2DQuad::Fill::Solid;
+        break;
+      case Fill::Circle:
+        d.fill = Draw2DQuad::Fill::Circle;
+        break;
+      case Fill::Texture:
+        d.fill = Draw2DQuad::Fill::Texture;
+        d.texture = q.texture;
+        break;
+      case Fill::Glyph:
+        d.fill = Draw2DQuad::Fill::Texture;
+        if (q.page != last_page || !page_texture) {
+          page_texture = glyph_texture(text::TextService::shared().atlas(), q.page);
+          last_page = q.page;
+        }
+        d.texture = page_texture;
+        if (!d.texture) continue;
+        break;
+    }
+    if (q.layer <= 0) {
+      if (!list) list = &Draw2DList::gui();
+      list->add(d);
+      continue;
+    }
+    held_[q.layer].push_back(d);
   }
-  d.color = q.color;
-  switch (q.fill) {
-    case Fill::Solid:
-      d.fill = Draw2DQuad::Fill::Solid;
-      break;
-    case Fill::Circle:
-      d.fill = Draw2DQuad::Fill::Circle;
-      break;
-    case Fill::Texture:
-      d.fill = Draw2DQuad::Fill::Texture;
-      d.texture = q.texture;
-      break;
-    case Fill::Glyph:
-      d.fill = Draw2DQuad::Fill::Texture;
-      d.texture = glyph_texture(text::TextService::shared().atlas(), q.page);
-      if (!d.texture) return;
-      break;
-  }
-  if (q.layer <= 0) {
-    Draw2DList::gui().add(d);
-    return;
-  }
-  held_[q.layer].push_back(d);
 }
 
 void GuiCanvas::flush_layers() {

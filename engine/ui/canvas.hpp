@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/core/engine.hpp"
@@ -62,15 +63,25 @@ class Canvas {
   // each line placed by `align` (0 left, 0.5 centre, 1 right) within `box_width`.
   void draw_text(text::TextService& service, const text::TextLayout& layout, Vec2 origin, float scale, Color c,
                  float align = 0, float box_width = 0);
+  // Glyph quads a text service gave (TextService::quads), their layout's top-left at `origin`.
+  void draw_glyphs(std::span<const text::GlyphQuad> glyphs, Vec2 origin, Color c);
+  // Quads drawn earlier on another canvas (a RecordingCanvas that kept them, its matrix and layer
+  // already applied), passed on as they are: a widget whose drawing has not changed hands the
+  // same quads on every frame without making them again.
+  void submit_quads(std::span<const Quad> quads) { submit_many(quads); }
 
  protected:
   virtual void submit(const Quad& q) = 0;
+  virtual void submit_many(std::span<const Quad> quads) {
+    for (const Quad& q : quads) submit(q);
+  }
 
  private:
   void emit(const Rect& r, const UvRect& uv, Color c, Fill fill, const Texture* texture, int page);
+  std::vector<text::GlyphQuad> glyph_scratch_;  // draw_text's, kept so a frame allocates nothing
 };
 
-// Keeps the quads: for tests.
+// Keeps the quads: for tests, and for widgets that keep what they drew.
 class RecordingCanvas final : public Canvas {
  public:
   std::vector<Quad> quads;
@@ -78,7 +89,10 @@ class RecordingCanvas final : public Canvas {
 
  protected:
   void submit(const Quad& q) override { quads.push_back(q); }
+  void submit_many(std::span<const Quad> q) override { quads.insert(quads.end(), q.begin(), q.end()); }
 };
+
+class UiGuiSystem;
 
 // The frame's canvas: quads go to Draw2DList::gui(), glyph pages become textures.
 class GuiCanvas final : public Canvas {
@@ -86,18 +100,25 @@ class GuiCanvas final : public Canvas {
   static GuiCanvas& shared();
   // Adds the held-back layers to the 2D list, lowest first.
   void flush_layers();
-  // The texture of a glyph page, uploaded again when the page has changed.
+  // The texture of a glyph page, uploaded again when the page has changed (or the atlas was
+  // cleared since, which starts its pages' versions again).
   const Texture* glyph_texture(const text::GlyphAtlas& atlas, int page);
 
  protected:
-  void submit(const Quad& q) override;
+  void submit(const Quad& q) override { submit_many({&q, 1}); }
+  void submit_many(std::span<const Quad> quads) override;
 
  private:
   void ensure_layers_system();
+  // The system found or installed last and the engine it was for (by serial: addresses are
+  // reused): while it is still on that engine, nothing needs looking up again.
+  UiGuiSystem* layers_system_ = nullptr;
+  std::uint64_t layers_engine_ = 0;
   std::map<int, std::vector<Draw2DQuad>> held_;
   struct PageTexture {
     std::shared_ptr<Texture2D> texture;
     std::uint64_t version = 0;
+    std::uint64_t atlas_generation = 0;
   };
   std::vector<PageTexture> pages_;
 };

@@ -24,11 +24,18 @@ float align_factor(TextAlign a) {
 std::string Label::text() const { return key_.empty() ? text_ : TextTable::shared().get(key_); }
 
 void Label::set_text(std::string_view text) {
+  // Screens set their texts every frame: the same text again changes nothing.
+  if (key_.empty() && text_ == text) return;
   key_.clear();
   text_ = std::string(text);
+  ++text_version_;
 }
 
-void Label::set_key(std::string_view key) { key_ = std::string(key); }
+void Label::set_key(std::string_view key) {
+  if (key_ == key) return;
+  key_ = std::string(key);
+  ++text_version_;
+}
 
 std::optional<text::ArabicForm> Label::form_in_use() const {
   if (arabic_form) return arabic_form;
@@ -36,17 +43,42 @@ std::optional<text::ArabicForm> Label::form_in_use() const {
   return std::nullopt;
 }
 
-std::string Label::drawn_text() const {
-  const std::optional<text::ArabicForm> form = form_in_use();
-  if (!form) return text();
-  shaped_.set_form(*form);
-  shaped_.set(text());
-  return shaped_.display();
+const std::string& Label::shown() const {
+  // A keyed label follows the table; its language also decides the form.
+  const ShownFrom from{text_version_, key_.empty() ? 0u : TextTable::shared().revision(), arabic_form};
+  if (shown_from_ == from) return shown_;
+  std::string next;
+  if (const std::optional<text::ArabicForm> form = form_in_use()) {
+    shaped_.set_form(*form);
+    shaped_.set(text());
+    next = shaped_.display();
+  } else {
+    next = text();
+  }
+  if (!shown_from_ || next != shown_) {
+    shown_ = std::move(next);
+    ++shown_version_;
+  }
+  shown_from_ = from;
+  return shown_;
+}
+
+std::string Label::drawn_text() const { return shown(); }
+
+const text::TextLayout& Label::shown_layout() const {
+  const std::string& s = shown();
+  const LayoutFrom from{shown_version_, font_size, wrap ? size.x : 0, line_spacing, bold};
+  if (!layout_ || layout_from_ != from) {
+    layout_ = text::TextService::shared().layout(s, from.size, from.max_width, from.line_spacing, from.bold);
+    layout_from_ = from;
+    ++layout_version_;
+  }
+  return *layout_;
 }
 
 Vec2 Label::text_size() const {
-  auto layout = text::TextService::shared().layout(drawn_text(), font_size, wrap ? size.x : 0, line_spacing, bold);
-  return {layout->width, layout->height};
+  const text::TextLayout& layout = shown_layout();
+  return {layout.width, layout.height};
 }
 
 void Label::draw_backing(const DrawContext& ctx, const Rect& r, float text_width, float align) const {
@@ -58,42 +90,72 @@ void Label::draw_backing(const DrawContext& ctx, const Rect& r, float text_width
 }
 
 void Label::draw(const DrawContext& ctx) {
-  const std::string shown = drawn_text();
-  if (shown.empty()) return;
+  if (shown().empty()) return;
+  const text::TextLayout& layout = shown_layout();
+  const float inherited = inherited_alpha();
+  Color fill = color;
+  fill.a *= inherited;  // final_color()
+  const DrawnFrom from{.layout_version = layout_version_,
+                       .atlas_generation = text::TextService::shared().atlas().generation(),
+                       .rect = gui_rect(ctx),
+                       .scale = ctx.scale,
+                       .alignment = alignment,
+                       .fill = fill,
+                       .backing = backing,
+                       .inherited_alpha = inherited,
+                       .backing_padding = backing_padding,
+                       .effect = effect,
+                       .effect_color = effect_color,
+                       .effect_size = effect_size,
+                       .matrix = ctx.canvas.matrix,
+                       .layer = ctx.canvas.layer};
+  if (drawn_from_ != from) {
+    recorded_.clear();
+    recorded_.matrix = ctx.canvas.matrix;
+    recorded_.layer = ctx.canvas.layer;
+    record({recorded_, ctx.root, ctx.screen, ctx.scale}, layout, from.rect, fill);
+    drawn_from_ = from;
+  }
+  ctx.canvas.submit_quads(recorded_.quads);
+}
+
+void Label::record(const DrawContext& ctx, const text::TextLayout& layout, Rect r, Color fill) {
   text::TextService& service = text::TextService::shared();
-  auto layout = service.layout(shown, font_size, wrap ? size.x : 0, line_spacing, bold);
-  Rect r = gui_rect(ctx);
   const float align = align_factor(alignment);
+  const GlyphsFrom glyphs_from{layout_version_, service.atlas().generation(), ctx.scale, align, r.width};
+  if (glyphs_from_ != glyphs_from) {
+    glyphs_.clear();
+    service.quads(layout, ctx.scale, align, r.width, glyphs_);
+    glyphs_from_ = glyphs_from;
+  }
   if (backing.a > 0) {
     // Natural alignment: the side of the first line's direction.
-    const float side = align >= 0 ? align : !layout->lines.empty() && layout->lines.front().rtl ? 1.0f : 0.0f;
-    draw_backing(ctx, r, layout->width * ctx.scale, side);
+    const float side = align >= 0 ? align : !layout.lines.empty() && layout.lines.front().rtl ? 1.0f : 0.0f;
+    draw_backing(ctx, r, layout.width * ctx.scale, side);
     // The text keeps the padding from the side it is aligned to, inside the box.
     if (side != 0.5f) {
       const float pad = backing_padding.x * ctx.scale;
       r.x += side == 0 ? pad : -pad;
     }
   }
-  const Vec2 origin{r.x, r.y + (r.height - layout->height * ctx.scale) * 0.5f};
-  const Color fill = final_color();
+  const Vec2 origin{r.x, r.y + (r.height - layout.height * ctx.scale) * 0.5f};
   if (effect != TextEffect::None && effect_color.a > 0) {
     Color shade = effect_color;
     shade.a *= fill.a;
     const float d = effect_size * ctx.scale;
     if (effect == TextEffect::Shadow) {
-      ctx.canvas.draw_text(service, *layout, origin + Vec2(d, d), ctx.scale, shade, align, r.width);
+      ctx.canvas.draw_glyphs(glyphs_, origin + Vec2(d, d), shade);
     } else {
       // Copies around a circle of the outline's radius: 8 for a thin outline, 16 once gaps
       // between them would show.
       const int n = d > 2.5f ? 16 : 8;
       for (int i = 0; i < n; ++i) {
         const float a = 2 * math::kPi * static_cast<float>(i) / static_cast<float>(n);
-        ctx.canvas.draw_text(service, *layout, origin + Vec2(std::cos(a), std::sin(a)) * d, ctx.scale, shade, align,
-                             r.width);
+        ctx.canvas.draw_glyphs(glyphs_, origin + Vec2(std::cos(a), std::sin(a)) * d, shade);
       }
     }
   }
-  ctx.canvas.draw_text(service, *layout, origin, ctx.scale, fill, align, r.width);
+  ctx.canvas.draw_glyphs(glyphs_, origin, fill);
 }
 
 }  // namespace engine::ui

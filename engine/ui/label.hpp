@@ -4,6 +4,12 @@
 // costs nothing after its first drawing. See engine/text/layout.hpp for how the logical and the
 // display forms are kept from being shaped twice.
 //
+// A label keeps what it drew: its layout (until the shown text, size, wrap, spacing or weight
+// changes), its glyph quads (until the layout, the drawn scale, the alignment or the width
+// changes, or the atlas is cleared) and the quads it handed the canvas (until any of those, its
+// rectangle, a colour, an alpha above it, the effect, the backing or the canvas's matrix or
+// layer changes). An unchanged label hands the same quads on every frame.
+//
 // With an Arabic form set, the label draws the Arabic display form of its text (engine/text/
 // arabic.hpp: marks dropped or kept, Arabic-Indic digits) instead of the text itself; a label
 // showing an Arabic entry of the text table uses the default form unless it names another.
@@ -13,11 +19,16 @@
 // padding in from the label's aligned side, so the box stays inside the label's rectangle).
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/text/arabic.hpp"
+#include "engine/text/layout.hpp"
+#include "engine/text/text_service.hpp"
 #include "engine/ui/widget.hpp"
 
 namespace engine::ui {
@@ -63,9 +74,64 @@ class Label : public Widget {
  private:
   std::optional<text::ArabicForm> form_in_use() const;
   void draw_backing(const DrawContext& ctx, const Rect& r, float text_width, float align) const;
+  // drawn_text(), made again only when the text, the key, the table (for a keyed label) or the
+  // form changed.
+  const std::string& shown() const;
+  // The layout of shown() at this label's size, wrap width, spacing and weight.
+  const text::TextLayout& shown_layout() const;
+  // Draws the label again onto recorded_ (the quads draw() hands on).
+  void record(const DrawContext& ctx, const text::TextLayout& layout, Rect r, Color fill);
+
   std::string text_;
   std::string key_;
+  std::uint64_t text_version_ = 0;  // grows when the text or the key changes
   mutable text::ShapedText shaped_;
+
+  struct ShownFrom {
+    std::uint64_t text_version;
+    unsigned table_revision;
+    std::optional<text::ArabicForm> form;
+    bool operator==(const ShownFrom&) const = default;
+  };
+  mutable std::optional<ShownFrom> shown_from_;
+  mutable std::string shown_;
+  mutable std::uint64_t shown_version_ = 0;  // grows when shown_ changes
+
+  struct LayoutFrom {
+    std::uint64_t shown_version;
+    float size, max_width, line_spacing;
+    bool bold;
+    bool operator==(const LayoutFrom&) const = default;
+  };
+  mutable std::optional<LayoutFrom> layout_from_;
+  mutable std::shared_ptr<const text::TextLayout> layout_;
+  mutable std::uint64_t layout_version_ = 0;  // grows when layout_ is replaced
+
+  struct GlyphsFrom {
+    std::uint64_t layout_version, atlas_generation;
+    float scale, align, box_width;
+    bool operator==(const GlyphsFrom&) const = default;
+  };
+  std::optional<GlyphsFrom> glyphs_from_;
+  std::vector<text::GlyphQuad> glyphs_;
+
+  struct DrawnFrom {
+    std::uint64_t layout_version, atlas_generation;
+    Rect rect;
+    float scale;
+    TextAlign alignment;
+    Color fill, backing;
+    float inherited_alpha;
+    Vec2 backing_padding;
+    TextEffect effect;
+    Color effect_color;
+    float effect_size;
+    Mat3x2 matrix;
+    int layer;
+    bool operator==(const DrawnFrom&) const = default;
+  };
+  std::optional<DrawnFrom> drawn_from_;
+  RecordingCanvas recorded_;
 };
 
 }  // namespace engine::ui

@@ -1,12 +1,84 @@
 #include "engine/ui/widget.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <typeinfo>
 
 #include "engine/core/engine.hpp"
 #include "engine/ui/input_feed.hpp"
 
 namespace engine::ui {
 namespace {
+
+// The component as a T, or null, as dynamic_cast gives it; whether a dynamic type is a T is
+// kept per type in a small table (a slot two types share just holds the later one). The UI asks
+// it of every component up each widget's branch every frame, where a dynamic_cast each time
+// would cost more than the drawing. (The UI runs on the main thread.)
+template <class T>
+T* as(Behaviour* c) {
+  struct Known {
+    const std::type_info* type = nullptr;
+    bool is = false;
+  };
+  static std::array<Known, 64> known;
+  const std::type_info* type = &typeid(*c);
+  Known& k = known[(reinterpret_cast<std::uintptr_t>(type) >> 4) % known.size()];
+  if (k.type == type) return k.is ? static_cast<T*>(c) : nullptr;
+  T* t = dynamic_cast<T*>(c);
+  k = {type, t != nullptr};
+  return t;
+}
+
+// The nearest UIRoot on the object or above it, active or not.
+UIRoot* root_above(const GameObject& g) {
+  for (const Transform* t = &g.transform(); t; t = t->parent())
+    for (const auto& c : t->game_object().components())
+      if (UIRoot* r = as<UIRoot>(c.get())) return r;
+  return nullptr;
+}
+
+std::uint64_t packed(ObjectRef r) { return static_cast<std::uint64_t>(r.slot) << 32 | r.generation; }
+
+// What the drawing order under `t` depends on, appended to `out`: each object, its active flag,
+// its components, and each widget's being drawn and depth. Equal lists give the same order.
+void order_source(const Transform& t, std::vector<std::uint64_t>& out) {
+  const GameObject& g = t.game_object();
+  out.push_back(packed(g.ref()));
+  out.push_back(static_cast<std::uint64_t>(g.active_self()) | static_cast<std::uint64_t>(g.components().size()) << 1 |
+                static_cast<std::uint64_t>(t.child_count()) << 32);
+  if (!g.active_self()) return;
+  for (const auto& c : g.components()) {
+    out.push_back(packed(c->ref()));
+    if (const Widget* w = as<Widget>(c.get()))
+      out.push_back(static_cast<std::uint64_t>(w->is_active_and_enabled()) |
+                    static_cast<std::uint64_t>(static_cast<std::uint32_t>(w->depth)) << 1);
+  }
+  for (const Transform* child : t.children()) order_source(*child, out);
+}
+
+struct OrderItem {
+  std::vector<int> key;  // the depths of the panels above and the widget's own
+  std::size_t index;     // hierarchy order
+  Widget* widget;
+};
+
+void gather(const Transform& t, const std::vector<int>& path, std::vector<OrderItem>& items) {
+  const GameObject& g = t.game_object();
+  if (!g.active_self()) return;
+  std::vector<int> child_path = path;
+  for (const auto& c : g.components()) {
+    Widget* w = as<Widget>(c.get());
+    // Inside the walk every object is active, so this is the widget's enabled flag (and not
+    // being destroyed).
+    if (!w || !w->is_active_and_enabled()) continue;
+    std::vector<int> key = path;
+    key.push_back(w->depth);
+    if (as<Panel>(w)) child_path = key;
+    items.push_back({std::move(key), items.size(), w});
+  }
+  for (const Transform* child : t.children()) gather(*child, child_path, items);
+}
 
 UITouch*& current_touch_slot() {
   static UITouch* t = nullptr;
@@ -32,8 +104,14 @@ class TouchScope {
 float Widget::inherited_alpha() const {
   float a = 1;
   for (const Transform* t = &transform(); t; t = t->parent()) {
-    for (const Panel* p : t->game_object().get_components<Panel>()) a *= p->group_alpha;
-    if (t->game_object().get_component<UIRoot>()) break;
+    bool at_root = false;
+    for (const auto& c : t->game_object().components()) {
+      if (const Panel* p = as<Panel>(c.get()))
+        a *= p->group_alpha;
+      else if (as<UIRoot>(c.get()))
+        at_root = true;
+    }
+    if (at_root) break;
   }
   return a;
 }
@@ -60,19 +138,25 @@ void Widget::anchor_to(Anchor a, Vec2 offset) {
   set_local_position(offset);
 }
 
-UIRoot* Widget::root() const { return game_object().get_component_in_parent<UIRoot>(true); }
+UIRoot* Widget::root() const { return root_above(game_object()); }
 
 Rect Widget::screen_rect(Vec2 screen) const {
   const UIRoot* r = root();
   if (!r) return {};
-  const Vec3 local = r->transform().inverse_transform_point(transform().position());
+  // The root is above this widget, so its transform is in the chain changed_since() reads.
+  if (!pose_ || pose_->root != r->ref() || transform().changed_since(pose_->stamp))
+    pose_ = RootPose{r->ref(), Transform::change_stamp(),
+                     r->transform().inverse_transform_point(transform().position()), transform().lossy_scale(),
+                     r->transform().lossy_scale()};
+  const Vec3& local = pose_->local;
   Vec2 pos{local.x, local.y};
   // Anchors of this widget and the widgets above it move the whole branch.
   for (const Transform* t = &transform(); t && t != &r->transform(); t = t->parent())
-    for (const Widget* w : t->game_object().get_components<Widget>())
-      if (w->anchor != Anchor::None) pos += r->anchor_point(w->anchor, screen);
-  const Vec3 ws = transform().lossy_scale();
-  const Vec3 rs = r->transform().lossy_scale();
+    for (const auto& c : t->game_object().components())
+      if (const Widget* w = as<Widget>(c.get()); w && w->anchor != Anchor::None)
+        pos += r->anchor_point(w->anchor, screen);
+  const Vec3& ws = pose_->scale;
+  const Vec3& rs = pose_->root_scale;
   const Vec2 sz{size.x * (rs.x != 0 ? ws.x / rs.x : 1), size.y * (rs.y != 0 ? ws.y / rs.y : 1)};
   const Vec2 lower_left = pos - Vec2(sz.x * pivot.x, sz.y * pivot.y);
   const float k = r->scale(screen);
@@ -117,7 +201,7 @@ Vec2 UIRoot::to_ui(Vec2 p, Vec2 screen) const {
 
 // ---- UICamera
 
-UIRoot* UICamera::root() const { return game_object().get_component_in_parent<UIRoot>(true); }
+UIRoot* UICamera::root() const { return root_above(game_object()); }
 
 UICamera* UICamera::find() { return find_object_of_type<UICamera>(); }
 
@@ -127,43 +211,34 @@ void cancel_click() {
   if (UITouch* t = current_touch_slot()) t->click_cancelled = true;
 }
 
-std::vector<Widget*> UICamera::ordered_widgets() const {
-  struct Item {
-    std::vector<int> key;
-    std::size_t index;
-    Widget* widget;
-  };
-  std::vector<Item> items;
+UICamera::Order UICamera::order() const {
+  order_check_.clear();
   const UIRoot* r = root();
-  if (!r || !r->game_object().active_in_hierarchy()) return {};
-  std::function<void(const Transform&, const std::vector<int>&)> walk = [&](const Transform& t,
-                                                                            const std::vector<int>& path) {
-    const GameObject& g = t.game_object();
-    if (!g.active_self()) return;
-    std::vector<int> child_path = path;
-    for (Widget* w : g.get_components<Widget>()) {
-      if (!w->enabled()) continue;
-      std::vector<int> key = path;
-      key.push_back(w->depth);
-      items.push_back({key, items.size(), w});
-      if (dynamic_cast<Panel*>(w)) child_path = key;
-    }
-    for (const Transform* c : t.children()) walk(*c, child_path);
-  };
-  walk(r->transform(), {});
-  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+  const bool shown = r && r->game_object().active_in_hierarchy();
+  if (shown) {
+    order_check_.push_back(packed(r->ref()));
+    order_source(r->transform(), order_check_);
+  }
+  if (order_ && order_check_ == order_source_) return order_;
+  order_source_.swap(order_check_);
+  std::vector<OrderItem> items;
+  if (shown) gather(r->transform(), {}, items);
+  std::stable_sort(items.begin(), items.end(), [](const OrderItem& a, const OrderItem& b) {
     if (a.key != b.key) return a.key < b.key;
     return a.index < b.index;
   });
-  std::vector<Widget*> out;
-  out.reserve(items.size());
-  for (const Item& i : items) out.push_back(i.widget);
-  return out;
+  auto out = std::make_shared<std::vector<Widget*>>();
+  out->reserve(items.size());
+  for (const OrderItem& i : items) out->push_back(i.widget);
+  order_ = std::move(out);
+  return order_;
 }
 
+std::vector<Widget*> UICamera::ordered_widgets() const { return *order(); }
+
 Widget* UICamera::hit(Vec2 p, Vec2 screen) const {
-  const std::vector<Widget*> order = ordered_widgets();
-  for (auto it = order.rbegin(); it != order.rend(); ++it)
+  const Order order = this->order();
+  for (auto it = order->rbegin(); it != order->rend(); ++it)
     if ((*it)->raycast_target && (*it)->contains(p, screen)) return *it;
   return nullptr;
 }
@@ -253,7 +328,8 @@ void UICamera::draw(Canvas& canvas, Vec2 screen) {
   const UIRoot* r = root();
   if (!r) return;
   DrawContext ctx{canvas, *r, screen, r->scale(screen)};
-  for (Widget* w : ordered_widgets()) w->draw(ctx);
+  const Order order = this->order();
+  for (Widget* w : *order) w->draw(ctx);
 }
 
 void UICamera::on_gui() { draw(Canvas::current(), InputFeed::screen_size()); }

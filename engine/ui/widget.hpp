@@ -19,7 +19,9 @@
 // also gets them as messages: "OnPress" (bool), "OnDrag" (Vec3 delta, z 0), "OnClick".
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -93,6 +95,17 @@ class Widget : public Behaviour {
  protected:
   // This widget's rectangle in top-left screen pixels (what the canvas takes).
   Rect gui_rect(const DrawContext& ctx) const;
+
+ private:
+  // Where this widget sits relative to its root, kept while the root is the same and no
+  // transform from the widget up (the root's among them) has been written since `stamp`
+  // (Transform::changed_since).
+  struct RootPose {
+    ObjectRef root;
+    std::uint64_t stamp = 0;
+    Vec3 local{0}, scale{1}, root_scale{1};
+  };
+  mutable std::optional<RootPose> pose_;
 };
 
 // A group of widgets that shows and hides together, with an optional background.
@@ -158,7 +171,9 @@ class UICamera final : public Behaviour {
 
   // The top-most raycast target under a point, or null.
   Widget* hit(Vec2 screen_point, Vec2 screen) const;
-  // Every visible widget under the root, in drawing order.
+  // Every visible widget under the root, in drawing order. The order is kept and made again only
+  // when what it depends on changed: the objects under the root, their active flags, which
+  // components they hold, and each widget's enabled flag and depth.
   std::vector<Widget*> ordered_widgets() const;
 
   // The touch whose event is being handed out right now, or null outside event handling.
@@ -172,10 +187,17 @@ class UICamera final : public Behaviour {
   static UICamera* find();
 
  private:
+  using Order = std::shared_ptr<const std::vector<Widget*>>;
+  // The kept order, checked first (callers hold the pointer, so a rebuild while they walk it
+  // leaves their copy whole).
+  Order order() const;
   UITouch* touch_for(int finger);
   void end_touch(int finger);
   std::vector<std::unique_ptr<UITouch>> touches_;
   Ref<Widget> selected_;
+  // What the kept order was made from (see order()), and a buffer the check fills.
+  mutable std::vector<std::uint64_t> order_source_, order_check_;
+  mutable Order order_;
 };
 
 // Tells the UI that the current touch is not a click: releasing it presses nothing. For drag
