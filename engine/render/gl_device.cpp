@@ -29,6 +29,7 @@ struct GlDevice::Impl {
   ViewState view;
   SceneLighting lighting;
   std::uint64_t view_serial = 1;
+  ShaderVariant variant;  // what the view's lighting fixes for scene draws (set_view)
   GLuint current_program = 0;
   // Cached fixed-function state.
   int blend = -1, cull = -1, ztest = -1, zwrite = -1;
@@ -214,6 +215,21 @@ void GlDevice::set_view(const ViewState& view, const SceneLighting& lighting) {
   impl_->view = view;
   impl_->lighting = lighting;
   ++impl_->view_serial;
+  impl_->variant = scene_variant(lighting);
+}
+
+ShaderVariant GlDevice::scene_variant(const SceneLighting& lighting) {
+  ShaderVariant v;
+  v.soft = lighting.shadow.soft;
+  // As set_uniforms hands them to a scene draw: the fog's mode, and the first four lights.
+  v.fog_mode = !lighting.fog                               ? 0
+               : lighting.fog_mode == FogMode::Linear      ? 1
+               : lighting.fog_mode == FogMode::Exponential ? 2
+                                                           : 3;
+  v.directional_only = true;
+  for (std::size_t i = 0; i < 4 && i < lighting.lights.size(); ++i)
+    if (lighting.lights[i].type != LightType::Directional) v.directional_only = false;
+  return v;
 }
 
 void GlDevice::Impl::apply_state(const ShaderPass& p, bool force_no_cull) {
@@ -507,8 +523,11 @@ void GlDevice::draw(const DrawItem& item) {
   const auto& range = gm->ranges[static_cast<std::size_t>(item.submesh)];
   if (range.second == 0) return;
   const Shader& shader = *item.material->shader();
-  // The variant with the map's lookup only where a map darkens this draw.
-  Program* prog = d.res.program(shader, item.pass, item.receive_shadows && d.lighting.shadow.light >= 0);
+  // The variant with the map's lookup only where a map darkens this draw, and with only the
+  // fog mode and light kinds the view has.
+  ShaderVariant variant = d.variant;
+  variant.shadows = item.receive_shadows && d.lighting.shadow.light >= 0;
+  Program* prog = d.res.program(shader, item.pass, variant);
   const Material* mat = item.material;
   if (!prog) {
     prog = d.res.error_program();
@@ -724,6 +743,10 @@ bool GlDevice::supports(const Shader& shader) {
 }
 
 std::string GlDevice::build_log(const Shader& shader, int pass) { return impl_->res.build_log(shader, pass); }
+
+std::string GlDevice::build_log(const Shader& shader, int pass, const ShaderVariant& variant) {
+  return impl_->res.build_log(shader, pass, variant);
+}
 
 int GlDevice::programs_linked() const { return impl_->res.programs_linked(); }
 
