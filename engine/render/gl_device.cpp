@@ -51,6 +51,7 @@ struct GlDevice::Impl {
                     const Mat4& vp_override, bool use_view, bool receive_shadows = false);
   void size_shadow_map(int size);
   void draw_fullscreen(Program& prog, const ShaderPass& pass, const Material* m, const PropertyBlock* ov);
+  bool copy_by_framebuffer_blit(const Texture* source);
 };
 
 namespace {
@@ -597,10 +598,27 @@ void GlDevice::Impl::draw_fullscreen(Program& prog, const ShaderPass& pass, cons
   glBindVertexArray(0);
 }
 
+bool GlDevice::Impl::copy_by_framebuffer_blit(const Texture* source) {
+  // A plain copy of a picture exactly the viewport's size is a framebuffer blit: texel for texel,
+  // as the copy pass would draw it, with no shader over every pixel. Not into a multisampled
+  // target (GL refuses), nor from the target itself (a copy shows black there).
+  auto* rt = dynamic_cast<RenderTexture*>(const_cast<Texture*>(source));
+  if (!rt || rt == target || rt->format() == RenderTextureFormat::Depth || rt->width() != vp_w || rt->height() != vp_h)
+    return false;
+  GLint samples = 0;
+  glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
+  if (samples != 0) return false;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, res.target(*rt).fbo);
+  glBlitFramebuffer(0, 0, vp_w, vp_h, vp_x, vp_y, vp_x + vp_w, vp_y + vp_h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, target ? res.target(*target).fbo : 0);
+  return true;
+}
+
 void GlDevice::blit(const Texture* source, RenderTexture* destination, const Material* material, int pass) {
   Impl& d = *impl_;
   // Into the current viewport when the destination is already the target, else the whole of it.
   if (destination != d.target) d.bind_target(destination);
+  if (!material && d.copy_by_framebuffer_blit(source)) return;
   PropertyBlock ov;
   if (source) ov.set_texture("_MainTex", const_cast<Texture*>(source));
   static const ShaderPass kCopy = [] {
