@@ -29,6 +29,7 @@ struct GlDevice::Impl {
   ViewState view;
   SceneLighting lighting;
   std::uint64_t view_serial = 1;
+  ShaderVariant variant;  // what the view's lighting fixes for scene draws (set_view)
   GLuint current_program = 0;
   // Cached fixed-function state.
   int blend = -1, cull = -1, ztest = -1, zwrite = -1;
@@ -50,6 +51,7 @@ struct GlDevice::Impl {
                     const Mat4& vp_override, bool use_view, bool receive_shadows = false);
   void size_shadow_map(int size);
   void draw_fullscreen(Program& prog, const ShaderPass& pass, const Material* m, const PropertyBlock* ov);
+  bool copy_by_framebuffer_blit(const Texture* source);
 };
 
 namespace {
@@ -214,6 +216,21 @@ void GlDevice::set_view(const ViewState& view, const SceneLighting& lighting) {
   impl_->view = view;
   impl_->lighting = lighting;
   ++impl_->view_serial;
+  impl_->variant = scene_variant(lighting);
+}
+
+ShaderVariant GlDevice::scene_variant(const SceneLighting& lighting) {
+  ShaderVariant v;
+  v.soft = lighting.shadow.soft;
+  // As set_uniforms hands them to a scene draw: the fog's mode, and the first four lights.
+  v.fog_mode = !lighting.fog                               ? 0
+               : lighting.fog_mode == FogMode::Linear      ? 1
+               : lighting.fog_mode == FogMode::Exponential ? 2
+                                                           : 3;
+  v.directional_only = true;
+  for (std::size_t i = 0; i < 4 && i < lighting.lights.size(); ++i)
+    if (lighting.lights[i].type != LightType::Directional) v.directional_only = false;
+  return v;
 }
 
 void GlDevice::Impl::apply_state(const ShaderPass& p, bool force_no_cull) {
@@ -507,8 +524,11 @@ void GlDevice::draw(const DrawItem& item) {
   const auto& range = gm->ranges[static_cast<std::size_t>(item.submesh)];
   if (range.second == 0) return;
   const Shader& shader = *item.material->shader();
-  // The variant with the map's lookup only where a map darkens this draw.
-  Program* prog = d.res.program(shader, item.pass, item.receive_shadows && d.lighting.shadow.light >= 0);
+  // The variant with the map's lookup only where a map darkens this draw, and with only the
+  // fog mode and light kinds the view has.
+  ShaderVariant variant = d.variant;
+  variant.shadows = item.receive_shadows && d.lighting.shadow.light >= 0;
+  Program* prog = d.res.program(shader, item.pass, variant);
   const Material* mat = item.material;
   if (!prog) {
     prog = d.res.error_program();
@@ -578,10 +598,27 @@ void GlDevice::Impl::draw_fullscreen(Program& prog, const ShaderPass& pass, cons
   glBindVertexArray(0);
 }
 
+bool GlDevice::Impl::copy_by_framebuffer_blit(const Texture* source) {
+  // A plain copy of a picture exactly the viewport's size is a framebuffer blit: texel for texel,
+  // as the copy pass would draw it, with no shader over every pixel. Not into a multisampled
+  // target (GL refuses), nor from the target itself (a copy shows black there).
+  auto* rt = dynamic_cast<RenderTexture*>(const_cast<Texture*>(source));
+  if (!rt || rt == target || rt->format() == RenderTextureFormat::Depth || rt->width() != vp_w || rt->height() != vp_h)
+    return false;
+  GLint samples = 0;
+  glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
+  if (samples != 0) return false;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, res.target(*rt).fbo);
+  glBlitFramebuffer(0, 0, vp_w, vp_h, vp_x, vp_y, vp_x + vp_w, vp_y + vp_h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, target ? res.target(*target).fbo : 0);
+  return true;
+}
+
 void GlDevice::blit(const Texture* source, RenderTexture* destination, const Material* material, int pass) {
   Impl& d = *impl_;
   // Into the current viewport when the destination is already the target, else the whole of it.
   if (destination != d.target) d.bind_target(destination);
+  if (!material && d.copy_by_framebuffer_blit(source)) return;
   PropertyBlock ov;
   if (source) ov.set_texture("_MainTex", const_cast<Texture*>(source));
   static const ShaderPass kCopy = [] {
@@ -724,6 +761,10 @@ bool GlDevice::supports(const Shader& shader) {
 }
 
 std::string GlDevice::build_log(const Shader& shader, int pass) { return impl_->res.build_log(shader, pass); }
+
+std::string GlDevice::build_log(const Shader& shader, int pass, const ShaderVariant& variant) {
+  return impl_->res.build_log(shader, pass, variant);
+}
 
 int GlDevice::programs_linked() const { return impl_->res.programs_linked(); }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/render/device.hpp"
+#include "engine/render/shader.hpp"
 
 namespace engine {
 
@@ -43,11 +44,15 @@ class GlDevice final : public Device {
 
   // The compile or link log of a pass that failed, empty when it built (for the "can run" test).
   std::string build_log(const Shader& shader, int pass);
+  std::string build_log(const Shader& shader, int pass, const ShaderVariant& variant);
   // Shader passes linked into programs so far: a warm-up is done when drawing adds none.
   int programs_linked() const;
   // The names of the file shaders (not the engine's own) linked from the `from`th link on, one
   // entry a pass: what a scene linked after another's warm-up.
   std::vector<std::string> shader_files_linked_since(int from) const;
+  // The variant of the lit and fogged passes a view's scene draws are linked for: its fog mode,
+  // whether all of its first four lights are directional, and its map's softness.
+  static ShaderVariant scene_variant(const SceneLighting& lighting);
 
   struct Impl;
 

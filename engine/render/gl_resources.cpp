@@ -81,14 +81,21 @@ void Resources::shutdown() {
     glDeleteTextures(1, &t.depth);
   }
   for (auto& [id, passes] : programs_)
-    for (auto& p : passes) {
-      if (p.program.id) glDeleteProgram(p.program.id);
-      if (p.shadowed.id) glDeleteProgram(p.shadowed.id);
-    }
+    for (auto& p : passes) delete_programs(p);
   meshes_.clear();
   textures_.clear();
   targets_.clear();
   programs_.clear();
+}
+
+void Resources::delete_programs(ProgramEntry& e) {
+  if (e.program.id) glDeleteProgram(e.program.id);
+  if (e.shadowed.id) glDeleteProgram(e.shadowed.id);
+  for (auto& [key, pair] : e.variants) {
+    if (pair.program.id) glDeleteProgram(pair.program.id);
+    if (pair.shadowed.id) glDeleteProgram(pair.shadowed.id);
+  }
+  e = ProgramEntry{};
 }
 
 void Resources::on_destroyed(void* self, detail::ResourceKind kind, std::uint64_t id) {
@@ -117,10 +124,7 @@ void Resources::on_destroyed(void* self, detail::ResourceKind kind, std::uint64_
       break;
     case detail::ResourceKind::Shader:
       if (auto it = r->programs_.find(id); it != r->programs_.end()) {
-        for (auto& p : it->second) {
-          if (p.program.id) glDeleteProgram(p.program.id);
-          if (p.shadowed.id) glDeleteProgram(p.shadowed.id);
-        }
+        for (auto& p : it->second) delete_programs(p);
         r->programs_.erase(it);
       }
       break;
@@ -354,13 +358,53 @@ Program* Resources::program(const Shader& s, int pass, bool shadowed) {
     log::error("shader \"" + s.name() + "\" pass " + std::to_string(pass) + " cannot run: " + e.log);
     return nullptr;
   }
-  linked_.push_back({s.name(), !s.origin().empty()});
+  if (!e.counted) linked_.push_back({s.name(), !s.origin().empty()});
+  e.counted = true;
   return pick();
 }
 
+Program* Resources::program(const Shader& s, int pass, const ShaderVariant& v) {
+  if (s.pass_count() == 0) return nullptr;
+  pass = std::clamp(pass, 0, s.pass_count() - 1);
+  const ShaderPass& p = s.pass(pass);
+  if (v.generic() || !pass_has_variants(p)) return program(s, pass, v.shadows);
+  auto& passes = programs_[s.id()];
+  if (passes.empty()) passes.resize(static_cast<std::size_t>(s.pass_count()));
+  ProgramEntry& e = passes[static_cast<std::size_t>(pass)];
+  if (!e.log.empty()) return nullptr;  // the pass failed before; logged then
+  ShaderVariant plain = v;
+  plain.shadows = false;
+  auto it = e.variants.find(plain.key());
+  if (it == e.variants.end()) {
+    // Linked once per variant, with and without the lookup; one that does not build falls back
+    // to the generic pair for good (which logs if the pass itself cannot run).
+    ProgramPair pair;
+    std::string log_text;
+    ShaderVariant shadowed = plain;
+    shadowed.shadows = true;
+    if (!link(p, plain, pair.program, log_text) ||
+        (pass_reads_shadows(p) && !link(p, shadowed, pair.shadowed, log_text))) {
+      if (pair.program.id) glDeleteProgram(pair.program.id);
+      pair = ProgramPair{};
+      pair.log = log_text.empty() ? "unknown failure" : log_text;
+    } else if (!e.counted) {
+      linked_.push_back({s.name(), !s.origin().empty()});
+      e.counted = true;
+    }
+    it = e.variants.emplace(plain.key(), std::move(pair)).first;
+  }
+  ProgramPair& pair = it->second;
+  if (!pair.program.id) return program(s, pass, v.shadows);
+  return v.shadows && pair.shadowed.id ? &pair.shadowed : &pair.program;
+}
+
 bool Resources::link(const ShaderPass& p, bool shadows, Program& out, std::string& log_text) {
-  const GLuint vs = compile(GL_VERTEX_SHADER, shader_prelude_vertex(shadows) + p.vertex, log_text);
-  const GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, shader_prelude_fragment(shadows) + p.fragment, log_text) : 0;
+  return link(p, ShaderVariant{shadows}, out, log_text);
+}
+
+bool Resources::link(const ShaderPass& p, const ShaderVariant& v, Program& out, std::string& log_text) {
+  const GLuint vs = compile(GL_VERTEX_SHADER, shader_prelude_vertex(v) + p.vertex, log_text);
+  const GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, shader_prelude_fragment(v) + p.fragment, log_text) : 0;
   GLuint prog = 0;
   if (vs && fs) {
     prog = glCreateProgram();
@@ -444,6 +488,17 @@ bool Resources::link(const ShaderPass& p, bool shadows, Program& out, std::strin
     out.uniforms.push_back(std::move(u));
   }
   return true;
+}
+
+std::string Resources::build_log(const Shader& s, int pass, const ShaderVariant& v) {
+  if (!program(s, pass, v)) return build_log(s, pass);
+  auto it = programs_.find(s.id());
+  if (it == programs_.end() || pass < 0 || pass >= static_cast<int>(it->second.size())) return "";
+  ShaderVariant plain = v;
+  plain.shadows = false;
+  const auto& variants = it->second[static_cast<std::size_t>(pass)].variants;
+  const auto found = variants.find(plain.key());
+  return found == variants.end() ? "" : found->second.log;
 }
 
 std::string Resources::build_log(const Shader& s, int pass) {

@@ -102,6 +102,17 @@ uniform mat4 db_ShadowMatrix;           // world -> map: xy 0..1 across, z depth
 uniform vec4 db_ShadowParams;           // x soft (1) or hard (0), y 1/map size, z metres a texel spans, w fade distance
 uniform float db_ReceiveShadows;        // 1 when this draw takes shadows
 uniform sampler2DShadow db_ShadowMap;
+#ifdef DB_SHADOWS
+// Four filtered taps around the map point m (t: one texel): a soft edge about three texels wide.
+float db_shadow_soft(vec4 m, float t) {
+  return 0.25 * (texture(db_ShadowMap, vec3(m.xy + vec2(-0.75, -0.75) * t, m.z)) +
+                 texture(db_ShadowMap, vec3(m.xy + vec2(0.75, -0.75) * t, m.z)) +
+                 texture(db_ShadowMap, vec3(m.xy + vec2(-0.75, 0.75) * t, m.z)) +
+                 texture(db_ShadowMap, vec3(m.xy + vec2(0.75, 0.75) * t, m.z)));
+}
+// The texel's centre: the filter then reads that one texel alone.
+float db_shadow_hard(vec4 m, float t) { return texture(db_ShadowMap, vec3((floor(m.xy / t) + 0.5) * t, m.z)); }
+#endif
 // 1 lit .. 0 in shadow, for the shadowed light shining along -l at p with normal n.
 float db_shadow(vec3 p, vec3 n, vec3 l) {
 #ifndef DB_SHADOWS
@@ -117,16 +128,16 @@ float db_shadow(vec3 p, vec3 n, vec3 l) {
   if (m.x <= 0.0 || m.y <= 0.0 || m.x >= 1.0 || m.y >= 1.0 || m.z >= 1.0) return 1.0;
   float t = db_ShadowParams.y;
   float lit;
-  if (db_ShadowParams.x > 0.5) {
-    // Four filtered taps around the point: a soft edge about three texels wide.
-    lit = 0.25 * (texture(db_ShadowMap, vec3(m.xy + vec2(-0.75, -0.75) * t, m.z)) +
-                  texture(db_ShadowMap, vec3(m.xy + vec2(0.75, -0.75) * t, m.z)) +
-                  texture(db_ShadowMap, vec3(m.xy + vec2(-0.75, 0.75) * t, m.z)) +
-                  texture(db_ShadowMap, vec3(m.xy + vec2(0.75, 0.75) * t, m.z)));
-  } else {
-    // The texel's centre: the filter then reads that one texel alone.
-    lit = texture(db_ShadowMap, vec3((floor(m.xy / t) + 0.5) * t, m.z));
-  }
+#if defined(DB_SHADOWS_SOFT)
+  lit = db_shadow_soft(m, t);
+#elif defined(DB_SHADOWS_HARD)
+  lit = db_shadow_hard(m, t);
+#else
+  if (db_ShadowParams.x > 0.5)
+    lit = db_shadow_soft(m, t);
+  else
+    lit = db_shadow_hard(m, t);
+#endif
   return mix(lit, 1.0, smoothstep(0.8 * db_ShadowParams.w, db_ShadowParams.w, eye));
 #endif
 }
@@ -142,6 +153,9 @@ vec3 db_lighting(vec3 p, vec3 n) {
     vec4 lp = db_LightPosition[i];
     vec3 l;
     float att = 1.0;
+#ifdef DB_DIRECTIONAL_ONLY
+    l = -lp.xyz;
+#else
     if (lp.w == 0.0) {
       l = -lp.xyz;
     } else {
@@ -156,32 +170,54 @@ vec3 db_lighting(vec3 p, vec3 n) {
         att *= smoothstep(outer, mix(outer, 1.0, 0.25), c);
       }
     }
+#endif
     float diffuse = max(dot(n, l), 0.0) * att;
     if (i == db_ShadowLight) diffuse *= shadow;
     sum += db_LightColor[i].rgb * diffuse;
   }
   return sum;
 }
+float db_fog_linear(float d) {
+  float span = db_FogParams.w - db_FogParams.z;
+  return span > 0.0 ? clamp((d - db_FogParams.z) / span, 0.0, 1.0) : (d >= db_FogParams.w ? 1.0 : 0.0);
+}
+float db_fog_exp(float d) { return 1.0 - exp(-db_FogParams.y * d); }
+float db_fog_exp2(float d) { float k = db_FogParams.y * d; return 1.0 - exp(-k * k); }
 float db_fog_factor(float d) {
-  int mode = int(db_FogParams.x + 0.5);
-  if (mode == 1) {
-    float span = db_FogParams.w - db_FogParams.z;
-    return span > 0.0 ? clamp((d - db_FogParams.z) / span, 0.0, 1.0) : (d >= db_FogParams.w ? 1.0 : 0.0);
-  }
-  if (mode == 2) return 1.0 - exp(-db_FogParams.y * d);
-  if (mode == 3) { float k = db_FogParams.y * d; return 1.0 - exp(-k * k); }
+#if defined(DB_FOG_MODE) && DB_FOG_MODE == 0
   return 0.0;
+#elif defined(DB_FOG_MODE) && DB_FOG_MODE == 1
+  return db_fog_linear(d);
+#elif defined(DB_FOG_MODE) && DB_FOG_MODE == 2
+  return db_fog_exp(d);
+#elif defined(DB_FOG_MODE) && DB_FOG_MODE == 3
+  return db_fog_exp2(d);
+#else
+  int mode = int(db_FogParams.x + 0.5);
+  if (mode == 1) return db_fog_linear(d);
+  if (mode == 2) return db_fog_exp(d);
+  if (mode == 3) return db_fog_exp2(d);
+  return 0.0;
+#endif
 }
 vec3 db_fog(vec3 c, float d) { return mix(c, db_FogColor.rgb, db_fog_factor(d)); }
 )";
 
 }  // namespace
 
-// The shadowed variant: the same prelude with DB_SHADOWS defined right after the version line.
-static std::string with_shadows(const std::string& prelude) {
+// A variant: the same prelude with its defines right after the version line.
+static std::string with_defines(const std::string& prelude, const ShaderVariant& v) {
+  std::string defines;
+  if (v.shadows) {
+    defines += "#define DB_SHADOWS 1\n";
+    if (!v.generic()) defines += v.soft ? "#define DB_SHADOWS_SOFT 1\n" : "#define DB_SHADOWS_HARD 1\n";
+  }
+  if (v.fog_mode >= 0) defines += "#define DB_FOG_MODE " + std::to_string(v.fog_mode) + "\n";
+  if (v.directional_only) defines += "#define DB_DIRECTIONAL_ONLY 1\n";
   const std::size_t eol = prelude.find('\n') + 1;
-  return prelude.substr(0, eol) + "#define DB_SHADOWS 1\n" + prelude.substr(eol);
+  return prelude.substr(0, eol) + defines + prelude.substr(eol);
 }
+static std::string with_shadows(const std::string& prelude) { return with_defines(prelude, ShaderVariant{true}); }
 
 const std::string& shader_prelude_vertex(bool shadows) {
   static const std::string s = kPreludeCommon + R"(layout(location = 0) in vec3 db_Vertex;
@@ -199,6 +235,17 @@ const std::string& shader_prelude_fragment(bool shadows) {
   static const std::string s = kPreludeCommon + "layout(location = 0) out vec4 db_FragColor;\n#line 1\n";
   static const std::string shadowed = with_shadows(s);
   return shadows ? shadowed : s;
+}
+
+std::string shader_prelude_vertex(const ShaderVariant& v) { return with_defines(shader_prelude_vertex(false), v); }
+std::string shader_prelude_fragment(const ShaderVariant& v) { return with_defines(shader_prelude_fragment(false), v); }
+
+bool pass_has_variants(const ShaderPass& pass) {
+  for (const std::string* stage : {&pass.vertex, &pass.fragment})
+    if (stage->find("db_lighting") != std::string::npos || stage->find("db_shadow") != std::string::npos ||
+        stage->find("db_fog") != std::string::npos)
+      return true;
+  return false;
 }
 
 bool pass_reads_shadows(const ShaderPass& pass) {

@@ -151,13 +151,34 @@ class ShaderLibrary {
   std::vector<std::string> warned_;
 };
 
+// What the frame's lighting fixes for a lit or fogged pass, so that a device can link the pass
+// with only the code that runs: a software rasterizer runs both sides of every branch, so a map
+// lookup, a point-light path or a fog mode skipped at run time would still be paid.
+struct ShaderVariant {
+  bool shadows = false;           // db_shadow reads the map (else it is 1)
+  bool soft = false;              // the map's lookup takes four taps, else one (read at run time when generic)
+  int fog_mode = -1;              // 0 off, 1 linear, 2 exponential, 3 squared; -1 read at run time
+  bool directional_only = false;  // every shading light is directional: no point or spot path
+  bool generic() const { return fog_mode < 0 && !directional_only; }
+  // A number for each variant: equal numbers, equal preludes.
+  std::uint32_t key() const {
+    return (soft ? 1u : 0u) | static_cast<std::uint32_t>(fog_mode + 1) << 1 | (directional_only ? 1u : 0u) << 4 |
+           (shadows ? 1u : 0u) << 5;
+  }
+};
+
 // The GLSL prelude of each stage (for devices). `shadows`: the variant whose db_lighting reads
-// the shadow map; without it db_shadow is 1 and costs nothing (a software rasterizer runs both
-// sides of every branch, so a map lookup skipped at run time would still be paid).
+// the shadow map (hard or soft at run time); without it db_shadow is 1 and costs nothing.
 const std::string& shader_prelude_vertex(bool shadows = false);
 const std::string& shader_prelude_fragment(bool shadows = false);
+// The preludes of one variant; the generic one without shadows equals the preludes above.
+std::string shader_prelude_vertex(const ShaderVariant& v);
+std::string shader_prelude_fragment(const ShaderVariant& v);
 // Whether a pass's stages light anything (call db_lighting or db_shadow): only those have a
 // shadowed variant.
 bool pass_reads_shadows(const ShaderPass& pass);
+// Whether a pass's stages light or fog anything (call db_lighting, db_shadow or db_fog): only
+// those are linked per variant.
+bool pass_has_variants(const ShaderPass& pass);
 
 }  // namespace engine

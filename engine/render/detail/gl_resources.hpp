@@ -112,6 +112,10 @@ class Resources {
   // Null when it does not build. A lit pass is linked in two variants at once, with and without
   // the shadow map's lookup (`shadowed`), so a warm-up that draws it once covers both.
   Program* program(const Shader& s, int pass, bool shadowed = false);
+  // The pass linked for one variant of the frame's lighting (for a pass that neither lights nor
+  // fogs, its only program). The first use of a variant links it with and without the map's
+  // lookup, as above; every variant of a pass counts once in programs_linked().
+  Program* program(const Shader& s, int pass, const ShaderVariant& v);
   Program* error_program();
   Program* blit_program();
   Program* gui_program();
@@ -125,19 +129,30 @@ class Resources {
   };
   const std::vector<Linked>& linked() const { return linked_; }
   std::string build_log(const Shader& s, int pass);
+  // The same for one variant: empty when it built (or the pass has no variants).
+  std::string build_log(const Shader& s, int pass, const ShaderVariant& v);
   void end_frame();
 
  private:
+  struct ProgramPair {
+    Program program;
+    Program shadowed;  // id 0 for a pass that lights nothing: `program` serves both
+    std::string log;   // why the variant did not build (the generic pair then serves)
+  };
   struct ProgramEntry {
     Program program;
     Program shadowed;  // id 0 for a pass that lights nothing: `program` serves both
-    bool ok = false;
+    // The specialised pairs by ShaderVariant::key() without its shadows (for lit or fogged passes).
+    std::unordered_map<std::uint32_t, ProgramPair> variants;
+    bool counted = false;  // in linked_ (once, whichever variant came first)
     std::string log;
   };
+  static void delete_programs(ProgramEntry& e);
   static void on_destroyed(void* self, detail::ResourceKind kind, std::uint64_t id);
   Program* builtin(const char* name, ShaderPtr& keep);
   // One linked program of a pass's stages over the given preludes; false with the log.
   bool link(const ShaderPass& p, bool shadows, Program& out, std::string& log_text);
+  bool link(const ShaderPass& p, const ShaderVariant& v, Program& out, std::string& log_text);
   void apply_sampling(GLuint tex, FilterMode f, WrapMode w, bool mipmaps);
   std::unordered_map<std::uint64_t, GpuMesh> meshes_;
   std::unordered_map<std::uint64_t, GpuTexture> textures_;

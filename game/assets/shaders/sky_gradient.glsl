@@ -1,8 +1,10 @@
 // The sky behind a level: from _HorizonColor at the bottom of the picture's uvs to _TopColor at
-// the top, times _MainTex (stars at night, white by day). Drawn first and never fogged, so the
-// fog meets it at the horizon in the same colour.
+// the top, times _MainTex (stars at night, white by day). Never fogged, so the fog meets it at the
+// horizon in the same colour. It lies on the far plane and is drawn after the opaque things (queue
+// 2450), so only the pixels nothing covers are shaded: what it shows is what it showed drawn first
+// without depth, and a software rasterizer skips the rest by the depth test.
 #shader "Dunebrawl/Sky"
-#queue background
+#queue 2450
 #property _TopColor color 0.3 0.5 0.85 1
 #property _HorizonColor color 0.8 0.85 0.9 1
 #property _MainTex texture white
@@ -17,6 +19,7 @@ void main() {
   v_uv = db_UV;
   v_tex = db_UV * _MainTex_ST.xy + _MainTex_ST.zw;
   gl_Position = db_MatrixVP * (db_ObjectToWorld * vec4(db_Vertex, 1.0));
+  gl_Position.z = gl_Position.w;  // depth 1: behind everything, level with the cleared depth
 }
 #fragment
 uniform vec4 _TopColor;

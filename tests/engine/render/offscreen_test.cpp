@@ -244,6 +244,30 @@ TEST_F(OffscreenTest, CameraIntoARenderTextureAndAViewportOfTheScreen) {
   EXPECT_TRUE(near_color(mirror.at(32, 16), Color(0, 1, 0)));
 }
 
+// A camera with an image effect in the right half of the screen: its picture is copied into that
+// half only (the plain copy is a framebuffer blit there), texel for texel, and the left half keeps
+// the other camera's picture.
+TEST_F(OffscreenTest, AnEffectCameraInAViewportCopiesItsPictureIntoThatViewportOnly) {
+  struct PlainCopy : ImageEffect {
+    void on_render_image(RenderTexture& src, RenderTexture& dst) override { Graphics::blit(&src, &dst); }
+  };
+  Camera* left = add_camera({0, 0, -5}, Color(1, 0, 0));
+  left->rect = {0, 0, 0.5f, 1};
+  Camera* right = add_camera({0, 0, -5}, Color(0, 0, 1));
+  right->rect = {0.5f, 0, 0.5f, 1};
+  right->depth = 1;
+  right->game_object().add_component<PlainCopy>();
+  // A white column in the middle of the right view shows the copy is not shifted.
+  box(eng, {0, 0, 0}, unlit(Color::white()), Vec3(0.3f, 10, 0.3f))->layer = 5;
+  left->culling_mask = ~(1u << 5);
+  const Image img = frame();
+  EXPECT_TRUE(near_color(at(img, 5, kHeight / 2), Color(1, 0, 0)));
+  EXPECT_TRUE(near_color(at(img, kWidth / 2 - 1, kHeight / 2), Color(1, 0, 0)));
+  EXPECT_TRUE(near_color(at(img, kWidth / 2 + 2, 5), Color(0, 0, 1)));
+  EXPECT_TRUE(near_color(at(img, kWidth - 2, kHeight / 2 + 30), Color(0, 0, 1)));
+  EXPECT_TRUE(near_color(at(img, kWidth * 3 / 4, kHeight / 2), Color::white()));  // the column, mid right half
+}
+
 TEST_F(OffscreenTest, GuiQuadsLandInTopLeftPixelsOverTheScene) {
   add_camera({0, 0, -5}, Color(0, 0, 1));
   box(eng, {0, 0, 0}, unlit(Color(1, 0, 0)), Vec3(4));  // fills the view
