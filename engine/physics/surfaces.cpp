@@ -2,7 +2,10 @@
 // mesh collider joining the world, and a level places rows of cars that show one mesh each: a
 // collider whose mesh and scale match a surface some other collider holds wraps that surface in a
 // shape of its own instead of building another. Setting a new mesh (a dent) gives a new key, so
-// the dented collider gets its own surface and the others keep theirs.
+// the dented collider gets its own surface and the others keep theirs. A dented collider then
+// holds its surface alone, and its next dents (same triangles, moved vertices) refit that
+// surface's tree in place, which costs a fraction of a build.
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 
@@ -43,6 +46,32 @@ std::shared_ptr<TriangleSurface> build_surface(const std::shared_ptr<const Colli
   return out;
 }
 
+// The surface takes the mesh's vertices when it has the same triangles and vertex count; its
+// tree is refitted to them (the tree's shape stays, its boxes follow the vertices).
+bool refit_surface(TriangleSurface& out, const std::shared_ptr<const CollisionMesh>& mesh, const Vec3& s) {
+  const CollisionMesh& m = *mesh;
+  if (!out.shape || out.dropped > 0 || out.ragged || out.scale != s || m.vertices.size() * 3 != out.vertices.size() ||
+      m.triangles.size() != out.indices.size() ||
+      !std::equal(m.triangles.begin(), m.triangles.end(), out.indices.begin(),
+                  [](std::uint32_t a, int b) { return static_cast<int>(a) == b; }))
+    return false;
+  btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+  btScalar* v = out.vertices.data();
+  for (const Vec3& p : m.vertices) {
+    const Vec3 w = p * s;
+    v[0] = w.x;
+    v[1] = w.y;
+    v[2] = w.z;
+    const btVector3 b(w.x, w.y, w.z);
+    lo.setMin(b);
+    hi.setMax(b);
+    v += 3;
+  }
+  out.mesh = mesh;
+  out.shape->refitTree(lo, hi);
+  return true;
+}
+
 }  // namespace
 
 std::size_t PhysicsWorld::Impl::SurfaceKeyHash::operator()(const SurfaceKey& k) const {
@@ -53,12 +82,24 @@ std::size_t PhysicsWorld::Impl::SurfaceKeyHash::operator()(const SurfaceKey& k) 
 
 std::shared_ptr<TriangleSurface> PhysicsWorld::Impl::triangle_surface(ColliderRec& r,
                                                                       const std::shared_ptr<const CollisionMesh>& mesh,
-                                                                      const Vec3& scale) {
+                                                                      const Vec3& scale,
+                                                                      std::shared_ptr<TriangleSurface> own) {
   const SurfaceKey key{mesh.get(), scale};
   std::shared_ptr<TriangleSurface> surface;
   if (!r.fresh_surface)
     if (auto it = surfaces.find(key); it != surfaces.end()) surface = it->second.lock();
   r.fresh_surface = false;
+  if (!surface && own) {
+    const SurfaceKey was{own->mesh.get(), own->scale};
+    if (refit_surface(*own, mesh, scale)) {
+      if (auto it = surfaces.find(was); it != surfaces.end() && it->second.lock() == own) surfaces.erase(it);
+      surfaces[key] = own;
+      surface = std::move(own);
+      ++refits;
+    }
+  }
+  if (own && own.use_count() == 1) forget_surface(*own);
+  own.reset();
   if (!surface) {
     surface = build_surface(mesh, scale);
     if (surface->shape) surfaces[key] = surface;
@@ -71,6 +112,11 @@ std::shared_ptr<TriangleSurface> PhysicsWorld::Impl::triangle_surface(ColliderRe
   return surface;
 }
 
+void PhysicsWorld::Impl::forget_surface(const TriangleSurface& s) {
+  const SurfaceKey key{s.mesh.get(), s.scale};
+  if (auto it = surfaces.find(key); it != surfaces.end() && it->second.lock().get() == &s) surfaces.erase(it);
+}
+
 void PhysicsWorld::Impl::release_shape(ColliderRec& r) {
   r.shape.reset();
   if (!r.surface) return;
@@ -80,5 +126,6 @@ void PhysicsWorld::Impl::release_shape(ColliderRec& r) {
 }
 
 std::size_t PhysicsWorld::shared_surface_count() const { return impl_->surfaces.size(); }
+std::size_t PhysicsWorld::surface_refits() const { return impl_->refits; }
 
 }  // namespace engine

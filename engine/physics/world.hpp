@@ -64,6 +64,9 @@ class PhysicsWorld final : public EngineSystem {
   // Triangle surfaces (mesh colliders that are no hulls) alive: colliders with the same mesh at
   // the same scale share one, so this counts distinct mesh and scale pairs in use.
   std::size_t shared_surface_count() const;
+  // Times a collider's own triangle surface was refitted to a new mesh of the same triangles
+  // instead of built anew.
+  std::size_t surface_refits() const;
 
   void physics_step(float dt) override;
   void scene_unloading() override;

@@ -313,11 +313,17 @@ struct PhysicsWorld::Impl {
   void unplace_collider(physics_detail::ColliderRec& r);  // out of Bullet and its body
   bool build_shape(physics_detail::ColliderRec& r);
   // ---- surfaces.cpp: triangle surfaces shared by mesh and scale
-  // The surface of the mesh at the scale, built unless a live one exists (or r.fresh_surface
-  // asks for a new one); null when no triangle is left.
-  std::shared_ptr<physics_detail::TriangleSurface> triangle_surface(physics_detail::ColliderRec& r,
-                                                                    const std::shared_ptr<const CollisionMesh>& mesh,
-                                                                    const Vec3& scale);
+  // The surface of the mesh at the scale: a live one of the same mesh and scale (unless
+  // r.fresh_surface asks for a new one), else `own` refitted when it has the same triangles and
+  // vertex count, else one built anew; null when no triangle is left. `own` is the surface the
+  // collider held alone before (null if none or shared).
+  std::shared_ptr<physics_detail::TriangleSurface> triangle_surface(
+      physics_detail::ColliderRec& r, const std::shared_ptr<const CollisionMesh>& mesh, const Vec3& scale,
+      std::shared_ptr<physics_detail::TriangleSurface> own = nullptr);
+  // Forgets the map's entry of a surface no collider holds any more.
+  void forget_surface(const physics_detail::TriangleSurface& s);
+  // Surfaces refitted in place rather than built (for tests).
+  std::size_t refits = 0;
   // Drops the record's shape and its hold on a surface (forgotten once no collider holds it).
   void release_shape(physics_detail::ColliderRec& r);
   // Compound, mass, centre of mass and flags from the body's colliders and settings.
