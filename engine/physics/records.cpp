@@ -35,8 +35,16 @@ bool PhysicsWorld::Impl::build_shape(ColliderRec& r) {
   const ColliderShape& d = r.desc;
   const Transform& t = r.collider->transform();
   const Vec3 s = abs_scale(t);
-  // A triangle surface this collider alone holds may be refitted to its next mesh (a dent).
-  std::shared_ptr<TriangleSurface> own = r.surface.use_count() == 1 ? r.surface : nullptr;
+  // The triangle surface held until now: its tree may serve the next mesh (a dent). Forgotten
+  // on the way out if nothing took it.
+  std::shared_ptr<TriangleSurface> before = r.surface;
+  struct Forget {
+    PhysicsWorld::Impl& w;
+    std::shared_ptr<TriangleSurface>& s;
+    ~Forget() {
+      if (s && s.use_count() == 1) w.forget_surface(*s);
+    }
+  } forget{*this, before};
   release_shape(r);
   r.volume = 0;
   switch (d.kind) {
@@ -88,7 +96,7 @@ bool PhysicsWorld::Impl::build_shape(ColliderRec& r) {
         r.volume = e.x() * e.y() * e.z();
         r.shape = std::move(h);
       } else {
-        r.surface = triangle_surface(r, d.mesh, s, std::move(own));
+        r.surface = triangle_surface(r, d.mesh, s, before);
         if (!r.surface) return false;
         r.shape = std::make_unique<btScaledBvhTriangleMeshShape>(r.surface->shape.get(), btVector3(1, 1, 1));
       }

@@ -179,9 +179,11 @@ TEST(TriangleSurfaces, LaterDentsRefitTheDentedCollidersOwnSurfaceAndRaysContact
     dented = tent_at(r.e, "Dented", 0, shared)->get_component<MeshCollider>();
     other = tent_at(r.e, "Other", 10, shared)->get_component<MeshCollider>();
   });
-  dented->set_shared_mesh(tent(0.8f));  // the first dent: a surface of its own, built
-  EXPECT_EQ(r.w.surface_refits(), 0u);
+  dented->set_shared_mesh(tent(0.8f));  // the first dent: a surface of its own, from a copied tree
+  EXPECT_EQ(r.w.surface_refits(), 1u);
   EXPECT_EQ(r.w.shared_surface_count(), 2u);
+  EXPECT_NEAR(height_at(0), 0.8f, 1e-4f);
+  EXPECT_NEAR(height_at(10), 1.0f, 1e-4f);
 
   // Later dents: a new mesh of the same triangles each time, in and out beyond the first box.
   for (const float apex : {0.6f, 1.8f, 0.7f}) {
@@ -214,7 +216,7 @@ TEST(TriangleSurfaces, LaterDentsRefitTheDentedCollidersOwnSurfaceAndRaysContact
   EXPECT_NEAR(height_at(1.5f), 0.3f, 1e-4f);
 }
 
-TEST(TriangleSurfaces, ASurfaceSharedOrShownByAnotherColliderIsNeverRefitted) {
+TEST(TriangleSurfaces, ASharedSurfaceIsNeverRefittedInPlace) {
   Rig r;
   const auto shared = tent();
   MeshCollider *a = nullptr, *b = nullptr;
@@ -222,19 +224,20 @@ TEST(TriangleSurfaces, ASurfaceSharedOrShownByAnotherColliderIsNeverRefitted) {
     a = tent_at(r.e, "A", 0, shared)->get_component<MeshCollider>();
     b = tent_at(r.e, "B", 10, shared)->get_component<MeshCollider>();
   });
-  // A held a surface B shares: its new mesh gets a surface built for it.
-  a->set_shared_mesh(tent(0.6f));
-  // A's own surface goes to the mesh B is given now, which B then shares with nobody; A's next
-  // mesh is that same one: the two share it, nothing is refitted.
+  // Both dented to one mesh: they share its surface again.
   const auto dent = tent(0.9f);
   a->set_shared_mesh(dent);
   b->set_shared_mesh(dent);
   EXPECT_EQ(r.w.shared_surface_count(), 1u);
-  const std::size_t refits = r.w.surface_refits();
-  a->set_shared_mesh(tent(0.7f));  // shared with B: built, B keeps its own
-  EXPECT_EQ(r.w.surface_refits(), refits);
+  // A's next dent leaves B's surface as it was, and so does B's after it.
+  a->set_shared_mesh(tent(0.7f));
+  EXPECT_EQ(r.w.shared_surface_count(), 2u);
   EXPECT_NEAR(height_at(0), 0.7f, 1e-4f);
   EXPECT_NEAR(height_at(10), 0.9f, 1e-4f);
+  b->set_shared_mesh(tent(1.3f));
+  EXPECT_NEAR(height_at(0), 0.7f, 1e-4f);
+  EXPECT_NEAR(height_at(10), 1.3f, 1e-4f);
+  EXPECT_EQ(Physics::overlap_sphere({10, 1.5f, 0}, 0.25f).size(), 1u);
   EXPECT_EQ(r.w.shared_surface_count(), 2u);
 }
 
