@@ -90,6 +90,8 @@ bool PhysicsWorld::Impl::build_shape(ColliderRec& r) {
         h->recalcLocalAabb();
         h->optimizeConvexHull();
         h->setMargin(0.02f);
+        // A static hull keeps its face planes: rays are measured on them (geometry.cpp).
+        if (!r.body) h->initializePolyhedralFeatures();
         btVector3 lo, hi;
         h->getAabb(btTransform::getIdentity(), lo, hi);
         const btVector3 e = hi - lo;
