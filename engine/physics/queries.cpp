@@ -194,7 +194,8 @@ struct OverlapQuery final : btCollisionWorld::ContactResultCallback {
                            const btCollisionObjectWrapper* w1, int, int) override {
     const btCollisionObjectWrapper* other = w0->getCollisionObject() == probe ? w1 : w0;
     ColliderRec* rec = collider_of_wrapper(other);
-    if (cp.getDistance() <= kOverlapSlack && filter.rec_ok(rec) && std::find(found.begin(), found.end(), rec) == found.end())
+    if (cp.getDistance() <= kOverlapSlack && filter.rec_ok(rec) &&
+        std::find(found.begin(), found.end(), rec) == found.end())
       found.push_back(rec);
     return 0;
   }

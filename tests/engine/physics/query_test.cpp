@@ -158,17 +158,17 @@ TEST(Raycast, StaticHullsAgreeWithBulletsCastsOnTheSameHull) {
   };
   const Quat turn = math::euler(0, 30, 0);
   const Ray rays[] = {
-      {{0, 5, 0}, {0, -1, 0}},             // onto the slope
-      {{1.5f, 3, 0.5f}, {0, -1, 0}},       // high on the slope
-      {{-1.9f, 3, 0}, {0, -1, 0}},         // at its foot
-      {{-4, 0.5f, 0}, {1, -0.1f, 0}},      // slanted along it
-      {{5, 0.5f, 0}, {-1, 0, 0}},          // into the tall end
-      {{0, 0.3f, 4}, {0, 0, -1}},          // into a side
-      {{2.01f, 4, 0}, {0, -1, 0}},         // grazing the top edge
-      {{2.05f, 4, 0}, {0, -1, 0}},         // past it
-      {{0, 3, 1.015f}, {0, -1, 0}},        // within the margin of a side edge
-      {{0, 3, 1.1f}, {0, -1, 0}},          // beside the wedge
-      {{1, 0.2f, 0}, {0, 1, 0}},           // from inside
+      {{0, 5, 0}, {0, -1, 0}},         // onto the slope
+      {{1.5f, 3, 0.5f}, {0, -1, 0}},   // high on the slope
+      {{-1.9f, 3, 0}, {0, -1, 0}},     // at its foot
+      {{-4, 0.5f, 0}, {1, -0.1f, 0}},  // slanted along it
+      {{5, 0.5f, 0}, {-1, 0, 0}},      // into the tall end
+      {{0, 0.3f, 4}, {0, 0, -1}},      // into a side
+      {{2.01f, 4, 0}, {0, -1, 0}},     // grazing the top edge
+      {{2.05f, 4, 0}, {0, -1, 0}},     // past it
+      {{0, 3, 1.015f}, {0, -1, 0}},    // within the margin of a side edge
+      {{0, 3, 1.1f}, {0, -1, 0}},      // beside the wedge
+      {{1, 0.2f, 0}, {0, 1, 0}},       // from inside
   };
   for (const Ray& ray : rays) {
     const Vec3 from = turn * ray.from, dir = turn * ray.dir;

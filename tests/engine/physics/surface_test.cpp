@@ -256,17 +256,16 @@ TEST(TriangleSurfaces, SphereOverlapsOfStaticSurfacesAgreeWithBulletsContactTest
     bool touches;
   };
   const Probe probes[] = {
-      {{-1, 1.05f, 0}, 0.5f, true},      // over a face
-      {{-1, 2.0f, 0}, 0.5f, false},      // high over it
-      {{-1, 0.3f, 0}, 0.5f, true},       // under it
-      {{-1, -0.2f, 0}, 0.5f, false},     // further under it
-      {{0, 1.45f, 0}, 0.5f, true},       // over the ridge
-      {{0, 1.55f, 0}, 0.5f, false},      // just beyond
-      {{2.4f, 0.5f, 0}, 0.45f, true},    // beyond an eave, within reach of it
-      {{2.6f, 0.5f, 0}, 0.45f, false},   // beyond reach
-      {{2.3f, 0.5f, 2.3f}, 0.45f, true}, // at a corner
-      {{2.4f, 0.5f, 2.4f}, 0.45f, false},
-      {{0, 0.6f, 0}, 0.3f, false},       // inside the tent, clear of its roof
+      {{-1, 1.05f, 0}, 0.5f, true},                                     // over a face
+      {{-1, 2.0f, 0}, 0.5f, false},                                     // high over it
+      {{-1, 0.3f, 0}, 0.5f, true},                                      // under it
+      {{-1, -0.2f, 0}, 0.5f, false},                                    // further under it
+      {{0, 1.45f, 0}, 0.5f, true},                                      // over the ridge
+      {{0, 1.55f, 0}, 0.5f, false},                                     // just beyond
+      {{2.4f, 0.5f, 0}, 0.45f, true},                                   // beyond an eave, within reach of it
+      {{2.6f, 0.5f, 0}, 0.45f, false},                                  // beyond reach
+      {{2.3f, 0.5f, 2.3f}, 0.45f, true},                                // at a corner
+      {{2.4f, 0.5f, 2.4f}, 0.45f, false}, {{0, 0.6f, 0}, 0.3f, false},  // inside the tent, clear of its roof
   };
   for (const Probe& p : probes) {
     SCOPED_TRACE(testing::Message() << p.at.x << " " << p.at.y << " " << p.at.z << " r " << p.radius);
