@@ -5,9 +5,12 @@
 // degrees from one step to the next, enough to push a parked truck sideways through its
 // suspension); and even the default test now and then misses such a box. So rays take only
 // their candidates from Bullet's broadphase and are measured here: boxes and spheres
-// analytically, other shapes by Bullet's test on that one shape (convex ones then measured
-// again with a GJK cast over a few metres around the hit).
+// analytically, static hulls from their face planes where the ray comes in through a face,
+// other shapes by Bullet's test on that one shape (convex ones then measured again with a GJK
+// cast over a few metres around the hit).
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
+#include <BulletCollision/CollisionShapes/btConvexHullShape.h>
+#include <BulletCollision/CollisionShapes/btConvexPolyhedron.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
@@ -95,6 +98,57 @@ bool enter_sphere(const btVector3& a, const btVector3& d, float r, float& t) {
   return t >= 0.0f && t <= 1.0f;
 }
 
+// Entry of the segment a + t d, t in 0..1, into a static hull's rounded surface (its faces
+// pushed out by the margin, its edges and corners rounded by it), from the hull's face planes.
+// Exact where the segment comes in through the flat part of a face. Where it would come in at
+// a rounded edge or corner, or starts inside, the answer is Unsure and Bullet's casts measure.
+enum class HullEntry { Miss, Hit, Unsure };
+HullEntry enter_hull(const btConvexPolyhedron& hull, float margin, const btVector3& a, const btVector3& d, float& t,
+                     btVector3& normal) {
+  // Beyond the margin, a segment that misses the faces pushed out this much further misses the
+  // rounded surface by more than the casts' own tolerance.
+  constexpr float kBeyond = 0.002f;  // m
+  float lo = 0, hi = 1, wide_lo = 0, wide_hi = 1;
+  int entered = -1;
+  bool inside = true;
+  for (int k = 0; k < hull.m_faces.size(); ++k) {
+    const btScalar* p = hull.m_faces[k].m_plane;
+    const btVector3 n(p[0], p[1], p[2]);
+    const float s0 = n.dot(a) + p[3] - margin, ds = n.dot(d);
+    if (s0 > 0) inside = false;
+    if (std::fabs(ds) < 1e-12f) {
+      if (s0 - kBeyond > 0) return HullEntry::Miss;
+      if (s0 > 0) lo = 2;  // parallel, between the two: no entry through the flat faces
+      continue;
+    }
+    const float tk = -s0 / ds, wide = -(s0 - kBeyond) / ds;
+    if (ds < 0) {
+      if (tk > lo) {
+        lo = tk;
+        entered = k;
+      }
+      wide_lo = std::max(wide_lo, wide);
+    } else {
+      hi = std::min(hi, tk);
+      wide_hi = std::min(wide_hi, wide);
+    }
+  }
+  if (wide_lo > wide_hi) return HullEntry::Miss;
+  if (inside || entered < 0 || lo > hi) return HullEntry::Unsure;
+  // The point on the hull under the entry must lie on the entered face, not beyond its edges.
+  const btScalar* pe = hull.m_faces[entered].m_plane;
+  const btVector3 ne(pe[0], pe[1], pe[2]);
+  const btVector3 q = a + d * lo - ne * margin;
+  for (int k = 0; k < hull.m_faces.size(); ++k) {
+    if (k == entered) continue;
+    const btScalar* p = hull.m_faces[k].m_plane;
+    if (btVector3(p[0], p[1], p[2]).dot(q) + p[3] > 1e-5f) return HullEntry::Unsure;
+  }
+  t = lo;
+  normal = ne;
+  return HullEntry::Hit;
+}
+
 }  // namespace
 
 bool ray_shape(const ColliderRec& r, const btCollisionObject& obj, const btVector3& from, const btVector3& to,
@@ -115,6 +169,23 @@ bool ray_shape(const ColliderRec& r, const btCollisionObject& obj, const btVecto
       out.normal = surface_normal(r, from.lerp(to, fraction), btVector3(0, 1, 0));
       return true;
     }
+    case CONVEX_HULL_SHAPE_PROXYTYPE:
+      // Static hulls carry their face planes (the ramps and kickers under a wheel's ray).
+      if (const btConvexPolyhedron* hull = static_cast<const btConvexHullShape*>(s)->getConvexPolyhedron()) {
+        const btVector3 a = t.invXform(from), d = t.invXform(to) - a;
+        btVector3 n;
+        switch (enter_hull(*hull, s->getMargin(), a, d, fraction, n)) {
+          case HullEntry::Miss:
+            return false;
+          case HullEntry::Hit:
+            out.fraction = fraction;
+            out.normal = t.getBasis() * n;
+            return true;
+          case HullEntry::Unsure:
+            break;
+        }
+      }
+      break;
     default:
       break;
   }

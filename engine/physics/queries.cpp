@@ -2,7 +2,8 @@
 // trigger choice.
 //
 // Rays take their candidates from Bullet's broadphase and are measured by our own code
-// (geometry.cpp says why); sphere casts and overlaps are Bullet's.
+// (geometry.cpp says why); sphere casts and overlaps are Bullet's, but for static triangle
+// surfaces, which overlaps measure themselves.
 #include <algorithm>
 #include <cmath>
 
@@ -123,19 +124,78 @@ std::vector<RaycastHit> PhysicsWorld::raycast_all(const Vec3& origin, const Vec3
 
 namespace {
 
+// The point of triangle abc closest to p.
+btVector3 closest_on_triangle(const btVector3& p, const btVector3& a, const btVector3& b, const btVector3& c) {
+  const btVector3 ab = b - a, ac = c - a, ap = p - a;
+  const btScalar d1 = ab.dot(ap), d2 = ac.dot(ap);
+  if (d1 <= 0 && d2 <= 0) return a;
+  const btVector3 bp = p - b;
+  const btScalar d3 = ab.dot(bp), d4 = ac.dot(bp);
+  if (d3 >= 0 && d4 <= d3) return b;
+  const btScalar vc = d1 * d4 - d3 * d2;
+  if (vc <= 0 && d1 >= 0 && d3 <= 0) return a + ab * (d1 / (d1 - d3));
+  const btVector3 cp = p - c;
+  const btScalar d5 = ab.dot(cp), d6 = ac.dot(cp);
+  if (d6 >= 0 && d5 <= d6) return c;
+  const btScalar vb = d5 * d2 - d1 * d6;
+  if (vb <= 0 && d2 >= 0 && d6 <= 0) return a + ac * (d2 / (d2 - d6));
+  const btScalar va = d3 * d6 - d5 * d4;
+  if (va <= 0 && d4 - d3 >= 0 && d5 - d6 >= 0) return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
+  const btScalar denom = va + vb + vc;
+  if (!(std::fabs(denom) > 0)) return a;  // a degenerate triangle: its corner
+  return a + ab * (vb / denom) + ac * (vc / denom);
+}
+
+// Whether a sphere reaches a static triangle surface: its triangles near the sphere (from the
+// surface's tree) measured exactly, stopping at the first one within reach. Bullet's contact
+// test makes a collision algorithm for every triangle in the sphere's box and reports them all;
+// the answer is the same, within the query's 0.1 mm.
+bool sphere_meets_surface(const ColliderRec& r, const btVector3& center, float radius, float slack) {
+  struct Near final : btTriangleCallback {
+    btVector3 c;
+    btScalar reach2 = 0;
+    bool met = false;
+    void processTriangle(btVector3* t, int, int) override {
+      if (!met && (closest_on_triangle(c, t[0], t[1], t[2]) - c).length2() <= reach2) met = true;
+    }
+  } near;
+  near.c = r.object->getWorldTransform().invXform(center);
+  const btScalar reach = radius + slack;
+  near.reach2 = reach * reach;
+  const btVector3 e(reach, reach, reach);
+  r.surface->shape->processAllTriangles(&near, near.c - e, near.c + e);
+  return near.met;
+}
+
+constexpr float kOverlapSlack = 1e-4f;  // m: a shape this near the sphere counts as touching it
+
 struct OverlapQuery final : btCollisionWorld::ContactResultCallback {
   QueryFilter filter;
   const btCollisionObject* probe = nullptr;
-  std::vector<ColliderRec*> found;
+  btVector3 center{0, 0, 0};
+  float radius = 0;
+  mutable std::vector<ColliderRec*> found;
 
   bool needsCollision(btBroadphaseProxy* p) const override {
-    return filter.object_ok(static_cast<const btCollisionObject*>(p->m_clientObject));
+    const auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+    if (!filter.object_ok(o)) return false;
+    // A static triangle surface is measured here (see sphere_meets_surface), not by Bullet.
+    const ObjectTag* t = tag_of(o);
+    if (t->kind != ObjectTag::Kind::Collider) return true;
+    const auto* r = static_cast<const ColliderRec*>(t);
+    if (!r->surface || r->body || r->object.get() != o) return true;
+    auto* rec = const_cast<ColliderRec*>(r);
+    if (std::find(found.begin(), found.end(), rec) == found.end() &&
+        sphere_meets_surface(*r, center, radius, kOverlapSlack))
+      found.push_back(rec);
+    return false;
   }
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                            const btCollisionObjectWrapper* w1, int, int) override {
     const btCollisionObjectWrapper* other = w0->getCollisionObject() == probe ? w1 : w0;
     ColliderRec* rec = collider_of_wrapper(other);
-    if (cp.getDistance() <= 1e-4f && filter.rec_ok(rec) && std::find(found.begin(), found.end(), rec) == found.end())
+    if (cp.getDistance() <= kOverlapSlack && filter.rec_ok(rec) &&
+        std::find(found.begin(), found.end(), rec) == found.end())
       found.push_back(rec);
     return 0;
   }
@@ -149,6 +209,8 @@ std::vector<ColliderRec*> overlapping(btCollisionWorld& world, const Vec3& cente
   OverlapQuery q;
   q.filter = f;
   q.probe = &probe;
+  q.center = to_bt(center);
+  q.radius = sphere.getRadius();
   world.contactTest(&probe, q);
   std::sort(q.found.begin(), q.found.end(), [](const ColliderRec* a, const ColliderRec* b) { return a->id < b->id; });
   return q.found;

@@ -35,6 +35,16 @@ bool PhysicsWorld::Impl::build_shape(ColliderRec& r) {
   const ColliderShape& d = r.desc;
   const Transform& t = r.collider->transform();
   const Vec3 s = abs_scale(t);
+  // The triangle surface held until now: its tree may serve the next mesh (a dent). Forgotten
+  // on the way out if nothing took it.
+  std::shared_ptr<TriangleSurface> before = r.surface;
+  struct Forget {
+    PhysicsWorld::Impl& w;
+    std::shared_ptr<TriangleSurface>& s;
+    ~Forget() {
+      if (s && s.use_count() == 1) w.forget_surface(*s);
+    }
+  } forget{*this, before};
   release_shape(r);
   r.volume = 0;
   switch (d.kind) {
@@ -80,13 +90,15 @@ bool PhysicsWorld::Impl::build_shape(ColliderRec& r) {
         h->recalcLocalAabb();
         h->optimizeConvexHull();
         h->setMargin(0.02f);
+        // A static hull keeps its face planes: rays are measured on them (geometry.cpp).
+        if (!r.body) h->initializePolyhedralFeatures();
         btVector3 lo, hi;
         h->getAabb(btTransform::getIdentity(), lo, hi);
         const btVector3 e = hi - lo;
         r.volume = e.x() * e.y() * e.z();
         r.shape = std::move(h);
       } else {
-        r.surface = triangle_surface(r, d.mesh, s);
+        r.surface = triangle_surface(r, d.mesh, s, before);
         if (!r.surface) return false;
         r.shape = std::make_unique<btScaledBvhTriangleMeshShape>(r.surface->shape.get(), btVector3(1, 1, 1));
       }

@@ -80,7 +80,7 @@ void PhysicsWorld::Impl::poll_collider(ColliderRec& r) {
     if (same_pose(p.pos, p.rot, r.seen_pos, r.seen_rot)) return;
     r.seen_pos = p.pos;
     r.seen_rot = p.rot;
-    r.object->setWorldTransform(to_bt(t.transform_point(r.desc.center), t.rotation()));
+    r.object->setWorldTransform(to_bt(t.transform_point(r.desc.center), p.rot));
     world->updateSingleAabb(r.object.get());
     return;
   }

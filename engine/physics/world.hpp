@@ -64,6 +64,9 @@ class PhysicsWorld final : public EngineSystem {
   // Triangle surfaces (mesh colliders that are no hulls) alive: colliders with the same mesh at
   // the same scale share one, so this counts distinct mesh and scale pairs in use.
   std::size_t shared_surface_count() const;
+  // Times a collider's triangle surface served a new mesh of the same triangles (a dent) by a
+  // refit of its tree, in place or on a copy, instead of a new build.
+  std::size_t surface_refits() const;
 
   void physics_step(float dt) override;
   void scene_unloading() override;

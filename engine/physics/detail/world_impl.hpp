@@ -54,6 +54,7 @@ struct TriangleSurface {
   std::vector<btScalar> vertices;
   std::vector<int> indices;
   std::unique_ptr<btTriangleIndexVertexArray> iface;
+  std::unique_ptr<btOptimizedBvh> tree;  // set when copied from a surface of the same triangles
   std::unique_ptr<btBvhTriangleMeshShape> shape;
 };
 
@@ -313,11 +314,18 @@ struct PhysicsWorld::Impl {
   void unplace_collider(physics_detail::ColliderRec& r);  // out of Bullet and its body
   bool build_shape(physics_detail::ColliderRec& r);
   // ---- surfaces.cpp: triangle surfaces shared by mesh and scale
-  // The surface of the mesh at the scale, built unless a live one exists (or r.fresh_surface
-  // asks for a new one); null when no triangle is left.
-  std::shared_ptr<physics_detail::TriangleSurface> triangle_surface(physics_detail::ColliderRec& r,
-                                                                    const std::shared_ptr<const CollisionMesh>& mesh,
-                                                                    const Vec3& scale);
+  // The surface of the mesh at the scale: a live one of the same mesh and scale (unless
+  // r.fresh_surface asks for a new one); else, when `before` (the surface the collider held
+  // until now) has the same triangles and vertex count, `before` refitted to the mesh if the
+  // collider held it alone, or a copy of its tree refitted; else one built anew. Null when no
+  // triangle is left.
+  std::shared_ptr<physics_detail::TriangleSurface> triangle_surface(
+      physics_detail::ColliderRec& r, const std::shared_ptr<const CollisionMesh>& mesh, const Vec3& scale,
+      const std::shared_ptr<physics_detail::TriangleSurface>& before = nullptr);
+  // Forgets the map's entry of a surface no collider holds any more.
+  void forget_surface(const physics_detail::TriangleSurface& s);
+  // Surfaces refitted in place, and surfaces made from a copied tree, rather than built.
+  std::size_t refits = 0, copies = 0;
   // Drops the record's shape and its hold on a surface (forgotten once no collider holds it).
   void release_shape(physics_detail::ColliderRec& r);
   // Compound, mass, centre of mass and flags from the body's colliders and settings.

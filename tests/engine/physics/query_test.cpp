@@ -134,6 +134,62 @@ TEST(Raycast, IsExactAgainstAVeryLargeBox) {
   EXPECT_EQ(misses, 0);
 }
 
+// Rays on a static hull are measured from its face planes; the same wedge on a kinematic body
+// goes through Bullet's casts. Both, 20 m apart, must agree on every ray: onto the slope, the
+// flat top and a side, slanted, grazing an edge (where the rounded margin decides), just past
+// the wedge, and from inside it.
+TEST(Raycast, StaticHullsAgreeWithBulletsCastsOnTheSameHull) {
+  Rig r;
+  auto wedge = std::make_shared<CollisionMesh>();  // 4 m long, rising from 0 to 1 m along x, 2 m wide
+  wedge->vertices = {{-2, 0, -1}, {-2, 0, 1}, {2, 0, -1}, {2, 0, 1}, {2, 1, -1}, {2, 1, 1}};
+  r.e.build([&] {
+    for (const bool moving : {false, true}) {
+      GameObject* g = r.e.create_object(moving ? "Moving" : "Static");
+      g->transform().set_position({moving ? 20.0f : 0.0f, 0, 0});
+      g->transform().set_rotation(math::euler(0, 30, 0));
+      auto* mc = g->add_component<MeshCollider>();
+      mc->set_convex(true);
+      mc->set_shared_mesh(wedge);
+      if (moving) g->add_component<Rigidbody>()->set_is_kinematic(true);
+    }
+  });
+  struct Ray {
+    Vec3 from, dir;
+  };
+  const Quat turn = math::euler(0, 30, 0);
+  const Ray rays[] = {
+      {{0, 5, 0}, {0, -1, 0}},         // onto the slope
+      {{1.5f, 3, 0.5f}, {0, -1, 0}},   // high on the slope
+      {{-1.9f, 3, 0}, {0, -1, 0}},     // at its foot
+      {{-4, 0.5f, 0}, {1, -0.1f, 0}},  // slanted along it
+      {{5, 0.5f, 0}, {-1, 0, 0}},      // into the tall end
+      {{0, 0.3f, 4}, {0, 0, -1}},      // into a side
+      {{2.01f, 4, 0}, {0, -1, 0}},     // grazing the top edge
+      {{2.05f, 4, 0}, {0, -1, 0}},     // past it
+      {{0, 3, 1.015f}, {0, -1, 0}},    // within the margin of a side edge
+      {{0, 3, 1.1f}, {0, -1, 0}},      // beside the wedge
+      {{1, 0.2f, 0}, {0, 1, 0}},       // from inside
+  };
+  for (const Ray& ray : rays) {
+    const Vec3 from = turn * ray.from, dir = turn * ray.dir;
+    SCOPED_TRACE(testing::Message() << ray.from.x << " " << ray.from.y << " " << ray.from.z);
+    RaycastHit a, b;
+    const bool hit_a = Physics::raycast(from, dir, &a, 20.0f);
+    const bool hit_b = Physics::raycast(from + Vec3(20, 0, 0), dir, &b, 20.0f);
+    ASSERT_EQ(hit_a, hit_b);
+    if (!hit_a) continue;
+    EXPECT_EQ(a.game_object->name, "Static");
+    EXPECT_NEAR(a.distance, b.distance, 2e-3f);
+    EXPECT_GT(glm::dot(a.normal, b.normal), 0.999f);
+  }
+  // The slope is met at its face pushed out by the hull's 2 cm margin, straight below.
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::raycast({0, 5, 0}, {0, -1, 0}, &hit));
+  const float slope = 0.25f, up = 0.5f;  // rise per metre, height at the middle
+  EXPECT_NEAR(hit.point.y, up + 0.02f * std::sqrt(1 + slope * slope), 1e-4f);
+  EXPECT_NEAR(glm::dot(hit.normal, glm::normalize(turn * Vec3(-slope, 1, 0))), 1.0f, 1e-5f);
+}
+
 struct InsideCase {
   const char* name;
   int shape;  // 0 box, 1 sphere, 2 capsule, 3 convex mesh

@@ -1,6 +1,7 @@
 // Triangle surfaces shared between mesh colliders: one per mesh and scale while any collider holds
-// it, a surface of its own for a collider given another mesh (a dent), and contacts and rays that
-// still name the collider that was touched.
+// it, a surface of its own for a collider given another mesh (a dent) that its later dents refit,
+// contacts and rays that still name the collider that was touched, and sphere overlaps measured
+// on static surfaces.
 #include <memory>
 
 #include "physics_rig.hpp"
@@ -166,6 +167,110 @@ TEST(TriangleSurfaces, ContactsOnASharedSurfaceNameTheirOwnColliderAndAreThoseOf
       EXPECT_EQ(shared.box_positions[i], apart.box_positions[i]);
       EXPECT_EQ(shared.box_rotations[i], apart.box_rotations[i]);
     }
+  }
+}
+
+TEST(TriangleSurfaces, LaterDentsRefitTheDentedCollidersOwnSurfaceAndRaysContactsAndOverlapsFollow) {
+  Rig r;
+  const auto shared = tent();
+  MeshCollider *dented = nullptr, *other = nullptr;
+  GameObject* box = nullptr;
+  r.e.build([&] {
+    dented = tent_at(r.e, "Dented", 0, shared)->get_component<MeshCollider>();
+    other = tent_at(r.e, "Other", 10, shared)->get_component<MeshCollider>();
+  });
+  dented->set_shared_mesh(tent(0.8f));  // the first dent: a surface of its own, from a copied tree
+  EXPECT_EQ(r.w.surface_refits(), 1u);
+  EXPECT_EQ(r.w.shared_surface_count(), 2u);
+  EXPECT_NEAR(height_at(0), 0.8f, 1e-4f);
+  EXPECT_NEAR(height_at(10), 1.0f, 1e-4f);
+
+  // Later dents: a new mesh of the same triangles each time, in and out beyond the first box.
+  for (const float apex : {0.6f, 1.8f, 0.7f}) {
+    SCOPED_TRACE(apex);
+    const std::size_t refits = r.w.surface_refits();
+    dented->set_shared_mesh(tent(apex));
+    EXPECT_EQ(r.w.surface_refits(), refits + 1);
+    EXPECT_EQ(r.w.shared_surface_count(), 2u);  // the undented one still shares nothing new
+    EXPECT_NEAR(height_at(0), apex, 1e-4f);
+    EXPECT_NEAR(height_at(1), 0.5f + (apex - 0.5f) * 0.5f, 1e-4f);
+    EXPECT_NEAR(height_at(10), 1.0f, 1e-4f);
+    EXPECT_EQ(Physics::overlap_sphere({0, apex + 0.2f, 0}, 0.25f).size(), 1u);
+    EXPECT_TRUE(Physics::overlap_sphere({0, apex + 0.3f, 0}, 0.25f).empty());
+  }
+  (void)other;
+
+  // Dented flat at 0.5 m: a box dropped on it comes to rest on it there.
+  dented->set_shared_mesh(tent(0.5f));
+  r.e.build([&] { box = dynamic_box(r.e, {-1, 2.5f, 0}, {0.4f, 0.4f, 0.4f}, 2, "Box"); });
+  r.run(2.0);
+  EXPECT_NEAR(box->transform().position().y, 0.5f + 0.2f, 0.03f);
+
+  // Other triangles: no refit, a new surface that shows them.
+  auto flat = std::make_shared<CollisionMesh>();
+  flat->vertices = {{-2, 0.3f, -2}, {-2, 0.3f, 2}, {2, 0.3f, 2}, {2, 0.3f, -2}, {0, 0.3f, 0}, {1, 0.3f, 1}};
+  flat->triangles = {0, 1, 2, 0, 2, 3};
+  const std::size_t refits = r.w.surface_refits();
+  dented->set_shared_mesh(flat);
+  EXPECT_EQ(r.w.surface_refits(), refits);
+  EXPECT_NEAR(height_at(1.5f), 0.3f, 1e-4f);
+}
+
+TEST(TriangleSurfaces, ASharedSurfaceIsNeverRefittedInPlace) {
+  Rig r;
+  const auto shared = tent();
+  MeshCollider *a = nullptr, *b = nullptr;
+  r.e.build([&] {
+    a = tent_at(r.e, "A", 0, shared)->get_component<MeshCollider>();
+    b = tent_at(r.e, "B", 10, shared)->get_component<MeshCollider>();
+  });
+  // Both dented to one mesh: they share its surface again.
+  const auto dent = tent(0.9f);
+  a->set_shared_mesh(dent);
+  b->set_shared_mesh(dent);
+  EXPECT_EQ(r.w.shared_surface_count(), 1u);
+  // A's next dent leaves B's surface as it was, and so does B's after it.
+  a->set_shared_mesh(tent(0.7f));
+  EXPECT_EQ(r.w.shared_surface_count(), 2u);
+  EXPECT_NEAR(height_at(0), 0.7f, 1e-4f);
+  EXPECT_NEAR(height_at(10), 0.9f, 1e-4f);
+  b->set_shared_mesh(tent(1.3f));
+  EXPECT_NEAR(height_at(0), 0.7f, 1e-4f);
+  EXPECT_NEAR(height_at(10), 1.3f, 1e-4f);
+  EXPECT_EQ(Physics::overlap_sphere({10, 1.5f, 0}, 0.25f).size(), 1u);
+  EXPECT_EQ(r.w.shared_surface_count(), 2u);
+}
+
+// Sphere overlaps measure static triangle surfaces themselves; a tent on a kinematic body goes
+// through Bullet's contact test. The two tents, 20 m apart, must answer every probe alike: near
+// a face from above and below, an edge, a corner, and just in and out of reach.
+TEST(TriangleSurfaces, SphereOverlapsOfStaticSurfacesAgreeWithBulletsContactTest) {
+  Rig r;
+  r.e.build([&] {
+    tent_at(r.e, "Static", 0, tent());
+    tent_at(r.e, "Moving", 20, tent())->add_component<Rigidbody>()->set_is_kinematic(true);
+  });
+  struct Probe {
+    Vec3 at;
+    float radius;
+    bool touches;
+  };
+  const Probe probes[] = {
+      {{-1, 1.05f, 0}, 0.5f, true},                                     // over a face
+      {{-1, 2.0f, 0}, 0.5f, false},                                     // high over it
+      {{-1, 0.3f, 0}, 0.5f, true},                                      // under it
+      {{-1, -0.2f, 0}, 0.5f, false},                                    // further under it
+      {{0, 1.45f, 0}, 0.5f, true},                                      // over the ridge
+      {{0, 1.55f, 0}, 0.5f, false},                                     // just beyond
+      {{2.4f, 0.5f, 0}, 0.45f, true},                                   // beyond an eave, within reach of it
+      {{2.6f, 0.5f, 0}, 0.45f, false},                                  // beyond reach
+      {{2.3f, 0.5f, 2.3f}, 0.45f, true},                                // at a corner
+      {{2.4f, 0.5f, 2.4f}, 0.45f, false}, {{0, 0.6f, 0}, 0.3f, false},  // inside the tent, clear of its roof
+  };
+  for (const Probe& p : probes) {
+    SCOPED_TRACE(testing::Message() << p.at.x << " " << p.at.y << " " << p.at.z << " r " << p.radius);
+    EXPECT_EQ(Physics::overlap_sphere(p.at, p.radius).size(), p.touches ? 1u : 0u);
+    EXPECT_EQ(Physics::overlap_sphere(p.at + Vec3(20, 0, 0), p.radius).size(), p.touches ? 1u : 0u);
   }
 }
 
