@@ -39,25 +39,53 @@ void ParticleEmitterBase::spawn(const Particle& p) {
   const int cap = std::min(max_particles, QualitySettings::max_particles());
   if (static_cast<int>(particles_.size()) >= cap) return;
   particles_.push_back(p);
+  // A size below 0 is drawn as none (the simulation's growth step keeps sizes at 0 or more, and
+  // one that does not grow never passes through it).
+  if (particles_.back().size < 0) particles_.back().size = 0;
 }
 
-void ParticleEmitterBase::simulate(float dt, const Vec3& force, float damping, float size_grow) {
-  if (dt <= 0) return;
-  const float keep = damping >= 1 ? 1.0f : std::pow(std::max(damping, 0.0f), dt);
+namespace {
+
+// One pass over the particles with the steps the emitter's settings leave as they are taken out
+// at compile time: with no force and no damping the velocity stays, with no growth the size
+// stays (sizes are never below 0, see spawn), and a particle that does not spin keeps its turn.
+// Each step left in is the same sum as before, so the particles move exactly as they did.
+template <bool kAccelerates, bool kGrows>
+std::size_t step_particles(std::vector<Particle>& particles, float dt, const Vec3& force_dt, float keep, float grow) {
   // Survivors are moved down over the dead in the same pass, keeping their order.
   std::size_t alive = 0;
-  const std::size_t n = particles_.size();
+  const std::size_t n = particles.size();
+  Particle* ps = particles.data();
   for (std::size_t i = 0; i < n; ++i) {
-    Particle& p = particles_[i];
+    Particle& p = ps[i];
     p.energy -= dt;
     if (p.energy <= 0) continue;
-    p.velocity = (p.velocity + force * dt) * keep;
+    if constexpr (kAccelerates) p.velocity = (p.velocity + force_dt) * keep;
     p.position += p.velocity * dt;
-    p.rotation += p.angular_velocity * dt;
-    p.size = std::max(0.0f, p.size * (1 + size_grow * dt));
-    if (alive != i) particles_[alive] = p;
+    if (p.angular_velocity != 0) p.rotation += p.angular_velocity * dt;
+    if constexpr (kGrows) p.size = std::max(0.0f, p.size * grow);
+    if (alive != i) ps[alive] = p;
     ++alive;
   }
+  return alive;
+}
+
+}  // namespace
+
+void ParticleEmitterBase::simulate(float dt, const Vec3& force, float damping, float size_grow) {
+  if (dt <= 0 || particles_.empty()) return;
+  const float keep = damping >= 1 ? 1.0f : std::pow(std::max(damping, 0.0f), dt);
+  const Vec3 force_dt = force * dt;
+  const float grow = 1 + size_grow * dt;
+  const bool accelerates = force_dt != Vec3(0) || keep != 1;
+  const bool grows = grow != 1;
+  std::size_t alive;
+  if (accelerates)
+    alive = grows ? step_particles<true, true>(particles_, dt, force_dt, keep, grow)
+                  : step_particles<true, false>(particles_, dt, force_dt, keep, grow);
+  else
+    alive = grows ? step_particles<false, true>(particles_, dt, force_dt, keep, grow)
+                  : step_particles<false, false>(particles_, dt, force_dt, keep, grow);
   particles_.resize(alive);
 }
 
