@@ -126,6 +126,36 @@ TEST_F(Particles, EachSettingMovesAsItsStepsAdd) {
   }
 }
 
+// Lifetimes out of the order of birth: the live ones are always exactly those whose life has not
+// run out, oldest first, whether the dead were at the front, in the middle or all of them.
+TEST_F(Particles, TheLiveAreThoseLeftInTheOrderOfBirth) {
+  auto* e = eng.create_object("mixed")->add_component<ParticleEmitter>();
+  e->emit = false;
+  const float lives[] = {0.3f, 0.05f, 0.5f, 0.1f, 0.1f, 0.9f, 0.02f, 0.25f};
+  struct Born {
+    float start, left;
+  };
+  std::vector<Born> expected;
+  for (int frame = 0; frame < 120; ++frame) {
+    if (frame < 60 || frame % 20 == 0) {  // then a long wait in which all run out
+      const float life = lives[frame % 8] + static_cast<float>(frame) * 1e-4f;
+      e->min_energy = e->max_energy = life;
+      e->emit_now(1);
+      expected.push_back({life, life});
+    }
+    eng.step(kDt);
+    std::vector<Born> left;
+    for (Born b : expected)
+      if ((b.left -= kDt) > 0) left.push_back(b);
+    expected = left;
+    ASSERT_EQ(e->particle_count(), static_cast<int>(expected.size())) << "frame " << frame;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      EXPECT_EQ(e->particles()[i].start_energy, expected[i].start) << "frame " << frame << " #" << i;
+      EXPECT_NEAR(e->particles()[i].energy, expected[i].left, 1e-4f);
+    }
+  }
+}
+
 TEST_F(Particles, SystemPlaysStopsAndRunsOut) {
   auto* ps = eng.create_object("exhaust")->add_component<ParticleSystem>();
   ps->play_on_awake = false;
