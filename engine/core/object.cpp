@@ -138,6 +138,7 @@ void Transform::set_parent(Transform* parent, bool world_position_stays) {
     } else {
       local_scale_ = scale;
     }
+    touch();
   }
   owner_->activation_changed(was_active);
 }
@@ -148,8 +149,21 @@ void Transform::detach_children() {
 
 Vec3 Transform::position() const { return parent_ ? parent_->transform_point(local_position_) : local_position_; }
 
+bool Transform::kept_holds(std::uint64_t& at) const {
+  const std::uint64_t now = detail::transform_stamp + 1;  // + 1: 0 stays "never"
+  if (at == now) return true;                             // nothing anywhere was written since
+  if (at == 0 || changed_since(at - 1)) {
+    at = now;
+    return false;
+  }
+  at = now;
+  return true;
+}
+
 Quat Transform::rotation() const {
-  return parent_ ? math::normalize(parent_->rotation() * local_rotation_) : local_rotation_;
+  if (!parent_) return local_rotation_;
+  if (!kept_holds(rotation_at_)) rotation_ = math::normalize(parent_->rotation() * local_rotation_);
+  return rotation_;
 }
 
 Vec3 Transform::lossy_scale() const { return parent_ ? parent_->lossy_scale() * local_scale_ : local_scale_; }
@@ -170,11 +184,17 @@ void Transform::set_position_and_rotation(const Vec3& p, const Quat& q) {
 }
 
 Mat4 Transform::local_to_world() const {
-  const Mat4 local = math::trs(local_position_, local_rotation_, local_scale_);
-  return parent_ ? parent_->local_to_world() * local : local;
+  if (!kept_holds(world_at_)) {
+    const Mat4 local = math::trs(local_position_, local_rotation_, local_scale_);
+    world_ = parent_ ? parent_->local_to_world() * local : local;
+  }
+  return world_;
 }
 
-Mat4 Transform::world_to_local() const { return glm::inverse(local_to_world()); }
+Mat4 Transform::world_to_local() const {
+  if (!kept_holds(inverse_at_)) inverse_ = glm::inverse(local_to_world());
+  return inverse_;
+}
 
 Vec3 Transform::transform_point(const Vec3& p) const { return Vec3(local_to_world() * Vec4(p, 1.0f)); }
 Vec3 Transform::inverse_transform_point(const Vec3& p) const { return Vec3(world_to_local() * Vec4(p, 1.0f)); }

@@ -138,6 +138,9 @@ class Transform {
   void set_forward(const Vec3& f) { set_rotation(math::look_rotation(f)); }
   void set_up(const Vec3& u) { set_rotation(math::from_to_rotation(math::kUp, u)); }
 
+  // The world matrices are kept and worked out again only once this transform or a parent was
+  // written since (the change stamps below), so reading them every frame costs a walk up the
+  // parents' stamps rather than a product of matrices per parent.
   Mat4 local_to_world() const;
   Mat4 world_to_local() const;
   Vec3 transform_point(const Vec3& local) const;
@@ -171,6 +174,8 @@ class Transform {
   friend class GameObject;
   friend class Engine;
   void touch() { changed_at_ = ++detail::transform_stamp; }
+  // True while a value kept at stamp `at` (0: never worked out) still holds; moves `at` up to now.
+  bool kept_holds(std::uint64_t& at) const;
   GameObject* owner_;
   // Next to the owner's layer and the parent link: a static collider's per-step look reads
   // these three together.
@@ -180,6 +185,11 @@ class Transform {
   Vec3 local_position_{0};
   Quat local_rotation_{1, 0, 0, 0};
   Vec3 local_scale_{1};
+  // Kept world values, each with the stamp count of when it was worked out (0: never).
+  mutable std::uint64_t world_at_ = 0, inverse_at_ = 0, rotation_at_ = 0;
+  mutable Mat4 world_{1.0f};
+  mutable Mat4 inverse_{1.0f};
+  mutable Quat rotation_{1, 0, 0, 0};
 };
 
 // A weak reference to a transform, held through its object's handle and generation: it reads

@@ -90,6 +90,18 @@ void Draw2DList::add(const Draw2DQuad& q) {
   }
 }
 
+void Draw2DList::add_many(std::span<const Draw2DQuad> quads) {
+  new_frame_check();
+  const std::size_t first = quads_.size();
+  quads_.insert(quads_.end(), quads.begin(), quads.end());
+  if (clips_.empty()) return;
+  for (std::size_t i = first; i < quads_.size(); ++i)
+    if (!quads_[i].clipped) {
+      quads_[i].clipped = true;
+      quads_[i].clip = clips_.back();
+    }
+}
+
 void Draw2DList::clear() {
   quads_.clear();
   clips_.clear();

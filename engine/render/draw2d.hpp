@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/core/engine.hpp"
@@ -79,6 +80,8 @@ class Draw2DList final : public EngineState {
   void circle(Vec2 center, float radius, Color c);
   // A quad as given (corners already placed); the current clip applies if the quad has none.
   void add(const Draw2DQuad& q);
+  // Quads as given, in one copy; the same as add() of each in turn.
+  void add_many(std::span<const Draw2DQuad> quads);
 
   const std::vector<Draw2DQuad>& quads() const { return quads_; }
   std::size_t size() const { return quads_.size(); }

@@ -37,32 +37,74 @@ Vec3 ParticleEmitterBase::rand_in_box(const Vec3& half) {
 
 void ParticleEmitterBase::spawn(const Particle& p) {
   const int cap = std::min(max_particles, QualitySettings::max_particles());
-  if (static_cast<int>(particles_.size()) >= cap) return;
+  if (particle_count() >= cap) return;
   particles_.push_back(p);
+  // A size below 0 is drawn as none (the simulation's growth step keeps sizes at 0 or more, and
+  // one that does not grow never passes through it).
+  if (particles_.back().size < 0) particles_.back().size = 0;
 }
 
-void ParticleEmitterBase::simulate(float dt, const Vec3& force, float damping, float size_grow) {
-  if (dt <= 0) return;
-  const float keep = damping >= 1 ? 1.0f : std::pow(std::max(damping, 0.0f), dt);
-  // Survivors are moved down over the dead in the same pass, keeping their order.
-  std::size_t alive = 0;
-  const std::size_t n = particles_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Particle& p = particles_[i];
+namespace {
+
+// One pass over the particles with the steps the emitter's settings leave as they are taken out
+// at compile time: with no force and no damping the velocity stays, with no growth the size
+// stays (sizes are never below 0, see spawn), and a particle that does not spin keeps its turn.
+// Each step left in is the same sum as before, so the particles move exactly as they did.
+template <bool kAccelerates, bool kGrows>
+std::size_t step_particles(std::vector<Particle>& particles, std::size_t& first, float dt, const Vec3& force_dt,
+                           float keep, float grow) {
+  // Survivors are moved down over the dead in the same pass, keeping their order; the dead before
+  // the first survivor (the oldest, as they mostly die in the order they were born) are left
+  // where they are, behind `first`.
+  std::size_t alive = first;
+  const std::size_t n = particles.size();
+  Particle* ps = particles.data();
+  for (std::size_t i = first; i < n; ++i) {
+    Particle& p = ps[i];
     p.energy -= dt;
-    if (p.energy <= 0) continue;
-    p.velocity = (p.velocity + force * dt) * keep;
+    if (p.energy <= 0) {
+      if (alive == first) first = alive = i + 1;
+      continue;
+    }
+    if constexpr (kAccelerates) p.velocity = (p.velocity + force_dt) * keep;
     p.position += p.velocity * dt;
-    p.rotation += p.angular_velocity * dt;
-    p.size = std::max(0.0f, p.size * (1 + size_grow * dt));
-    if (alive != i) particles_[alive] = p;
+    if (p.angular_velocity != 0) p.rotation += p.angular_velocity * dt;
+    if constexpr (kGrows) p.size = std::max(0.0f, p.size * grow);
+    if (alive != i) ps[alive] = p;
     ++alive;
   }
+  return alive;
+}
+
+}  // namespace
+
+void ParticleEmitterBase::simulate(float dt, const Vec3& force, float damping, float size_grow) {
+  if (dt <= 0 || !has_particles()) return;
+  const float keep = damping >= 1 ? 1.0f : std::pow(std::max(damping, 0.0f), dt);
+  const Vec3 force_dt = force * dt;
+  const float grow = 1 + size_grow * dt;
+  const bool accelerates = force_dt != Vec3(0) || keep != 1;
+  const bool grows = grow != 1;
+  std::size_t alive;
+  if (accelerates)
+    alive = grows ? step_particles<true, true>(particles_, first_, dt, force_dt, keep, grow)
+                  : step_particles<true, false>(particles_, first_, dt, force_dt, keep, grow);
+  else
+    alive = grows ? step_particles<false, true>(particles_, first_, dt, force_dt, keep, grow)
+                  : step_particles<false, false>(particles_, first_, dt, force_dt, keep, grow);
   particles_.resize(alive);
+  // The dead left at the front go once they outnumber the live: one move of the live to the
+  // front, so each particle is moved a few times over its life at most.
+  if (first_ == particles_.size()) {
+    clear_particles();
+  } else if (first_ > 0 && first_ >= particles_.size() - first_) {
+    particles_.erase(particles_.begin(), particles_.begin() + static_cast<std::ptrdiff_t>(first_));
+    first_ = 0;
+  }
 }
 
 const Mesh& ParticleEmitterBase::build_quads(const Vec3& right, const Vec3& up) {
-  const std::size_t n = particles_.size();
+  const std::size_t n = static_cast<std::size_t>(particle_count());
   std::vector<Vec3> v;
   std::vector<Color> c;
   v.reserve(n * 4);
@@ -77,7 +119,7 @@ const Mesh& ParticleEmitterBase::build_quads(const Vec3& right, const Vec3& up) 
       const Color &a = (*keys)[i], &b = (*keys)[i + 1];
       span[i] = {b.r - a.r, b.g - a.g, b.b - a.b, b.a - a.a};
     }
-  for (const Particle& p : particles_) {
+  for (const Particle& p : particles()) {
     Color colour = p.color;
     if (keys) {
       const float life = p.start_energy > 0 ? 1 - p.energy / p.start_energy : 1;
@@ -127,10 +169,10 @@ const Mesh& ParticleEmitterBase::build_quads(const Vec3& right, const Vec3& up) 
 }
 
 Aabb ParticleEmitterBase::world_bounds() const {
-  if (particles_.empty()) return {transform().position(), Vec3(0)};
+  if (!has_particles()) return {transform().position(), Vec3(0)};
   const Mat4 to_world = use_world_space ? Mat4(1.0f) : transform().local_to_world();
   Vec3 lo(INFINITY), hi(-INFINITY);
-  for (const Particle& p : particles_) {
+  for (const Particle& p : particles()) {
     const Vec3 c = use_world_space ? p.position : Vec3(to_world * Vec4(p.position, 1.0f));
     lo = glm::min(lo, c - Vec3(p.size));
     hi = glm::max(hi, c + Vec3(p.size));
@@ -178,7 +220,7 @@ void ParticleEmitter::update() {
   if (emit && dt > 0) {
     const float rate = rand(std::min(min_emission, max_emission), std::max(min_emission, max_emission));
     if (one_shot) {
-      if (particles_.empty()) emit_now(static_cast<int>(std::lround(rate)));
+      if (!has_particles()) emit_now(static_cast<int>(std::lround(rate)));
     } else {
       emission_carry_ += rate * dt;
       const int n = static_cast<int>(emission_carry_);
@@ -188,8 +230,8 @@ void ParticleEmitter::update() {
   }
   last_position_ = transform().position();
   position_known_ = true;
-  if (!particles_.empty()) had_particles_ = true;
-  if (autodestruct && !emit && had_particles_ && particles_.empty()) engine().destroy(&game_object());
+  if (has_particles()) had_particles_ = true;
+  if (autodestruct && !emit && had_particles_ && !has_particles()) engine().destroy(&game_object());
 }
 
 // ---- particle system

@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/core/object.hpp"
@@ -43,9 +44,13 @@ class ParticleEmitterBase : public Behaviour {
   ParticleEmitterBase();
   ~ParticleEmitterBase() override;
 
-  int particle_count() const { return static_cast<int>(particles_.size()); }
-  const std::vector<Particle>& particles() const { return particles_; }
-  void clear_particles() { particles_.clear(); }
+  int particle_count() const { return static_cast<int>(particles_.size() - first_); }
+  // The live particles, oldest first.
+  std::span<const Particle> particles() const { return {particles_.data() + first_, particles_.size() - first_}; }
+  void clear_particles() {
+    particles_.clear();
+    first_ = 0;
+  }
   int max_particles = 1000;
   bool use_world_space = true;  // particles stay where they were made when the object moves
 
@@ -64,7 +69,11 @@ class ParticleEmitterBase : public Behaviour {
   virtual const std::array<Color, 5>* colour_keys() const { return nullptr; }
   float rand(float lo, float hi);
   Vec3 rand_in_box(const Vec3& half);
+  bool has_particles() const { return particles_.size() > first_; }
+  // The live particles are particles_[first_...]: the dead that were the oldest are left behind
+  // at the front rather than moving every survivor down, and dropped once they are the most.
   std::vector<Particle> particles_;
+  std::size_t first_ = 0;
   Mesh quads_;
   std::size_t quads_count_ = 0;  // particles in quads_'s corner uvs and triangles, which depend on nothing else
   std::uint32_t rng_;
@@ -129,7 +138,7 @@ class ParticleSystem : public ParticleEmitterBase {
   void clear() { clear_particles(); }
   bool is_playing() const { return playing_; }
   bool is_paused() const { return paused_; }
-  bool is_alive() const { return playing_ || !particles_.empty(); }
+  bool is_alive() const { return playing_ || has_particles(); }
   void emit(int count);
 
   void start() override;

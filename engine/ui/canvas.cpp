@@ -111,6 +111,8 @@ void Canvas::draw_glyphs(std::span<const text::GlyphQuad> glyphs, Vec2 origin, C
   }
 }
 
+void Canvas::submit_kept(const RecordingCanvas& recorded) { submit_many(recorded.quads); }
+
 // ---- GuiCanvas
 
 GuiCanvas& GuiCanvas::shared() {
@@ -146,6 +148,36 @@ const Texture* GuiCanvas::glyph_texture(const text::GlyphAtlas& atlas, int page)
   return pt.texture.get();
 }
 
+bool GuiCanvas::convert(const Quad& q, Draw2DQuad& d, int& last_page, const Texture*& page_texture) {
+  for (int i = 0; i < 4; ++i) {
+    d.corners[i] = q.corners[i];
+    d.uv[i] = q.uv[i];
+  }
+  d.color = q.color;
+  switch (q.fill) {
+    case Fill::Solid:
+      d.fill = Draw2DQuad::Fill::Solid;
+      break;
+    case Fill::Circle:
+      d.fill = Draw2DQuad::Fill::Circle;
+      break;
+    case Fill::Texture:
+      d.fill = Draw2DQuad::Fill::Texture;
+      d.texture = q.texture;
+      break;
+    case Fill::Glyph:
+      d.fill = Draw2DQuad::Fill::Texture;
+      if (q.page != last_page || !page_texture) {
+        page_texture = glyph_texture(text::TextService::shared().atlas(), q.page);
+        last_page = q.page;
+      }
+      d.texture = page_texture;
+      if (!d.texture) return false;
+      break;
+  }
+  return true;
+}
+
 void GuiCanvas::submit_many(std::span<const Quad> quads) {
   if (quads.empty()) return;
   ensure_layers_system();
@@ -154,32 +186,7 @@ void GuiCanvas::submit_many(std::span<const Quad> quads) {
   const Texture* page_texture = nullptr;
   for (const Quad& q : quads) {
     Draw2DQuad d;
-    for (int i = 0; i < 4; ++i) {
-      d.corners[i] = q.corners[i];
-      d.uv[i] = q.uv[i];
-    }
-    d.color = q.color;
-    switch (q.fill) {
-      case Fill::Solid:
-        d.fill = Draw2DQuad::Fill::Solid;
-        break;
-      case Fill::Circle:
-        d.fill = Draw2DQuad::Fill::Circle;
-        break;
-      case Fill::Texture:
-        d.fill = Draw2DQuad::Fill::Texture;
-        d.texture = q.texture;
-        break;
-      case Fill::Glyph:
-        d.fill = Draw2DQuad::Fill::Texture;
-        if (q.page != last_page || !page_texture) {
-          page_texture = glyph_texture(text::TextService::shared().atlas(), q.page);
-          last_page = q.page;
-        }
-        d.texture = page_texture;
-        if (!d.texture) continue;
-        break;
-    }
+    if (!convert(q, d, last_page, page_texture)) continue;
     if (q.layer <= 0) {
       if (!list) list = &Draw2DList::gui();
       list->add(d);
@@ -187,6 +194,42 @@ void GuiCanvas::submit_many(std::span<const Quad> quads) {
     }
     held_[q.layer].push_back(d);
   }
+}
+
+void GuiCanvas::submit_kept(const RecordingCanvas& recorded) {
+  const std::vector<Quad>& quads = recorded.quads;
+  if (quads.empty()) return;
+  // The kept form holds while the quads are those it was made from and each glyph page still has
+  // the texture it had (asking for it uploads the page again when its glyphs changed).
+  bool holds = recorded.handed_version_ == recorded.version_;
+  for (const auto& [page, texture] : recorded.handed_pages_) {
+    if (!holds) break;
+    holds = glyph_texture(text::TextService::shared().atlas(), page) == texture;
+  }
+  if (!holds) {
+    // Quads of a higher layer are held back by layer: those go the quad-by-quad way each frame.
+    for (const Quad& q : quads)
+      if (q.layer > 0) {
+        recorded.handed_version_ = 0;
+        submit_many(quads);
+        return;
+      }
+    recorded.handed_.clear();
+    recorded.handed_pages_.clear();
+    int last_page = -1;
+    const Texture* page_texture = nullptr;
+    for (const Quad& q : quads) {
+      Draw2DQuad d;
+      if (!convert(q, d, last_page, page_texture)) continue;
+      if (q.fill == Fill::Glyph && std::find(recorded.handed_pages_.begin(), recorded.handed_pages_.end(),
+                                             std::pair(q.page, d.texture)) == recorded.handed_pages_.end())
+        recorded.handed_pages_.emplace_back(q.page, d.texture);
+      recorded.handed_.push_back(d);
+    }
+    recorded.handed_version_ = recorded.version_;
+  }
+  ensure_layers_system();
+  Draw2DList::gui().add_many(recorded.handed_);
 }
 
 void GuiCanvas::flush_layers() {

@@ -30,6 +30,8 @@ using Mat3x2 = glm::mat3;
 // Turns by `degrees` clockwise on the screen about `pivot` (top-left pixels).
 Mat3x2 rotation_about(float degrees, Vec2 pivot);
 
+class RecordingCanvas;
+
 class Canvas {
  public:
   enum class Fill { Solid, Circle, Texture, Glyph };
@@ -69,12 +71,16 @@ class Canvas {
   // already applied), passed on as they are: a widget whose drawing has not changed hands the
   // same quads on every frame without making them again.
   void submit_quads(std::span<const Quad> quads) { submit_many(quads); }
+  // The same for everything a recording canvas holds: the frame's canvas keeps the quads in the
+  // 2D list's own form with the recording and hands them on in one copy while they are unchanged.
+  void submit_recorded(const RecordingCanvas& recorded) { submit_kept(recorded); }
 
  protected:
   virtual void submit(const Quad& q) = 0;
   virtual void submit_many(std::span<const Quad> quads) {
     for (const Quad& q : quads) submit(q);
   }
+  virtual void submit_kept(const RecordingCanvas& recorded);
 
  private:
   void emit(const Rect& r, const UvRect& uv, Color c, Fill fill, const Texture* texture, int page);
@@ -85,11 +91,33 @@ class Canvas {
 class RecordingCanvas final : public Canvas {
  public:
   std::vector<Quad> quads;
-  void clear() { quads.clear(); }
+  void clear() {
+    quads.clear();
+    ++version_;
+  }
+  // Goes up with every change made through the canvas: a holder of a form of the quads made at
+  // one version knows them unchanged while it reads the same. A direct write of `quads` must call
+  // clear() (or add through the canvas) for this to hold.
+  std::uint64_t version() const { return version_; }
 
  protected:
-  void submit(const Quad& q) override { quads.push_back(q); }
-  void submit_many(std::span<const Quad> q) override { quads.insert(quads.end(), q.begin(), q.end()); }
+  void submit(const Quad& q) override {
+    quads.push_back(q);
+    ++version_;
+  }
+  void submit_many(std::span<const Quad> q) override {
+    quads.insert(quads.end(), q.begin(), q.end());
+    ++version_;
+  }
+
+ private:
+  friend class GuiCanvas;
+  std::uint64_t version_ = 1;
+  // The frame canvas's form of the quads (see GuiCanvas::submit_kept), valid at handed_version_
+  // with these glyph page textures; 0: none made.
+  mutable std::vector<Draw2DQuad> handed_;
+  mutable std::vector<std::pair<int, const Texture*>> handed_pages_;
+  mutable std::uint64_t handed_version_ = 0;
 };
 
 class UiGuiSystem;
@@ -107,8 +135,11 @@ class GuiCanvas final : public Canvas {
  protected:
   void submit(const Quad& q) override { submit_many({&q, 1}); }
   void submit_many(std::span<const Quad> quads) override;
+  void submit_kept(const RecordingCanvas& recorded) override;
 
  private:
+  // The 2D list's form of a quad, or false for a glyph whose page has no texture.
+  bool convert(const Quad& q, Draw2DQuad& d, int& last_page, const Texture*& page_texture);
   void ensure_layers_system();
   // The system found or installed last and the engine it was for (by serial: addresses are
   // reused): while it is still on that engine, nothing needs looking up again.

@@ -116,7 +116,7 @@ void Label::draw(const DrawContext& ctx) {
     record({recorded_, ctx.root, ctx.screen, ctx.scale}, layout, from.rect, fill);
     drawn_from_ = from;
   }
-  ctx.canvas.submit_quads(recorded_.quads);
+  ctx.canvas.submit_recorded(recorded_);
 }
 
 void Label::record(const DrawContext& ctx, const text::TextLayout& layout, Rect r, Color fill) {

@@ -4,6 +4,7 @@
 // worked out afresh.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -461,6 +462,50 @@ TEST_P(ChangeStamps, TellWhetherThePoseOrAParentWasWritten) {
   GetParam().act(grand, parent, self, other);
   EXPECT_EQ(self.changed_since(seen), GetParam().self_changed);
   EXPECT_FALSE(self.changed_since(Transform::change_stamp()));  // a fresh look sees nothing new
+}
+
+// The world matrices and rotation a transform keeps: after any write of the table, each reads as
+// the product of the locals from the root down, whatever was kept before the write.
+TEST_P(ChangeStamps, KeptWorldPoseFollowsTheWrites) {
+  Engine e;
+  Transform& grand = e.create_object("Grand")->transform();
+  Transform& parent = e.create_object("Parent")->transform();
+  Transform& self = e.create_object("Self")->transform();
+  Transform& other = e.create_object("Other")->transform();
+  grand.set_local_position({3, 0, -2});
+  grand.set_local_rotation(math::euler(0, 40, 0));
+  grand.set_local_scale({2, 2, 2});
+  parent.set_parent(&grand, false);
+  parent.set_local_position({0, 1, 4});
+  parent.set_local_rotation(math::euler(15, 0, 30));
+  self.set_parent(&parent, false);
+  self.set_local_position({1, 2, 3});
+  self.set_local_scale({1, 0.5f, 1});
+  // Kept now, at every level.
+  for (Transform* t : {&grand, &parent, &self}) {
+    (void)t->local_to_world();
+    (void)t->world_to_local();
+    (void)t->rotation();
+  }
+  GetParam().act(grand, parent, self, other);
+  Mat4 world(1.0f);
+  Quat rotation(1, 0, 0, 0);
+  std::vector<const Transform*> chain;
+  for (const Transform* t = &self; t; t = t->parent()) chain.insert(chain.begin(), t);
+  for (const Transform* t : chain) {
+    world = world * math::trs(t->local_position(), t->local_rotation(), t->local_scale());
+    rotation = math::normalize(rotation * t->local_rotation());
+  }
+  const Mat4 kept = self.local_to_world(), inverse = self.world_to_local();
+  for (int c = 0; c < 4; ++c)
+    for (int r = 0; r < 4; ++r) EXPECT_NEAR(kept[c][r], world[c][r], 1e-4f) << c << "," << r;
+  const Mat4 product = kept * inverse;
+  for (int c = 0; c < 4; ++c)
+    for (int r = 0; r < 4; ++r) EXPECT_NEAR(product[c][r], c == r ? 1.0f : 0.0f, 1e-4f);
+  const Vec3 at = Vec3(world[3]);
+  EXPECT_NEAR(glm::distance(self.position(), at), 0.0f, 1e-4f);
+  EXPECT_NEAR(std::abs(glm::dot(self.rotation(), rotation)), 1.0f, 1e-5f);
+  EXPECT_NEAR(glm::distance(self.transform_point({1, 1, 1}), Vec3(world * Vec4(1, 1, 1, 1))), 0.0f, 1e-4f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Writes, ChangeStamps,

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/core/engine.hpp"
@@ -69,6 +70,90 @@ TEST_F(Particles, ParticlesMoveWithVelocityAndForce) {
   ASSERT_EQ(e->particle_count(), 1);
   // Semi-implicit steps: y = sum of v after each step, a little under the exact 5 m.
   EXPECT_NEAR(e->particles()[0].position.y, 5.0f, 0.25f);
+}
+
+// Each step of the simulation on its own and together: a particle moved by the engine ends where
+// the plain sum of the steps puts it, so a step left out for settings that need it shows.
+struct MotionCase {
+  const char* name;
+  Vec3 force;
+  float damping, size_grow, spin, size;
+};
+
+TEST_F(Particles, EachSettingMovesAsItsStepsAdd) {
+  const MotionCase cases[] = {
+      {"still", Vec3(0), 1, 0, 0, 0.5f},
+      {"force", {0, -10, 2}, 1, 0, 0, 0.5f},
+      {"damping", Vec3(0), 0.3f, 0, 0, 0.5f},
+      {"growth", Vec3(0), 1, 0.8f, 0, 0.5f},
+      {"shrinking_to_none", Vec3(0), 1, -200, 0, 0.5f},
+      {"spin", Vec3(0), 1, 0, 90, 0.5f},
+      {"everything", {1, -9.81f, 0}, 0.5f, -0.4f, -45, 0.5f},
+      {"negative_size_is_none", Vec3(0), 1, 0, 0, -0.3f},
+  };
+  for (const MotionCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* e = eng.create_object(c.name)->add_component<ParticleEmitter>();
+    e->emit = false;
+    e->emitter_velocity_scale = 0;
+    e->world_velocity = {1, 4, -2};
+    e->force = c.force;
+    e->damping = c.damping;
+    e->size_grow = c.size_grow;
+    e->angular_velocity = c.spin;
+    e->min_size = e->max_size = c.size;
+    e->min_energy = e->max_energy = 10;
+    e->emit_now(1);
+    Vec3 x(0), v = e->world_velocity;
+    float size = std::max(0.0f, c.size), turn = 0;
+    ASSERT_EQ(e->particles()[0].size, size);
+    const int steps = 30;
+    for (int i = 0; i < steps; ++i) {
+      v = (v + c.force * kDt) * std::pow(c.damping, kDt);
+      x += v * kDt;
+      turn += c.spin * kDt;
+      size = std::max(0.0f, size * (1 + c.size_grow * kDt));
+    }
+    for (int i = 0; i < steps; ++i) eng.step(kDt);
+    ASSERT_EQ(e->particle_count(), 1);
+    const Particle& p = e->particles()[0];
+    EXPECT_NEAR(glm::distance(p.position, x), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::distance(p.velocity, v), 0.0f, 1e-4f);
+    EXPECT_NEAR(p.rotation, turn, 1e-3f);
+    EXPECT_NEAR(p.size, size, 1e-5f);
+    EXPECT_GE(p.size, 0.0f);
+    eng.destroy_immediate(&e->game_object());
+  }
+}
+
+// Lifetimes out of the order of birth: the live ones are always exactly those whose life has not
+// run out, oldest first, whether the dead were at the front, in the middle or all of them.
+TEST_F(Particles, TheLiveAreThoseLeftInTheOrderOfBirth) {
+  auto* e = eng.create_object("mixed")->add_component<ParticleEmitter>();
+  e->emit = false;
+  const float lives[] = {0.3f, 0.05f, 0.5f, 0.1f, 0.1f, 0.9f, 0.02f, 0.25f};
+  struct Born {
+    float start, left;
+  };
+  std::vector<Born> expected;
+  for (int frame = 0; frame < 120; ++frame) {
+    if (frame < 60 || frame % 20 == 0) {  // then a long wait in which all run out
+      const float life = lives[frame % 8] + static_cast<float>(frame) * 1e-4f;
+      e->min_energy = e->max_energy = life;
+      e->emit_now(1);
+      expected.push_back({life, life});
+    }
+    eng.step(kDt);
+    std::vector<Born> left;
+    for (Born b : expected)
+      if ((b.left -= kDt) > 0) left.push_back(b);
+    expected = left;
+    ASSERT_EQ(e->particle_count(), static_cast<int>(expected.size())) << "frame " << frame;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      EXPECT_EQ(e->particles()[i].start_energy, expected[i].start) << "frame " << frame << " #" << i;
+      EXPECT_NEAR(e->particles()[i].energy, expected[i].left, 1e-4f);
+    }
+  }
 }
 
 TEST_F(Particles, SystemPlaysStopsAndRunsOut) {

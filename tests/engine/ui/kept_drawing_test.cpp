@@ -236,6 +236,72 @@ TEST_F(KeptLabels, GlyphPagesAreUploadedAgainAfterTheAtlasStartsAgain) {
   EXPECT_EQ(top_down, src.pixels);
 }
 
+// The frame canvas hands a recording on in the 2D list's form it keeps: every frame's list holds
+// what the quad-by-quad way gives, under the clip of the moment, after each change of the
+// recording, and a recording on a higher layer waits for the layers as any quad does.
+TEST(KeptBatch, TheListGetsWhatEachQuadGivesAfterEveryChange) {
+  text::TextService& service = text::TextService::shared();
+  ASSERT_TRUE(service.fonts_ready());
+  Engine e;
+  auto frame = [&](const std::function<void()>& draw) {
+    e.step(1.0f / 60);
+    Draw2DList::gui(e).begin_frame(e);  // as the renderer starts its GUI pass
+    CanvasScope scope(GuiCanvas::shared());
+    draw();
+    return Draw2DList::gui(e).quads();
+  };
+  auto same2d = [](const std::vector<Draw2DQuad>& a, const std::vector<Draw2DQuad>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      for (int k = 0; k < 4; ++k)
+        if (a[i].corners[k] != b[i].corners[k] || a[i].uv[k] != b[i].uv[k]) return false;
+      if (a[i].color != b[i].color || a[i].fill != b[i].fill || a[i].texture != b[i].texture ||
+          a[i].clipped != b[i].clipped || (a[i].clipped && a[i].clip != b[i].clip))
+        return false;
+    }
+    return true;
+  };
+  RecordingCanvas rec;
+  auto record = [&](const char* text, Color c) {
+    rec.clear();
+    rec.fill_rect({5, 5, 40, 20}, Color(0, 0, 0, 0.5f));
+    rec.draw_text(service, *service.layout(text, 24), {10, 10}, 1, c);
+  };
+  record("Cash 15", Color::white());
+  auto by_quads = [&] { return frame([&] { GuiCanvas::shared().submit_quads(rec.quads); }); };
+  auto kept = [&] { return frame([&] { GuiCanvas::shared().submit_recorded(rec); }); };
+  const auto first = by_quads();
+  ASSERT_GT(first.size(), 2u);
+  EXPECT_TRUE(same2d(kept(), first));
+  EXPECT_TRUE(same2d(kept(), first));  // the kept form, unchanged
+  record("Cash 250", Color(1, 0.8f, 0, 1));
+  const auto changed = by_quads();
+  EXPECT_FALSE(same2d(changed, first));
+  EXPECT_TRUE(same2d(kept(), changed));
+  // A clip of the moment applies to the kept quads as to each quad.
+  const auto clipped = frame([&] {
+    Draw2DList::gui(e).push_clip({0, 0, 30, 30});
+    GuiCanvas::shared().submit_quads(rec.quads);
+  });
+  const auto clipped_kept = frame([&] {
+    Draw2DList::gui(e).push_clip({0, 0, 30, 30});
+    GuiCanvas::shared().submit_recorded(rec);
+  });
+  ASSERT_TRUE(clipped.front().clipped);
+  EXPECT_TRUE(same2d(clipped_kept, clipped));
+  EXPECT_TRUE(same2d(kept(), changed));  // and the next frame has no clip again
+  // Recorded on a higher layer: nothing in the list until the layers are added.
+  rec.clear();
+  rec.layer = 3;
+  rec.fill_rect({0, 0, 10, 10}, Color::white());
+  const auto layered = frame([&] {
+    GuiCanvas::shared().submit_recorded(rec);
+    EXPECT_TRUE(Draw2DList::gui(e).empty());
+    GuiCanvas::shared().flush_layers();
+  });
+  EXPECT_EQ(layered.size(), 1u);
+}
+
 // ---- the drawing order and the hit test
 
 std::string names(const std::vector<Widget*>& order) {
