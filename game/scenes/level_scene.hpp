@@ -26,9 +26,11 @@ inline constexpr float kFixedFrom = 840;  // fixed items from here on (a group b
 // The kicker's foot before the hazard, far enough past 840 that a truck flown off the ramp at the
 // end of a last group (whose row is not placed) comes down on flat ground before it, not on its face.
 inline constexpr float kKickerZ = 854;
-// The kicker's lip is at 864: a truck leaving it at 10 m/s comes down near 874, at 13 m/s near 881.
+// The kicker's lip is at 864: a truck leaving it at 10 m/s comes down near 874, at 13 m/s near 881;
+// one that climbed it slowly (9 m/s off the lip after a 13 m/s approach) near 870, so the bed ends
+// at 869.
 inline constexpr float kHazardZ = 865;
-inline constexpr float kHazardLength = 6;
+inline constexpr float kHazardLength = 4;
 inline constexpr float kFinishZ = 900;
 inline constexpr float kFinish2Z = 960;
 }  // namespace level_scene

@@ -156,11 +156,13 @@ TEST_P(AutoPlay, GasHeldReachesTheFinishGradesAndStoresThePayout) {
 INSTANTIATE_TEST_SUITE_P(Levels, AutoPlay, testing::ValuesIn(plays({1, 3, 4})), play_name);
 // Layouts that once failed: the truck landed on its rear wheels on a kicker's upper slope or nosed
 // into a row and kept pitching until it stood on its nose or its tail, and the engine stalled (or,
-// at the hazard, it reached the kicker balanced on its rear wheels and wrecked).
+// at the hazard, it reached the kicker balanced on its rear wheels and wrecked; or it climbed the
+// kicker slowly, left it at 9 m/s and came down in the bed).
 INSTANTIATE_TEST_SUITE_P(Once, AutoPlay,
-                         testing::Values(Play{"Scene4", 4, 2, false, 2}, Play{"Scene4", 4, 2, false, 12},
-                                         Play{"Scene4", 4, 2, false, 20}, Play{"Scene9", 9, 3, false, 18},
-                                         Play{"Scene9", 9, 3, false, 20}, Play{"Scene9", 9, 3, true, 20}),
+                         testing::Values(Play{"Scene4", 4, 2, false, 2}, Play{"Scene4", 4, 2, false, 6},
+                                         Play{"Scene4", 4, 2, false, 12}, Play{"Scene4", 4, 2, false, 20},
+                                         Play{"Scene9", 9, 3, false, 18}, Play{"Scene9", 9, 3, false, 20},
+                                         Play{"Scene9", 9, 3, true, 20}),
                          play_name);
 INSTANTIATE_TEST_SUITE_P(Sweep, AutoPlay, testing::ValuesIn(sweep_plays()), play_name);
 
