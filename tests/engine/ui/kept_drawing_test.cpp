@@ -358,9 +358,11 @@ TEST(KeptOrder, FollowsEveryChangeOfTheWidgetTree) {
     c.setup(t);
     const std::vector<Widget*> before = t.ui.camera->ordered_widgets();
     ASSERT_EQ(t.ui.camera->ordered_widgets(), before);
+    // Named now: a destroying change frees some of the widgets listed.
+    const std::string before_names = names(before);
     c.change(t);
     const std::vector<Widget*> after = t.ui.camera->ordered_widgets();
-    EXPECT_NE(names(after), names(before));
+    EXPECT_NE(names(after), before_names);
     EXPECT_EQ(names(after), names(t.fresh->ordered_widgets()));
   }
 }
