@@ -1,9 +1,7 @@
 #include "engine/ui/widget.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
-#include <typeinfo>
 
 #include "engine/core/engine.hpp"
 #include "engine/ui/input_feed.hpp"
@@ -11,23 +9,11 @@
 namespace engine::ui {
 namespace {
 
-// The component as a T, or null, as dynamic_cast gives it; whether a dynamic type is a T is
-// kept per type in a small table (a slot two types share just holds the later one). The UI asks
-// it of every component up each widget's branch every frame, where a dynamic_cast each time
-// would cost more than the drawing. (The UI runs on the main thread.)
+// The component as a T, or null, as dynamic_cast gives it: the UI asks it of every component up
+// each widget's branch every frame, so it takes the cast kept for the component's class.
 template <class T>
 T* as(Behaviour* c) {
-  struct Known {
-    const std::type_info* type = nullptr;
-    bool is = false;
-  };
-  static std::array<Known, 64> known;
-  const std::type_info* type = &typeid(*c);
-  Known& k = known[(reinterpret_cast<std::uintptr_t>(type) >> 4) % known.size()];
-  if (k.type == type) return k.is ? static_cast<T*>(c) : nullptr;
-  T* t = dynamic_cast<T*>(c);
-  k = {type, t != nullptr};
-  return t;
+  return detail::component_cast<T>(*c);
 }
 
 // The nearest UIRoot on the object or above it, active or not.

@@ -19,39 +19,22 @@
 #include "game/truck/cameras/spring_follow_camera_multiplayer.hpp"
 #include "game/truck/car.hpp"
 #include "game/truck/car_enemy_multiplayer.hpp"
+#include "level_fixture.hpp"
 
 namespace game::scenes {
 namespace {
 
-class MultiplayerSceneTest : public testing::Test {
+// The level fixture's engine, systems, registry and fakes; these scenes load without a seed.
+class MultiplayerSceneTest : public testing_levels::LevelSceneTest {
  protected:
-  void SetUp() override {
-    engine::prefs_use_memory();
-    fakes = engine::services::use_fakes();
-    reset_handoff_values();
-    layer::set_layer_names();
-    eng.add_system(&world);
-    eng.add_system(&input);
-    register_scenes(registry);
-    eng.set_scene_registry(&registry);
-  }
   void TearDown() override {
     engine::Time::set_time_scale(1);
-    reset_handoff_values();
-    engine::services::reset();
+    LevelSceneTest::TearDown();
   }
   void load(const char* scene) {
     ASSERT_TRUE(eng.load_scene(scene));
     eng.step(1.0f / 60.0f);
   }
-  void seconds(double s) { eng.run_for(s, 1.0f / 60.0f); }
-
-  engine::PhysicsWorld world;
-  engine::InputSystem input;
-  engine::SceneRegistry registry;
-  engine::Engine eng;
-  engine::InputScript script;
-  engine::services::FakeSet fakes;
 };
 
 TEST_F(MultiplayerSceneTest, TheTruckSettlesInItsLaneBesideTheWaitingReplica) {
