@@ -18,6 +18,7 @@
 
 #include "engine/core/object.hpp"
 #include "engine/physics/collider.hpp"
+#include "engine/physics/detail/lean_world.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/physics/wheel_collider.hpp"
 #include "engine/physics/world.hpp"
@@ -86,6 +87,12 @@ struct ColliderRec : ObjectTag {
   Vec3 seen_scale{1};
   // Transform::change_stamp() when a static collider last read its transform's world pose.
   std::uint64_t seen_stamp = 0;
+  // A static collider watches its transform (Transform::watch) while it is in the world's list
+  // of statics; `moved` while it waits in the world's list of statics to look at, in the order of
+  // `static_order` (its place in the list of statics).
+  bool watching = false;
+  bool moved = false;
+  std::uint64_t static_order = 0;
   int layer = 0;
   bool trigger = false;
   bool on_body_object = false;
@@ -240,7 +247,7 @@ struct PhysicsWorld::Impl {
   std::unique_ptr<btCollisionDispatcher> dispatcher;
   std::unique_ptr<btDbvtBroadphase> broadphase;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
-  std::unique_ptr<btDiscreteDynamicsWorld> world;
+  std::unique_ptr<physics_detail::LeanWorld> world;
   physics_detail::PairFilter filter;
 
   Vec3 gravity{0, -9.81f, 0};
@@ -253,16 +260,19 @@ struct PhysicsWorld::Impl {
 
   std::vector<std::unique_ptr<physics_detail::ColliderRec>> colliders;  // registration order
   std::vector<std::unique_ptr<physics_detail::BodyRec>> bodies;         // parents before children
-  // Colliders without a body, as the per-step look reads them: side by side with their object,
-  // layer and stamp, so the look at thousands of unmoved ones touches this array and each one's
-  // object only, not its record.
+  // Colliders without a body, in the order they joined, with their object and layer as last
+  // seen. The per-step look reads none of them unless a watched transform was written (then only
+  // the statics at or below it, gathered in moved_statics) or some object's layer changed (then
+  // this array, side by side, and each one's object).
   struct StaticLook {
     GameObject* object = nullptr;
     physics_detail::ColliderRec* rec = nullptr;
-    std::uint64_t seen_stamp = 0;
     int layer = 0;
   };
   std::vector<StaticLook> statics;
+  std::uint64_t next_static_order = 0;
+  std::vector<physics_detail::ColliderRec*> moved_statics;
+  std::uint64_t seen_layer_changes = 0;           // ObjectLayer::change_count() at the last look
   std::vector<physics_detail::BodyRec*> wheeled;  // bodies with wheels
   // Triangle surfaces by mesh and scale, while any collider uses them.
   struct SurfaceKey {
@@ -336,6 +346,11 @@ struct PhysicsWorld::Impl {
   void push_pose(physics_detail::BodyRec& b);
   void pre_step(float dt);
   void poll_collider(physics_detail::ColliderRec& r);  // layer and pose changes made by game code
+  // A static collider's record in the list of statics (watching its transform) and out of it.
+  void add_static(physics_detail::ColliderRec& r);
+  void drop_static(physics_detail::ColliderRec& r);
+  void mark_moved(physics_detail::ColliderRec& r);
+  void look_at_statics();
   void post_step();
 
   // ---- wheels.cpp (scratch kept between steps to spare allocations)
