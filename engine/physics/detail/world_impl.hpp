@@ -194,46 +194,50 @@ struct RayHit {
 };
 bool ray_shape(const ColliderRec& r, const btCollisionObject& obj, const btVector3& from, const btVector3& to,
                RayHit& out);
+// The collision objects whose boxes the segment from..to enters, from both of the broadphase's
+// trees: `leaf(ctx, object)` hears of each and answers the fraction of the segment beyond which
+// nothing is wanted any more (1 for every box the segment enters; a nearest-hit query answers
+// its nearest hit so far, and boxes entered only beyond it are skipped, nearer boxes first).
+using RayLeaf = float (*)(void* ctx, const btCollisionObject& object);
+void ray_leaves(const btBroadphaseInterface& broadphase, const btVector3& from, const btVector3& to, RayLeaf leaf,
+                void* ctx);
+
 // object_ok(const btCollisionObject&) and collider_ok(const ColliderRec&) filter; hit(ColliderRec&,
-// const RayHit&) hears of every collider entered, in no particular order.
+// const RayHit&) hears of every collider entered, in no particular order, or with `nearest` at
+// least of the nearest one (ties included): colliders entered only beyond a hit already heard of
+// may be left out.
 template <class ObjectOk, class ColliderOk, class Hit>
 void ray_world(const btCollisionWorld& world, const btVector3& from, const btVector3& to, ObjectOk&& object_ok,
-               ColliderOk&& collider_ok, Hit&& hit) {
-  struct Broad final : btBroadphaseRayCallback {
+               ColliderOk&& collider_ok, Hit&& hit, bool nearest = false) {
+  struct Leaf {
     ObjectOk* object_ok;
     ColliderOk* collider_ok;
     Hit* hit;
     const btVector3* from;
     const btVector3* to;
+    bool nearest;
+    float limit = 1;
     void one(ColliderRec* r, const btCollisionObject& o) {
       RayHit h;
-      if (r && r->collider && (*collider_ok)(*r) && ray_shape(*r, o, *from, *to, h)) (*hit)(*r, h);
+      if (r && r->collider && (*collider_ok)(*r) && ray_shape(*r, o, *from, *to, h)) {
+        (*hit)(*r, h);
+        if (nearest && h.fraction < limit) limit = h.fraction;
+      }
     }
-    bool process(const btBroadphaseProxy* p) override {
-      const auto& o = *static_cast<const btCollisionObject*>(p->m_clientObject);
+    static float visit(void* ctx, const btCollisionObject& o) {
+      Leaf& self = *static_cast<Leaf*>(ctx);
       const ObjectTag* tag = tag_of(&o);
-      if (!tag || !(*object_ok)(o)) return true;
-      if (tag->kind == ObjectTag::Kind::Collider)
-        one(static_cast<ColliderRec*>(const_cast<ObjectTag*>(tag)), o);
-      else
-        for (ColliderRec* r : static_cast<const BodyRec*>(tag)->solids) one(r, o);
-      return true;
+      if (tag && (*self.object_ok)(o)) {
+        if (tag->kind == ObjectTag::Kind::Collider)
+          self.one(static_cast<ColliderRec*>(const_cast<ObjectTag*>(tag)), o);
+        else
+          for (ColliderRec* r : static_cast<const BodyRec*>(tag)->solids) self.one(r, o);
+      }
+      return self.limit;
     }
-  } cb;
-  const btVector3 span = to - from;
-  if (span.length2() <= 0) return;
-  const btVector3 dir = span.normalized();
-  for (int i = 0; i < 3; ++i) {
-    cb.m_rayDirectionInverse[i] = dir[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir[i];
-    cb.m_signs[i] = cb.m_rayDirectionInverse[i] < 0.0f;
-  }
-  cb.m_lambda_max = dir.dot(span);
-  cb.object_ok = &object_ok;
-  cb.collider_ok = &collider_ok;
-  cb.hit = &hit;
-  cb.from = &from;
-  cb.to = &to;
-  const_cast<btCollisionWorld&>(world).getBroadphase()->rayTest(from, to, cb);
+  } leaf{&object_ok, &collider_ok, &hit, &from, &to, nearest};
+  if ((to - from).length2() <= 0) return;
+  ray_leaves(*world.getBroadphase(), from, to, &Leaf::visit, &leaf);
 }
 
 }  // namespace physics_detail
