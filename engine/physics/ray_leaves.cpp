@@ -5,7 +5,11 @@
 // Every box Bullet's walk would visit within that reach is visited (the slab test below is no
 // stricter than Bullet's), so the colliders measured, and so the answers, are the same.
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/physics/detail/world_impl.hpp"
@@ -21,19 +25,30 @@ constexpr btScalar kSlack = 1e-3f;
 struct Ray {
   btVector3 from;
   btVector3 inverse;  // of the unit direction, BT_LARGE_FLOAT across an axis it does not move along
-  unsigned sign[3];   // 1 where the direction is negative: the slab is entered through its max side
 };
 
-// Where (m along the ray) the ray enters the box, when it does before `reach`.
+// Where (m along the ray) the ray enters the box, when it does before `reach`. Per axis the slab
+// is entered at the nearer of its two sides' crossings, as Bullet's test has it (the side picked
+// by the direction's sign is always the nearer one).
 bool enters(const Ray& ray, const btDbvtVolume& box, btScalar reach, btScalar& entry) {
-  const btVector3 side[2] = {box.Mins(), box.Maxs()};
-  btScalar lo = 0, hi = reach;
+  btScalar near[4], far[4];
+#if defined(__SSE2__)
+  const __m128 from = _mm_loadu_ps(ray.from.m_floats), inverse = _mm_loadu_ps(ray.inverse.m_floats);
+  const __m128 a = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(box.Mins().m_floats), from), inverse);
+  const __m128 b = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(box.Maxs().m_floats), from), inverse);
+  _mm_storeu_ps(near, _mm_min_ps(a, b));
+  _mm_storeu_ps(far, _mm_max_ps(a, b));
+#else
   for (int i = 0; i < 3; ++i) {
-    const btScalar a = (side[ray.sign[i]][i] - ray.from[i]) * ray.inverse[i];
-    const btScalar b = (side[1 - ray.sign[i]][i] - ray.from[i]) * ray.inverse[i];
-    if (a > lo) lo = a;
-    if (b < hi) hi = b;
+    const btScalar a = (box.Mins()[i] - ray.from[i]) * ray.inverse[i];
+    const btScalar b = (box.Maxs()[i] - ray.from[i]) * ray.inverse[i];
+    near[i] = std::min(a, b);
+    far[i] = std::max(a, b);
   }
+#endif
+  // Lanes x, y and z only: the fourth is no axis.
+  const btScalar lo = std::max({btScalar(0), near[0], near[1], near[2]});
+  const btScalar hi = std::min({reach, far[0], far[1], far[2]});
   entry = lo;
   return lo <= hi;
 }
@@ -53,11 +68,8 @@ void ray_leaves(const btBroadphaseInterface& broadphase, const btVector3& from, 
   const btScalar length = span.length();
   if (!(length > 0)) return;
   const btVector3 dir = span / length;
-  Ray ray{from, {}, {}};
-  for (int i = 0; i < 3; ++i) {
-    ray.inverse[i] = dir[i] == 0 ? BT_LARGE_FLOAT : 1 / dir[i];
-    ray.sign[i] = ray.inverse[i] < 0 ? 1 : 0;
-  }
+  Ray ray{from, btVector3(0, 0, 0)};
+  for (int i = 0; i < 3; ++i) ray.inverse[i] = dir[i] == 0 ? BT_LARGE_FLOAT : 1 / dir[i];
   btScalar reach = length;  // m: nearest hit so far, as the query counts it
   // Kept between rays; a leaf callback never casts a ray of its own.
   static thread_local std::vector<Pending> stack;

@@ -230,7 +230,8 @@ void PhysicsWorld::Impl::look_at_statics() {
   if (moved_statics.empty()) return;
   // In the order they joined, as a look at every static would meet them: Bullet's tree is the
   // same whatever order the writes came in.
-  std::vector<ColliderRec*> work;
+  static std::vector<ColliderRec*> work;  // swapped with the list: both keep their room
+  work.clear();
   work.swap(moved_statics);
   std::sort(work.begin(), work.end(),
             [](const ColliderRec* a, const ColliderRec* b) { return a->static_order < b->static_order; });
