@@ -79,6 +79,46 @@ Transform* TransformRef::get() const {
 
 // ---------------------------------------------------------------- Transform
 
+namespace {
+
+// Never freed: a transform that outlives the statics at exit may still leave it.
+std::vector<Transform*>& watched_writes() {
+  static auto* list = new std::vector<Transform*>;
+  return *list;
+}
+
+}  // namespace
+
+Transform::~Transform() {
+  if (listed_) std::erase(watched_writes(), this);
+}
+
+void Transform::list_write() {
+  listed_ = true;
+  watched_writes().push_back(this);
+}
+
+void Transform::take_watched_writes(std::vector<Transform*>& out) {
+  out.clear();
+  std::swap(out, watched_writes());
+  for (Transform* t : out) t->listed_ = false;
+}
+
+void Transform::add_watches_up(std::int64_t n) {
+  for (Transform* t = this; t; t = t->parent_) t->watches_ = static_cast<std::uint32_t>(t->watches_ + n);
+}
+
+void Transform::watch() {
+  ++own_watches_;
+  add_watches_up(1);
+}
+
+void Transform::unwatch() {
+  if (own_watches_ == 0) return;
+  --own_watches_;
+  add_watches_up(-1);
+}
+
 Transform& Transform::root() {
   Transform* t = this;
   while (t->parent_) t = t->parent_;
@@ -123,9 +163,13 @@ void Transform::set_parent(Transform* parent, bool world_position_stays) {
   if (parent_) {
     auto& sib = parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    if (watches_ != 0) parent_->add_watches_up(-static_cast<std::int64_t>(watches_));
   }
   parent_ = parent;
-  if (parent_) parent_->children_.push_back(this);
+  if (parent_) {
+    parent_->children_.push_back(this);
+    if (watches_ != 0) parent_->add_watches_up(watches_);
+  }
   touch();
   owner_->refresh_hierarchy_active();
   if (world_position_stays) {

@@ -65,7 +65,31 @@ std::uint32_t class_number_of() {
 // The count behind Transform's change stamps (process-wide, so stamps of any two transforms
 // compare).
 inline std::uint64_t transform_stamp = 0;
+// Assignments of a new value to any object's layer, process-wide (ObjectLayer).
+inline std::uint64_t layer_changes = 0;
 }  // namespace detail
+
+// A game object's layer (0..31): reads as the int it holds. Assigning a value other than the one
+// held counts one more on a process-wide count, so a reader that keeps the layers of thousands of
+// objects (the physics world's static colliders) reads them again only after some layer changed.
+class ObjectLayer {
+ public:
+  ObjectLayer(int v = 0) : value_(v) {}  // NOLINT: implicit, it stands for an int
+  ObjectLayer(const ObjectLayer&) = default;
+  ObjectLayer& operator=(int v) {
+    if (v != value_) {
+      value_ = v;
+      ++detail::layer_changes;
+    }
+    return *this;
+  }
+  ObjectLayer& operator=(const ObjectLayer& o) { return *this = o.value_; }
+  operator int() const { return value_; }  // NOLINT: implicit by design
+  static std::uint64_t change_count() { return detail::layer_changes; }
+
+ private:
+  int value_;
+};
 
 template <class T>
 class Ref {
@@ -170,10 +194,34 @@ class Transform {
     return false;
   }
 
+  // Watches, for a reader that must hear of every change to the world pose of a few transforms
+  // among thousands that never move (the physics world's static colliders) without asking each
+  // one. Every stamp of a transform that is watched or has a watched one below it lists that
+  // transform, once, until the reader takes the list; the reader then looks below each listed
+  // transform for the ones it watches. Watches count (one unwatch() for each watch()) and follow
+  // set_parent: a transform's watches always count at each of its parents. The list is
+  // process-wide: whoever takes it routes each entry to every reader concerned.
+  void watch();
+  void unwatch();
+  std::uint32_t watched_here() const { return own_watches_; }
+  std::uint32_t watched_at_or_below() const { return watches_; }
+  // Moves the transforms written since the last take into `out` (cleared first). A listed
+  // transform that is destroyed leaves the list.
+  static void take_watched_writes(std::vector<Transform*>& out);
+
+  ~Transform();
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
  private:
   friend class GameObject;
   friend class Engine;
-  void touch() { changed_at_ = ++detail::transform_stamp; }
+  void touch() {
+    changed_at_ = ++detail::transform_stamp;
+    if (watches_ != 0 && !listed_) list_write();
+  }
+  void list_write();
+  void add_watches_up(std::int64_t n);  // this transform and every parent
   // True while a value kept at stamp `at` (0: never worked out) still holds; moves `at` up to now.
   bool kept_holds(std::uint64_t& at) const;
   GameObject* owner_;
@@ -181,6 +229,9 @@ class Transform {
   // these three together.
   std::uint64_t changed_at_ = 0;
   Transform* parent_ = nullptr;
+  std::uint32_t watches_ = 0;      // watches here and below
+  std::uint32_t own_watches_ = 0;  // watches of this transform itself
+  bool listed_ = false;            // in the list of watched writes
   std::vector<Transform*> children_;
   Vec3 local_position_{0};
   Quat local_rotation_{1, 0, 0, 0};
@@ -354,7 +405,7 @@ class GameObject final : public Object {
 
   std::string name;
   std::string tag = "Untagged";
-  int layer = 0;
+  ObjectLayer layer = 0;
   // Marked by the scene as never moving or changing (dressing built once); components that
   // animate their object skip it. The engine itself treats a static object like any other.
   bool is_static = false;

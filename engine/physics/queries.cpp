@@ -71,13 +71,15 @@ bool PhysicsWorld::Impl::query_triggers(QueryTriggers q) const {
 
 namespace {
 
-// Every collider the ray enters, through the query's filter.
+// Every collider the ray enters, through the query's filter (or, with `nearest`, at least the
+// nearest ones).
 template <class F>
 void ray_query(const btCollisionWorld& world, const Vec3& origin, const Vec3& end, const QueryFilter& filter,
-               F&& on_hit) {
+               bool nearest, F&& on_hit) {
   ray_world(
       world, to_bt(origin), to_bt(end), [&](const btCollisionObject& o) { return filter.object_ok(&o); },
-      [&](const ColliderRec& r) { return filter.rec_ok(&r); }, [&](ColliderRec& r, const RayHit& h) { on_hit(r, h); });
+      [&](const ColliderRec& r) { return filter.rec_ok(&r); }, [&](ColliderRec& r, const RayHit& h) { on_hit(r, h); },
+      nearest);
 }
 
 }  // namespace
@@ -89,7 +91,7 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, RaycastHit
   if (!ray_setup(origin, direction, max_distance, dir, length)) return false;
   const QueryFilter filter{static_cast<std::uint32_t>(layer_mask), impl_->query_triggers(triggers)};
   Found best;
-  ray_query(*impl_->world, origin, origin + dir * length, filter, [&](ColliderRec& r, const RayHit& h) {
+  ray_query(*impl_->world, origin, origin + dir * length, filter, true, [&](ColliderRec& r, const RayHit& h) {
     // Ties go to the collider registered first, so the answer does not depend on tree order.
     if (h.fraction < best.fraction || (h.fraction == best.fraction && best.rec && r.id < best.rec->id))
       best = {&r, h.fraction, h.normal};
@@ -108,7 +110,7 @@ std::vector<RaycastHit> PhysicsWorld::raycast_all(const Vec3& origin, const Vec3
   if (!ray_setup(origin, direction, max_distance, dir, length)) return out;
   const QueryFilter filter{static_cast<std::uint32_t>(layer_mask), impl_->query_triggers(triggers)};
   std::vector<Found> hits;
-  ray_query(*impl_->world, origin, origin + dir * length, filter, [&](ColliderRec& r, const RayHit& h) {
+  ray_query(*impl_->world, origin, origin + dir * length, filter, false, [&](ColliderRec& r, const RayHit& h) {
     hits.push_back({&r, h.fraction, h.normal});
   });
   std::sort(hits.begin(), hits.end(), [](const Found& a, const Found& b) {

@@ -377,7 +377,7 @@ void PhysicsWorld::Impl::place_collider(ColliderRec& r, bool rebuild) {
     r.seen_rot = root ? t.local_rotation() : rot;
     r.seen_scale = root ? t.local_scale() : t.lossy_scale();
     r.seen_stamp = Transform::change_stamp();
-    statics.push_back({r.game_object, &r, r.seen_stamp, r.layer});
+    add_static(r);
     return;
   }
   const Transform& bt = b->rb->transform();
@@ -406,9 +406,7 @@ void PhysicsWorld::Impl::place_collider(ColliderRec& r, bool rebuild) {
 
 void PhysicsWorld::Impl::unplace_collider(ColliderRec& r) {
   if (r.object) {
-    if (!r.body)
-      statics.erase(std::remove_if(statics.begin(), statics.end(), [&](const StaticLook& s) { return s.rec == &r; }),
-                    statics.end());
+    if (!r.body) drop_static(r);
     remove_object(*r.object);
     r.object.reset();
   }

@@ -171,17 +171,72 @@ void PhysicsWorld::Impl::pre_step(float dt) {
       world->updateSingleAabb(r.object.get());
     }
   }
-  for (std::size_t i = 0; i < statics.size(); ++i) {
-    const StaticLook& s = statics[i];
-    if ((s.object->layer & 31) == s.layer && !s.object->transform().changed_since(s.seen_stamp)) continue;
-    ColliderRec& r = *s.rec;
-    poll_collider(r);
-    // A new scale rebuilt the record, which then sits at the end of the list with its stamp.
-    if (i < statics.size() && statics[i].rec == &r) {
-      statics[i].seen_stamp = r.seen_stamp;
-      statics[i].layer = r.layer;
+  look_at_statics();
+}
+
+// ---------------------------------------------------------------- static colliders
+
+void PhysicsWorld::Impl::add_static(ColliderRec& r) {
+  r.static_order = next_static_order++;
+  statics.push_back({r.game_object, &r, r.layer});
+  r.game_object->transform().watch();
+  r.watching = true;
+}
+
+void PhysicsWorld::Impl::drop_static(ColliderRec& r) {
+  statics.erase(std::remove_if(statics.begin(), statics.end(), [&](const StaticLook& s) { return s.rec == &r; }),
+                statics.end());
+  if (r.watching) r.game_object->transform().unwatch();
+  r.watching = false;
+  if (r.moved) std::erase(moved_statics, &r);
+  r.moved = false;
+}
+
+void PhysicsWorld::Impl::mark_moved(ColliderRec& r) {
+  if (r.moved) return;
+  r.moved = true;
+  moved_statics.push_back(&r);
+}
+
+void PhysicsWorld::Impl::look_at_statics() {
+  // Transforms written since any world's last look: each static at or below one goes to its own
+  // world's list (the list of writes is process-wide, and this world may be one of several).
+  static std::vector<Transform*> written, below;
+  Transform::take_watched_writes(written);
+  for (Transform* top : written) {
+    below.assign(1, top);
+    while (!below.empty()) {
+      Transform* t = below.back();
+      below.pop_back();
+      if (t->watched_here() != 0)
+        for (const auto& c : t->game_object().components())
+          if (Collider* col = detail::component_cast<Collider>(*c))
+            if (ColliderRec* r = col->rec_; r && r->watching) r->world->mark_moved(*r);
+      for (Transform* ch : t->children())
+        if (ch->watched_at_or_below() != 0) below.push_back(ch);
     }
   }
+  written.clear();
+  // A layer is no transform write: after any layer changed anywhere, every static's is compared.
+  if (ObjectLayer::change_count() != seen_layer_changes) {
+    seen_layer_changes = ObjectLayer::change_count();
+    for (StaticLook& s : statics) {
+      const int layer = s.object->layer & 31;
+      if (layer == s.layer) continue;
+      s.layer = layer;
+      mark_moved(*s.rec);
+    }
+  }
+  if (moved_statics.empty()) return;
+  // In the order they joined, as a look at every static would meet them: Bullet's tree is the
+  // same whatever order the writes came in.
+  static std::vector<ColliderRec*> work;  // swapped with the list: both keep their room
+  work.clear();
+  work.swap(moved_statics);
+  std::sort(work.begin(), work.end(),
+            [](const ColliderRec* a, const ColliderRec* b) { return a->static_order < b->static_order; });
+  for (ColliderRec* r : work) r->moved = false;
+  for (ColliderRec* r : work) poll_collider(*r);
 }
 
 void PhysicsWorld::Impl::post_step() {

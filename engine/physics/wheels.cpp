@@ -266,7 +266,8 @@ void PhysicsWorld::Impl::step_wheels(float dt) {
               ground = &c;
               best = h;
             }
-          });
+          },
+          true);
       if (ground) {
         const float d = best.fraction * cast;
         row.point = row.top - row.up * d;

@@ -122,6 +122,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o), filter(*this) {
 PhysicsWorld::Impl::~Impl() {
   // Components outlive the world in some teardown orders: cut their links first.
   for (auto& r : colliders) {
+    if (r->watching && r->collider) r->collider->transform().unwatch();
     if (r->collider) {
       r->collider->rec_ = nullptr;
       r->collider->world_ = nullptr;
@@ -154,7 +155,7 @@ void PhysicsWorld::Impl::make_bullet_world() {
   dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
   broadphase = std::make_unique<btDbvtBroadphase>();
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+  world = std::make_unique<LeanWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
   world->setGravity(to_bt(gravity));
   world->getPairCache()->setOverlapFilterCallback(&filter);
   // Sleeping and static objects keep their boxes; moved statics are updated one by one.

@@ -18,6 +18,7 @@
 
 #include "engine/core/object.hpp"
 #include "engine/physics/collider.hpp"
+#include "engine/physics/detail/lean_world.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/physics/wheel_collider.hpp"
 #include "engine/physics/world.hpp"
@@ -86,6 +87,12 @@ struct ColliderRec : ObjectTag {
   Vec3 seen_scale{1};
   // Transform::change_stamp() when a static collider last read its transform's world pose.
   std::uint64_t seen_stamp = 0;
+  // A static collider watches its transform (Transform::watch) while it is in the world's list
+  // of statics; `moved` while it waits in the world's list of statics to look at, in the order of
+  // `static_order` (its place in the list of statics).
+  bool watching = false;
+  bool moved = false;
+  std::uint64_t static_order = 0;
   int layer = 0;
   bool trigger = false;
   bool on_body_object = false;
@@ -187,46 +194,50 @@ struct RayHit {
 };
 bool ray_shape(const ColliderRec& r, const btCollisionObject& obj, const btVector3& from, const btVector3& to,
                RayHit& out);
+// The collision objects whose boxes the segment from..to enters, from both of the broadphase's
+// trees: `leaf(ctx, object)` hears of each and answers the fraction of the segment beyond which
+// nothing is wanted any more (1 for every box the segment enters; a nearest-hit query answers
+// its nearest hit so far, and boxes entered only beyond it are skipped, nearer boxes first).
+using RayLeaf = float (*)(void* ctx, const btCollisionObject& object);
+void ray_leaves(const btBroadphaseInterface& broadphase, const btVector3& from, const btVector3& to, RayLeaf leaf,
+                void* ctx);
+
 // object_ok(const btCollisionObject&) and collider_ok(const ColliderRec&) filter; hit(ColliderRec&,
-// const RayHit&) hears of every collider entered, in no particular order.
+// const RayHit&) hears of every collider entered, in no particular order, or with `nearest` at
+// least of the nearest one (ties included): colliders entered only beyond a hit already heard of
+// may be left out.
 template <class ObjectOk, class ColliderOk, class Hit>
 void ray_world(const btCollisionWorld& world, const btVector3& from, const btVector3& to, ObjectOk&& object_ok,
-               ColliderOk&& collider_ok, Hit&& hit) {
-  struct Broad final : btBroadphaseRayCallback {
+               ColliderOk&& collider_ok, Hit&& hit, bool nearest = false) {
+  struct Leaf {
     ObjectOk* object_ok;
     ColliderOk* collider_ok;
     Hit* hit;
     const btVector3* from;
     const btVector3* to;
+    bool nearest;
+    float limit = 1;
     void one(ColliderRec* r, const btCollisionObject& o) {
       RayHit h;
-      if (r && r->collider && (*collider_ok)(*r) && ray_shape(*r, o, *from, *to, h)) (*hit)(*r, h);
+      if (r && r->collider && (*collider_ok)(*r) && ray_shape(*r, o, *from, *to, h)) {
+        (*hit)(*r, h);
+        if (nearest && h.fraction < limit) limit = h.fraction;
+      }
     }
-    bool process(const btBroadphaseProxy* p) override {
-      const auto& o = *static_cast<const btCollisionObject*>(p->m_clientObject);
+    static float visit(void* ctx, const btCollisionObject& o) {
+      Leaf& self = *static_cast<Leaf*>(ctx);
       const ObjectTag* tag = tag_of(&o);
-      if (!tag || !(*object_ok)(o)) return true;
-      if (tag->kind == ObjectTag::Kind::Collider)
-        one(static_cast<ColliderRec*>(const_cast<ObjectTag*>(tag)), o);
-      else
-        for (ColliderRec* r : static_cast<const BodyRec*>(tag)->solids) one(r, o);
-      return true;
+      if (tag && (*self.object_ok)(o)) {
+        if (tag->kind == ObjectTag::Kind::Collider)
+          self.one(static_cast<ColliderRec*>(const_cast<ObjectTag*>(tag)), o);
+        else
+          for (ColliderRec* r : static_cast<const BodyRec*>(tag)->solids) self.one(r, o);
+      }
+      return self.limit;
     }
-  } cb;
-  const btVector3 span = to - from;
-  if (span.length2() <= 0) return;
-  const btVector3 dir = span.normalized();
-  for (int i = 0; i < 3; ++i) {
-    cb.m_rayDirectionInverse[i] = dir[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir[i];
-    cb.m_signs[i] = cb.m_rayDirectionInverse[i] < 0.0f;
-  }
-  cb.m_lambda_max = dir.dot(span);
-  cb.object_ok = &object_ok;
-  cb.collider_ok = &collider_ok;
-  cb.hit = &hit;
-  cb.from = &from;
-  cb.to = &to;
-  const_cast<btCollisionWorld&>(world).getBroadphase()->rayTest(from, to, cb);
+  } leaf{&object_ok, &collider_ok, &hit, &from, &to, nearest};
+  if ((to - from).length2() <= 0) return;
+  ray_leaves(*world.getBroadphase(), from, to, &Leaf::visit, &leaf);
 }
 
 }  // namespace physics_detail
@@ -240,7 +251,7 @@ struct PhysicsWorld::Impl {
   std::unique_ptr<btCollisionDispatcher> dispatcher;
   std::unique_ptr<btDbvtBroadphase> broadphase;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
-  std::unique_ptr<btDiscreteDynamicsWorld> world;
+  std::unique_ptr<physics_detail::LeanWorld> world;
   physics_detail::PairFilter filter;
 
   Vec3 gravity{0, -9.81f, 0};
@@ -253,16 +264,19 @@ struct PhysicsWorld::Impl {
 
   std::vector<std::unique_ptr<physics_detail::ColliderRec>> colliders;  // registration order
   std::vector<std::unique_ptr<physics_detail::BodyRec>> bodies;         // parents before children
-  // Colliders without a body, as the per-step look reads them: side by side with their object,
-  // layer and stamp, so the look at thousands of unmoved ones touches this array and each one's
-  // object only, not its record.
+  // Colliders without a body, in the order they joined, with their object and layer as last
+  // seen. The per-step look reads none of them unless a watched transform was written (then only
+  // the statics at or below it, gathered in moved_statics) or some object's layer changed (then
+  // this array, side by side, and each one's object).
   struct StaticLook {
     GameObject* object = nullptr;
     physics_detail::ColliderRec* rec = nullptr;
-    std::uint64_t seen_stamp = 0;
     int layer = 0;
   };
   std::vector<StaticLook> statics;
+  std::uint64_t next_static_order = 0;
+  std::vector<physics_detail::ColliderRec*> moved_statics;
+  std::uint64_t seen_layer_changes = 0;           // ObjectLayer::change_count() at the last look
   std::vector<physics_detail::BodyRec*> wheeled;  // bodies with wheels
   // Triangle surfaces by mesh and scale, while any collider uses them.
   struct SurfaceKey {
@@ -336,6 +350,11 @@ struct PhysicsWorld::Impl {
   void push_pose(physics_detail::BodyRec& b);
   void pre_step(float dt);
   void poll_collider(physics_detail::ColliderRec& r);  // layer and pose changes made by game code
+  // A static collider's record in the list of statics (watching its transform) and out of it.
+  void add_static(physics_detail::ColliderRec& r);
+  void drop_static(physics_detail::ColliderRec& r);
+  void mark_moved(physics_detail::ColliderRec& r);
+  void look_at_statics();
   void post_step();
 
   // ---- wheels.cpp (scratch kept between steps to spare allocations)

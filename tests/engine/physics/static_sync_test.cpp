@@ -39,8 +39,9 @@ float top_at(float x, float z) {
 struct MoveCase {
   const char* name;
   std::function<void(Chain&)> act;
-  Vec3 centre;  // the box's world centre after the act
-  float half;   // half its edge after the act
+  Vec3 centre;              // the box's world centre after the act
+  float half;               // half its edge after the act
+  bool under_grand = true;  // a later move of Grand still moves the box
 };
 
 void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.name; }
@@ -63,8 +64,7 @@ TEST_P(StaticFollows, ItsTransformThroughTheParentChain) {
   // And a later move of the same kind is seen as well.
   k.grand->transform().translate({0, 0, -10}, Space::World);
   k.r.steps(1);
-  EXPECT_NEAR(top_at(c.centre.x, c.centre.z - (c.name == std::string("reparented") ? 0 : 10)), c.centre.y + c.half,
-              1e-3f);
+  EXPECT_NEAR(top_at(c.centre.x, c.centre.z - (c.under_grand ? 10 : 0)), c.centre.y + c.half, 1e-3f);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -112,7 +112,26 @@ INSTANTIATE_TEST_SUITE_P(
         MoveCase{"reparented",
                  [](Chain& k) { k.box->transform().set_parent(&k.other->transform(), false); },
                  {5, 0, 20},
-                 0.5f}),
+                 0.5f,
+                 false},
+        MoveCase{"reparented_then_the_new_parent_moved",
+                 [](Chain& k) {
+                   k.box->transform().set_parent(&k.other->transform(), false);
+                   k.r.steps(1);
+                   k.other->transform().translate({0, 3, 0});
+                 },
+                 {5, 3, 20},
+                 0.5f,
+                 false},
+        MoveCase{"parent_moved_away_with_it",
+                 [](Chain& k) {
+                   k.parent->transform().set_parent(&k.other->transform(), false);
+                   k.r.steps(1);
+                   k.other->transform().translate({-3, 0, 0});
+                 },
+                 {2, 0, 20},
+                 0.5f,
+                 false}),
     [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace
@@ -133,4 +152,73 @@ TEST(StaticFollows, ALayerChangedWithoutAMove) {
   k.r.steps(1);
   EXPECT_TRUE(hits(1 << 0));
   EXPECT_FALSE(hits(1 << 9));
+}
+
+// Writes are listed process-wide and taken by whichever world looks first: each world must still
+// see its own statics move.
+TEST(StaticFollows, InEachOfTwoWorldsWhicheverStepsFirst) {
+  Chain a, b;
+  auto top = [](const Chain& k, float x, float z) {
+    RaycastHit hit;
+    if (!k.r.w.raycast({x, 50, z}, {0, -1, 0}, &hit, 100, ~0, QueryTriggers::UseGlobal)) return -1.0f;
+    return hit.point.y;
+  };
+  a.parent->transform().translate({0, 0, 4});
+  b.parent->transform().translate({0, 2, 0});
+  b.r.steps(1);  // takes both writes
+  a.r.steps(1);
+  EXPECT_NEAR(top(a, 5, 4), 0.5f, 1e-3f);
+  EXPECT_EQ(top(a, 5, 0), -1);
+  EXPECT_NEAR(top(b, 5, 0), 2.5f, 1e-3f);
+  // And again the other way round, with one world stepping twice before the other.
+  a.grand->transform().translate({0, 1, 0});
+  a.r.steps(2);
+  b.r.steps(1);
+  EXPECT_NEAR(top(a, 5, 4), 1.5f, 1e-3f);
+  EXPECT_NEAR(top(b, 5, 0), 2.5f, 1e-3f);
+}
+
+// A static collider that leaves the world stops watching; one that comes back is where its
+// transform went meanwhile; one destroyed right after a move is simply gone.
+TEST(StaticFollows, LeavingAndComingBack) {
+  Chain k;
+  auto* box = k.box->get_component<BoxCollider>();
+  box->set_enabled(false);
+  k.r.steps(1);
+  EXPECT_EQ(top_at(5, 0), -1);
+  k.parent->transform().translate({0, 0, 6});
+  k.r.steps(1);
+  EXPECT_EQ(top_at(5, 6), -1) << "disabled";
+  box->set_enabled(true);
+  k.r.steps(1);
+  EXPECT_NEAR(top_at(5, 6), 0.5f, 1e-3f);
+  k.parent->transform().translate({0, 0, 6});
+  k.r.e.destroy(k.box);
+  k.r.steps(2);
+  EXPECT_EQ(top_at(5, 6), -1);
+  EXPECT_EQ(top_at(5, 12), -1);
+  EXPECT_EQ(k.r.w.collider_count(), 0u);
+  EXPECT_EQ(k.parent->transform().watched_at_or_below(), 0u);
+}
+
+// Several statics below one moved parent (and one on the parent itself) all follow it, in one
+// step, and the ones elsewhere stay.
+TEST(StaticFollows, EveryStaticBelowAMovedParent) {
+  Rig r;
+  GameObject *base = nullptr, *apart = nullptr;
+  r.e.build([&] {
+    base = static_box(r.e, {0, 0, 0}, {1, 1, 1}, "Base");
+    for (int i = 1; i <= 3; ++i) {
+      GameObject* g = static_box(r.e, {3.0f * static_cast<float>(i), 0, 0}, {1, 1, 1}, "Piece");
+      g->transform().set_parent(&base->transform(), true);
+    }
+    apart = static_box(r.e, {0, 0, 30}, {1, 1, 1}, "Apart");
+  });
+  r.steps(1);
+  base->transform().translate({0, 4, 0});
+  r.steps(1);
+  for (int i = 0; i <= 3; ++i) EXPECT_NEAR(top_at(3.0f * static_cast<float>(i), 0), 4.5f, 1e-3f) << i;
+  EXPECT_NEAR(top_at(0, 30), 0.5f, 1e-3f);
+  EXPECT_EQ(base->transform().watched_at_or_below(), 4u);
+  EXPECT_EQ(apart->transform().watched_at_or_below(), 1u);
 }
