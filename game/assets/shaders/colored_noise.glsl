@@ -18,13 +18,14 @@ void main() {
   gl_Position = db_MatrixVP * vec4(db_Vertex, 1.0);
 }
 #fragment
+#include "texel_at.inc"
 uniform sampler2D _MainTex;
 uniform sampler2D _NoiseTex;
 uniform float _NoiseAmount;
 in vec2 v_uv;
 in vec2 v_screen;
 void main() {
-  vec3 c = texture(_MainTex, v_screen).rgb;
+  vec3 c = texel_at(_MainTex, v_screen).rgb;
   vec3 n = texture(_NoiseTex, v_uv).rgb - 0.5;
   db_FragColor = vec4(c + n * _NoiseAmount * 2.0, 1.0);
 }
