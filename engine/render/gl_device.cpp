@@ -665,8 +665,7 @@ void GlDevice::draw_quads(RenderTexture* destination, const Material& material, 
 void GlDevice::draw_2d(const Draw2DList& list, int width, int height) {
   Impl& d = *impl_;
   if (list.empty()) return;
-  Program* prog = d.res.gui_program();
-  if (!prog) return;
+  if (!d.res.gui_program()) return;
   if (d.target) d.bind_target(nullptr);
   glViewport(0, 0, std::max(1, width), std::max(1, height));
   const Mat4 ortho = glm::ortho(0.0f, static_cast<float>(width), static_cast<float>(height), 0.0f, -1.0f, 1.0f);
@@ -675,33 +674,38 @@ void GlDevice::draw_2d(const Draw2DList& list, int width, int height) {
   state.zwrite = false;
   state.ztest = DepthTest::Always;
   state.cull = CullMode::Off;
-  d.use(*prog);
+  auto fill_of = [](const Draw2DQuad& q) {
+    if (q.fill == Draw2DQuad::Fill::Texture && q.texture) return 1.0f;
+    return q.fill == Draw2DQuad::Fill::Circle ? 3.0f : 0.0f;
+  };
   const auto& quads = list.quads();
   std::size_t i = 0;
-  GLint clip_loc = -1, tex_loc = -1;
-  for (const Uniform& u : prog->uniforms) {
-    if (u.property == "_Clip") clip_loc = u.location;
-    if (u.property == "_MainTex") tex_loc = u.location;
-  }
-  d.set_uniforms(*prog, nullptr, nullptr, Mat4(1.0f), ortho, false);
-  glBindBuffer(GL_ARRAY_BUFFER, d.stream_vbo);
   while (i < quads.size()) {
-    // A batch: quads in a row that share texture, clip and blending.
+    // A batch: quads in a row that share texture, fill, clip and blending. Splitting by fill
+    // keeps the order of the quads, so the picture is the one a mixed batch gives.
     const Draw2DQuad& first = quads[i];
     const Texture* tex = first.fill == Draw2DQuad::Fill::Texture ? first.texture : nullptr;
+    const float fill = fill_of(first);
     std::size_t j = i;
     d.stream.clear();
     for (; j < quads.size(); ++j) {
       const Draw2DQuad& q = quads[j];
       const Texture* t = q.fill == Draw2DQuad::Fill::Texture ? q.texture : nullptr;
-      if (t != tex || q.clipped != first.clipped || (q.clipped && !(q.clip == first.clip)) ||
+      if (t != tex || fill_of(q) != fill || q.clipped != first.clipped || (q.clipped && !(q.clip == first.clip)) ||
           q.additive != first.additive)
         break;
-      float fill = 0;
-      if (q.fill == Draw2DQuad::Fill::Texture && t) fill = 1;
-      if (q.fill == Draw2DQuad::Fill::Circle) fill = 3;
       for (int k : {0, 1, 2, 0, 2, 3}) push_vertex(d.stream, Vec3(q.corners[k], 0), q.uv[k], q.color, fill);
     }
+    // The pass of this one fill (1 solid, 2 texture, 3 disc): none runs the others' work.
+    Program* prog = d.res.gui_program(fill == 1 ? 2 : fill == 3 ? 3 : 1);
+    if (!prog) break;
+    GLint clip_loc = -1, tex_loc = -1;
+    for (const Uniform& u : prog->uniforms) {
+      if (u.property == "_Clip") clip_loc = u.location;
+      if (u.property == "_MainTex") tex_loc = u.location;
+    }
+    d.use(*prog);
+    d.set_uniforms(*prog, nullptr, nullptr, Mat4(1.0f), ortho, false);
     state.blend = first.additive ? BlendMode::Additive : BlendMode::Alpha;
     d.apply_state(state, true);
     if (clip_loc >= 0) {
@@ -717,6 +721,7 @@ void GlDevice::draw_2d(const Draw2DList& list, int width, int height) {
       glBindTexture(GL_TEXTURE_2D, d.res.texture(bind ? *bind : *Texture2D::white_texture(), false));
       glUniform1i(tex_loc, 0);
     }
+    glBindBuffer(GL_ARRAY_BUFFER, d.stream_vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.stream.size() * sizeof(float)), d.stream.data(),
                  GL_STREAM_DRAW);
     glBindVertexArray(d.stream_vao);

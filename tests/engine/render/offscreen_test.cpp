@@ -291,6 +291,37 @@ TEST_F(OffscreenTest, GuiQuadsLandInTopLeftPixelsOverTheScene) {
   EXPECT_TRUE(near_color(at(img, 75, 65), Color(1, 0, 0)));
 }
 
+// Discs, solid rects and textures in turn, each drawn by its own fill's pass: every quad still
+// lands over the ones before it, and each fill keeps its look (a disc's corners stay clear).
+TEST_F(OffscreenTest, GuiFillsInTurnKeepTheirOrderAndTheirLook) {
+  add_camera({0, 0, -5}, Color(0, 0, 1));
+  box(eng, {0, 0, 0}, unlit(Color(1, 0, 0)), Vec3(4));  // fills the view
+  struct Gui : Behaviour {
+    Texture2D mask{8, 8, TextureFormat::Alpha8, Color(0, 0, 0, 1)};
+    void on_gui() override {
+      Draw2DList& l = Draw2DList::gui();
+      l.circle({40, 40}, 20, Color(0, 1, 0));            // green disc
+      l.rect({40, 20, 40, 40}, Color(1, 1, 1));          // white over its right half
+      l.circle({60, 40}, 5, Color(0, 0, 0));             // a black dot on the white
+      l.image(mask, {70, 30, 20, 20}, Color(0, 1, 1));   // cyan over the white's right edge
+      l.rect({100, 80, 20, 20}, Color(1, 1, 0));         // yellow, then a disc over it
+      l.circle({110, 90}, 6, Color(0, 1, 0));
+    }
+  };
+  eng.create_object("gui")->add_component<Gui>();
+  const Image img = frame();
+  struct Probe {
+    int x, y;
+    Color c;
+  };
+  for (const Probe& p : {Probe{30, 40, Color(0, 1, 0)}, Probe{50, 30, Color(1, 1, 1)}, Probe{60, 40, Color(0, 0, 0)},
+                         Probe{75, 35, Color(0, 1, 1)}, Probe{85, 45, Color(0, 1, 1)}, Probe{22, 22, Color(1, 0, 0)},
+                         Probe{110, 90, Color(0, 1, 0)}, Probe{102, 82, Color(1, 1, 0)}}) {
+    SCOPED_TRACE(testing::Message() << p.x << "," << p.y);
+    EXPECT_TRUE(near_color(at(img, p.x, p.y), p.c));
+  }
+}
+
 TEST_F(OffscreenTest, ScreenCaptureWritesTheFinishedFrame) {
   add_camera({0, 0, -5}, Color(0, 0, 1));
   box(eng, {0, 0, 0}, unlit(Color(1, 0, 0)));
