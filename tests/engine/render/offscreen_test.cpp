@@ -197,6 +197,64 @@ void main() { db_FragColor = vec4(1.0 - texture(_MainTex, v_uv).rgb, 1.0); }
   EXPECT_TRUE(near_color(at(img, kWidth / 2, kHeight / 2), Color(1, 0, 0)));
 }
 
+// An effect's last pass copied straight to the screen is drawn there by the pass itself, and
+// owed to its own texture until that picture can be seen: read back, copied on, after the pass's
+// source is drawn over, or in a later frame. Each way the texture holds the pass's picture.
+TEST_F(OffscreenTest, APassCopiedToTheScreenStillFillsItsOwnTexture) {
+  const char* kInvert = R"(#shader "Test/Invert"
+#property _MainTex texture white
+#pass
+#ztest always
+#zwrite off
+#cull off
+#vertex
+out vec2 v_uv;
+void main() { v_uv = db_UV; gl_Position = db_MatrixVP * vec4(db_Vertex, 1.0); }
+#fragment
+uniform sampler2D _MainTex;
+in vec2 v_uv;
+void main() { db_FragColor = vec4(1.0 - texture(_MainTex, v_uv).rgb, 1.0); }
+)";
+  std::string error;
+  ASSERT_TRUE(ShaderLibrary::instance().add_source(kInvert, &error)) << error;
+  auto invert = Material::create("Test/Invert");
+  enum class After { ReadBack, CopyOn, SourceDrawnOver, NextFrame };
+  for (After after : {After::ReadBack, After::CopyOn, After::SourceDrawnOver, After::NextFrame}) {
+    SCOPED_TRACE(static_cast<int>(after));
+    RenderTexture source(kWidth, kHeight, 0), picture(kWidth, kHeight, 0), other(kWidth, kHeight, 0);
+    device->begin_frame(kWidth, kHeight);
+    device->set_target(&source);
+    device->clear(true, false, Color(1, 0, 0));
+    device->blit(&source, &picture, invert.get(), 0);
+    device->set_target(nullptr);
+    device->blit(&picture, nullptr, nullptr, 0);
+    Image img;
+    ASSERT_TRUE(device->read_pixels(nullptr, img));
+    EXPECT_TRUE(near_color(at(img, 10, 10), Color(0, 1, 1)));  // the screen shows the pass's picture
+    const RenderTexture* shown = &picture;
+    switch (after) {
+      case After::ReadBack:
+        break;
+      case After::CopyOn:
+        device->blit(&picture, &other, nullptr, 0);
+        shown = &other;
+        break;
+      case After::SourceDrawnOver:
+        device->set_target(&source);
+        device->clear(true, false, Color(0, 1, 0));
+        break;
+      case After::NextFrame:
+        device->end_frame();
+        device->begin_frame(kWidth, kHeight);
+        break;
+    }
+    ASSERT_TRUE(device->read_pixels(shown, img));
+    EXPECT_TRUE(near_color(at(img, 10, 10), Color(0, 1, 1)));
+    EXPECT_TRUE(near_color(at(img, kWidth - 3, kHeight - 3), Color(0, 1, 1)));
+    device->end_frame();
+  }
+}
+
 TEST_F(OffscreenTest, TheCameraDepthTextureHoldsTheSceneDepth) {
   const char* kShowDepth = R"(#shader "Test/Show Depth"
 #pass
