@@ -114,7 +114,8 @@ vec4 disc() {
 void main() {
   if (_Clip.z >= _Clip.x &&
       (v_pixel.x < _Clip.x || v_pixel.y < _Clip.y || v_pixel.x >= _Clip.z || v_pixel.y >= _Clip.w)) discard;
-  db_FragColor = )") + fill + ";\n}\n";
+  db_FragColor = )") +
+         fill + ";\n}\n";
 }
 
 const std::string& gui_source() {
@@ -180,8 +181,8 @@ void main() { db_FragColor = vec4(1.0); }
 }  // namespace
 
 const std::vector<const char*>& builtin_shader_sources() {
-  static const std::vector<const char*> v{kStandard, kUnlitColor, kBlit, gui_source().c_str(), kParticle, kError,
-                                          kShadowCaster};
+  static const std::vector<const char*> v{kStandard, kUnlitColor, kBlit,        gui_source().c_str(),
+                                          kParticle, kError,      kShadowCaster};
   return v;
 }
 

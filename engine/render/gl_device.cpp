@@ -6,9 +6,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <optional>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <optional>
 
 #include "engine/core/log.hpp"
 #include "engine/render/detail/gl_resources.hpp"
@@ -685,8 +685,8 @@ void GlDevice::blit(const Texture* source, RenderTexture* destination, const Mat
   if (material) d.settle_reads(*prog, material, &ov);
   std::vector<std::uint64_t> reads;
   if (material && destination && d.can_hold(*prog, *state, *material, ov, *destination, reads)) {
-    d.held = Impl::HeldPass{prog, *state, *material, ov, destination->id(), std::move(reads), d.vp_x, d.vp_y, d.vp_w,
-                            d.vp_h};
+    d.held = Impl::HeldPass{prog,   *state, *material, ov,    destination->id(), std::move(reads),
+                            d.vp_x, d.vp_y, d.vp_w,    d.vp_h};
     return;
   }
   d.draw_fullscreen(*prog, *state, material, &ov);

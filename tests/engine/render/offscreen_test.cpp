@@ -358,11 +358,11 @@ TEST_F(OffscreenTest, GuiFillsInTurnKeepTheirOrderAndTheirLook) {
     Texture2D mask{8, 8, TextureFormat::Alpha8, Color(0, 0, 0, 1)};
     void on_gui() override {
       Draw2DList& l = Draw2DList::gui();
-      l.circle({40, 40}, 20, Color(0, 1, 0));            // green disc
-      l.rect({40, 20, 40, 40}, Color(1, 1, 1));          // white over its right half
-      l.circle({60, 40}, 5, Color(0, 0, 0));             // a black dot on the white
-      l.image(mask, {70, 30, 20, 20}, Color(0, 1, 1));   // cyan over the white's right edge
-      l.rect({100, 80, 20, 20}, Color(1, 1, 0));         // yellow, then a disc over it
+      l.circle({40, 40}, 20, Color(0, 1, 0));           // green disc
+      l.rect({40, 20, 40, 40}, Color(1, 1, 1));         // white over its right half
+      l.circle({60, 40}, 5, Color(0, 0, 0));            // a black dot on the white
+      l.image(mask, {70, 30, 20, 20}, Color(0, 1, 1));  // cyan over the white's right edge
+      l.rect({100, 80, 20, 20}, Color(1, 1, 0));        // yellow, then a disc over it
       l.circle({110, 90}, 6, Color(0, 1, 0));
     }
   };

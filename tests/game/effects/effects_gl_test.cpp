@@ -134,8 +134,8 @@ TEST_F(OffscreenTest, HeightFogGivesEachPointItsFogWhetherThePlaneLiesFlatOrStan
   };
   box(eng, {-3, -4, 10}, flat(Color::white()), Vec3(3));
   box(eng, {3, 4, 10}, flat(Color::white()), Vec3(3));
-  for (const Case& c : {Case{{0, 3, -10}, true}, Case{{0, 0, -10}, false}, Case{{0, 1, -10}, false},
-                        Case{{0, 6, -12}, true}}) {
+  for (const Case& c :
+       {Case{{0, 3, -10}, true}, Case{{0, 0, -10}, false}, Case{{0, 1, -10}, false}, Case{{0, 6, -12}, true}}) {
     SCOPED_TRACE(c.camera.y);
     Camera* cam = add_camera(c.camera);
     cam->depth_texture_mode = DepthTextureMode::Depth;
@@ -151,8 +151,7 @@ TEST_F(OffscreenTest, HeightFogGivesEachPointItsFogWhetherThePlaneLiesFlatOrStan
     const Image img = frame();
     EXPECT_EQ(fp->lies_flat(), c.flat);
     // The renderer goes on seeing the upright plane's bounds (culled and sorted as ever).
-    EXPECT_EQ(plane->get_component<MeshFilter>()->shared_mesh()->bounds(),
-              (Aabb{Vec3(0), Vec3(2, 0, 2)}));
+    EXPECT_EQ(plane->get_component<MeshFilter>()->shared_mesh()->bounds(), (Aabb{Vec3(0), Vec3(2, 0, 2)}));
     auto pixel = [&](Vec3 w) {
       const Vec3 s = cam->world_to_screen_point(w);
       return at(img, static_cast<int>(s.x), static_cast<int>(kHeight - 1 - s.y));
