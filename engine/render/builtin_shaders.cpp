@@ -1,5 +1,7 @@
 #include "engine/render/detail/builtin_shaders.hpp"
 
+#include <string>
+
 namespace engine {
 namespace {
 
@@ -72,10 +74,11 @@ void main() { db_FragColor = texture(_MainTex, v_uv); }
 // The fill comes in db_UV2.x: 0 solid, 1 texture, 3 disc. (Single-channel textures are
 // sampled as white with alpha by the device, so they need no fill of their own.)
 // _Clip is x0 y0 x1 y1 in top-left pixels; x1 < x0 means no clip.
-const char* kGui = R"(#shader "Hidden/Internal-GUI"
-#queue overlay
-#property _MainTex texture white
-#pass
+// Pass 0 takes any fill; passes 1, 2 and 3 (solid, texture, disc) each hold one fill's colour
+// alone, for batches of a single fill: a software rasterizer runs every branch of pass 0 for
+// every pixel, the texture read and the disc's edge included.
+std::string gui_pass(const char* fill) {
+  return std::string(R"(#pass
 #blend alpha
 #ztest always
 #zwrite off
@@ -99,20 +102,30 @@ in vec2 v_uv;
 in vec4 v_color;
 in vec2 v_pixel;
 flat in int v_fill;
+vec4 solid() { return v_color; }
+vec4 textured() { return v_color * texture(_MainTex, v_uv); }
+vec4 disc() {
+  vec4 c = v_color;
+  float r = length(v_uv * 2.0 - 1.0);
+  float w = max(fwidth(r), 1e-4);
+  c.a *= 1.0 - smoothstep(1.0 - w, 1.0, r);
+  return c;
+}
 void main() {
   if (_Clip.z >= _Clip.x &&
       (v_pixel.x < _Clip.x || v_pixel.y < _Clip.y || v_pixel.x >= _Clip.z || v_pixel.y >= _Clip.w)) discard;
-  vec4 c = v_color;
-  if (v_fill == 1) {
-    c *= texture(_MainTex, v_uv);
-  } else if (v_fill == 3) {
-    float r = length(v_uv * 2.0 - 1.0);
-    float w = max(fwidth(r), 1e-4);
-    c.a *= 1.0 - smoothstep(1.0 - w, 1.0, r);
-  }
-  db_FragColor = c;
+  db_FragColor = )") +
+         fill + ";\n}\n";
 }
-)";
+
+const std::string& gui_source() {
+  static const std::string s = std::string(R"(#shader "Hidden/Internal-GUI"
+#queue overlay
+#property _MainTex texture white
+)") + gui_pass("v_fill == 1 ? textured() : v_fill == 3 ? disc() : solid()") +
+                               gui_pass("solid()") + gui_pass("textured()") + gui_pass("disc()");
+  return s;
+}
 
 const char* kParticle = R"(#shader "Hidden/Internal-Particle"
 #queue transparent
@@ -168,7 +181,8 @@ void main() { db_FragColor = vec4(1.0); }
 }  // namespace
 
 const std::vector<const char*>& builtin_shader_sources() {
-  static const std::vector<const char*> v{kStandard, kUnlitColor, kBlit, kGui, kParticle, kError, kShadowCaster};
+  static const std::vector<const char*> v{kStandard, kUnlitColor, kBlit,        gui_source().c_str(),
+                                          kParticle, kError,      kShadowCaster};
   return v;
 }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <optional>
 
 #include "engine/core/log.hpp"
 #include "engine/render/detail/gl_resources.hpp"
@@ -43,8 +44,39 @@ struct GlDevice::Impl {
   int shadow_size = 0;
   Mat4 caster_vp{1.0f};
   RenderTexture* target_before_shadows = nullptr;
+  // A full-target pass of an image effect into a render texture, held back until the next call
+  // shows where its picture goes: a plain copy of that texture straight after (the camera's
+  // picture onto the screen) is drawn by the pass itself into the copy's target, saving a
+  // full-screen copy; any other call draws it first where it was meant to go. After such a
+  // copy the pass is still owed to its own texture: drawn there as soon as anything reads or
+  // draws into that texture or into one the pass reads, or at the frame's end unless the
+  // texture is a released temporary (whose picture nobody may count on).
+  struct HeldPass {
+    Program* program = nullptr;
+    ShaderPass state;
+    Material material;
+    PropertyBlock values;
+    std::uint64_t destination = 0;     // a texture id: looked up again, it may be gone by then
+    std::vector<std::uint64_t> reads;  // the render textures the pass samples
+    int vp_x = 0, vp_y = 0, vp_w = 1, vp_h = 1;
+  };
+  std::optional<HeldPass> held;
+  std::vector<HeldPass> owed;
 
   void bind_target(RenderTexture* t);
+  // Draws a held pass into its own texture, keeping the current target and viewport.
+  void draw_into_own(HeldPass& h);
+  void draw_held();
+  // Draws the owed passes whose picture a use of texture `id` could show: those into it and,
+  // when it is about to be drawn into (`writing`), those that read it.
+  void settle(std::uint64_t id, bool writing);
+  // The same for every texture a draw with `prog` samples.
+  void settle_reads(const Program& prog, const Material* m, const PropertyBlock* ov);
+  // At a frame's end: the held pass, and the owed ones into textures someone may still read.
+  void settle_frame();
+  bool can_hold(const Program& prog, const ShaderPass& pass, const Material& m, const PropertyBlock& ov,
+                const RenderTexture& destination, std::vector<std::uint64_t>& reads) const;
+  bool draw_held_instead_of_copy(const Texture* source);
   void apply_state(const ShaderPass& p, bool force_no_cull);
   void use(const Program& prog);
   void set_uniforms(Program& prog, const Material* m, const PropertyBlock* override_values, const Mat4& model,
@@ -154,6 +186,7 @@ bool GlDevice::supports_render_texture_format(RenderTextureFormat) const { retur
 
 void GlDevice::begin_frame(int width, int height) {
   Impl& d = *impl_;
+  d.settle_frame();
   d.screen_w = std::max(1, width);
   d.screen_h = std::max(1, height);
   d.target = nullptr;
@@ -179,7 +212,10 @@ void GlDevice::Impl::bind_target(RenderTexture* t) {
   glViewport(0, 0, vp_w, vp_h);
 }
 
-void GlDevice::set_target(RenderTexture* target) { impl_->bind_target(target); }
+void GlDevice::set_target(RenderTexture* target) {
+  if (target) impl_->settle(target->id(), true);
+  impl_->bind_target(target);
+}
 
 void GlDevice::set_viewport(int x, int y, int width, int height) {
   Impl& d = *impl_;
@@ -192,6 +228,8 @@ void GlDevice::set_viewport(int x, int y, int width, int height) {
 
 void GlDevice::clear(bool color, bool depth, Color c) {
   Impl& d = *impl_;
+  d.draw_held();
+  if (d.target) d.settle(d.target->id(), true);
   if (!color && !depth) return;
   // Only the viewport: a camera drawing into part of the screen leaves the rest alone.
   glEnable(GL_SCISSOR_TEST);
@@ -213,6 +251,7 @@ void GlDevice::clear(bool color, bool depth, Color c) {
 }
 
 void GlDevice::set_view(const ViewState& view, const SceneLighting& lighting) {
+  impl_->draw_held();  // it reads the view it was given with
   impl_->view = view;
   impl_->lighting = lighting;
   ++impl_->view_serial;
@@ -518,6 +557,7 @@ void GlDevice::Impl::set_uniforms(Program& prog, const Material* m, const Proper
 
 void GlDevice::draw(const DrawItem& item) {
   Impl& d = *impl_;
+  d.draw_held();
   if (!item.mesh || !item.material) return;
   const GpuMesh* gm = d.res.mesh(*item.mesh);
   if (!gm || item.submesh < 0 || item.submesh >= static_cast<int>(gm->ranges.size())) return;
@@ -534,6 +574,8 @@ void GlDevice::draw(const DrawItem& item) {
     prog = d.res.error_program();
     if (!prog) return;
   }
+  d.settle_reads(*prog, mat, nullptr);
+  if (d.target) d.settle(d.target->id(), true);
   d.apply_state(shader.pass(item.pass), false);
   d.use(*prog);
   d.set_uniforms(*prog, mat, nullptr, item.model, Mat4(1.0f), true, item.receive_shadows);
@@ -545,6 +587,7 @@ void GlDevice::draw(const DrawItem& item) {
 
 void GlDevice::begin_shadow_map(const ShadowData& shadow) {
   Impl& d = *impl_;
+  d.draw_held();
   d.target_before_shadows = d.target;
   d.size_shadow_map(shadow.size);
   d.caster_vp = shadow.view_projection;
@@ -618,6 +661,10 @@ void GlDevice::blit(const Texture* source, RenderTexture* destination, const Mat
   Impl& d = *impl_;
   // Into the current viewport when the destination is already the target, else the whole of it.
   if (destination != d.target) d.bind_target(destination);
+  if (!material && d.draw_held_instead_of_copy(source)) return;
+  d.draw_held();
+  if (source) d.settle(source->id(), false);
+  if (destination) d.settle(destination->id(), true);
   if (!material && d.copy_by_framebuffer_blit(source)) return;
   PropertyBlock ov;
   if (source) ov.set_texture("_MainTex", const_cast<Texture*>(source));
@@ -635,15 +682,133 @@ void GlDevice::blit(const Texture* source, RenderTexture* destination, const Mat
     material = nullptr;
   }
   if (!prog) return;
+  if (material) d.settle_reads(*prog, material, &ov);
+  std::vector<std::uint64_t> reads;
+  if (material && destination && d.can_hold(*prog, *state, *material, ov, *destination, reads)) {
+    d.held = Impl::HeldPass{prog,   *state, *material, ov,    destination->id(), std::move(reads),
+                            d.vp_x, d.vp_y, d.vp_w,    d.vp_h};
+    return;
+  }
   d.draw_fullscreen(*prog, *state, material, &ov);
+}
+
+bool GlDevice::Impl::can_hold(const Program& prog, const ShaderPass& pass, const Material& m, const PropertyBlock& ov,
+                              const RenderTexture& destination, std::vector<std::uint64_t>& reads) const {
+  // Drawn into another target or later, the pass must give the same pixels: no blending with
+  // what lies beneath, no depth, nothing read from the globals (which may change meanwhile), no
+  // picture but render textures (whose drawing is watched) or the shader's defaults, and not its
+  // own destination (which reads black).
+  if (pass.blend != BlendMode::Off || pass.ztest != DepthTest::Always || pass.zwrite) return false;
+  reads.clear();
+  for (const Uniform& u : prog.uniforms) {
+    if (u.builtin != gl::Builtin::None) continue;
+    const PropertyValue* v = ov.find(u.property);
+    if (!v) v = m.values().find(u.property);
+    if (!v && !m.shader()->property(u.property)) return false;
+    if (!v || v->type != PropertyType::Texture || u.kind == gl::UniformKind::TextureST ||
+        u.kind == gl::UniformKind::TexelSize)
+      continue;
+    if (u.kind != gl::UniformKind::Sampler) return false;
+    const Texture* t = v->texture.get();
+    if (!t || v->texture.depth || !dynamic_cast<const RenderTexture*>(t) || t->id() == destination.id()) return false;
+    reads.push_back(t->id());
+  }
+  return true;
+}
+
+void GlDevice::Impl::draw_into_own(HeldPass& h) {
+  auto* dest = dynamic_cast<RenderTexture*>(Texture::find(h.destination));
+  if (!dest) return;  // gone: nobody can see its picture
+  RenderTexture* keep = target;
+  const int kx = vp_x, ky = vp_y, kw = vp_w, kh = vp_h;
+  if (target != dest) bind_target(dest);
+  vp_x = h.vp_x;
+  vp_y = h.vp_y;
+  vp_w = h.vp_w;
+  vp_h = h.vp_h;
+  glViewport(vp_x, vp_y, vp_w, vp_h);
+  draw_fullscreen(*h.program, h.state, &h.material, &h.values);
+  if (target != keep) bind_target(keep);
+  vp_x = kx;
+  vp_y = ky;
+  vp_w = kw;
+  vp_h = kh;
+  glViewport(vp_x, vp_y, vp_w, vp_h);
+}
+
+void GlDevice::Impl::draw_held() {
+  if (!held) return;
+  HeldPass h = std::move(*held);
+  held.reset();
+  draw_into_own(h);
+}
+
+void GlDevice::Impl::settle(std::uint64_t id, bool writing) {
+  if (owed.empty() || id == 0) return;
+  for (std::size_t i = 0; i < owed.size();) {
+    HeldPass& h = owed[i];
+    const bool hit = h.destination == id || (writing && std::find(h.reads.begin(), h.reads.end(), id) != h.reads.end());
+    if (!hit) {
+      ++i;
+      continue;
+    }
+    HeldPass drawn = std::move(h);
+    owed.erase(owed.begin() + static_cast<std::ptrdiff_t>(i));
+    // What it reads must hold its picture first (a pass owed into one of them), and what reads
+    // its texture must be drawn before that picture changes.
+    for (std::uint64_t r : drawn.reads) settle(r, false);
+    settle(drawn.destination, true);
+    draw_into_own(drawn);
+    i = 0;
+  }
+}
+
+void GlDevice::Impl::settle_reads(const Program& prog, const Material* m, const PropertyBlock* ov) {
+  if (owed.empty()) return;
+  PropertyValue scratch;
+  for (const Uniform& u : prog.uniforms)
+    if (u.builtin == gl::Builtin::None && u.kind == gl::UniformKind::Sampler)
+      if (const PropertyValue* v = resolve(u.property, m, ov, scratch); v && v->type == PropertyType::Texture)
+        settle(v->texture.id, false);
+}
+
+void GlDevice::Impl::settle_frame() {
+  draw_held();
+  std::vector<HeldPass> rest = std::move(owed);
+  owed.clear();
+  for (HeldPass& h : rest) {
+    auto* dest = dynamic_cast<RenderTexture*>(Texture::find(h.destination));
+    if (dest && !RenderTexture::is_released_temporary(dest)) draw_into_own(h);
+  }
+}
+
+bool GlDevice::Impl::draw_held_instead_of_copy(const Texture* source) {
+  // Only a copy of the whole held picture, texel for texel, to the corner of another target: the
+  // pass then meets each pixel at the very coordinates it had in its own texture.
+  if (!held || !source || source->id() != held->destination || source == target) return false;
+  const HeldPass& h = *held;
+  if (h.vp_x != 0 || h.vp_y != 0 || h.vp_w != source->width() || h.vp_h != source->height()) return false;
+  if (vp_x != 0 || vp_y != 0 || vp_w != h.vp_w || vp_h != h.vp_h) return false;
+  if (target && std::find(h.reads.begin(), h.reads.end(), target->id()) != h.reads.end()) return false;
+  GLint samples = 0;
+  glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
+  if (samples != 0) return false;
+  HeldPass drawn = std::move(*held);
+  held.reset();
+  draw_fullscreen(*drawn.program, drawn.state, &drawn.material, &drawn.values);
+  owed.push_back(std::move(drawn));
+  return true;
 }
 
 void GlDevice::draw_quads(RenderTexture* destination, const Material& material, int pass,
                           const std::vector<QuadVertex>& vertices) {
   Impl& d = *impl_;
+  d.draw_held();
+  if (destination) d.settle(destination->id(), true);
   if (destination != d.target) d.bind_target(destination);
   Program* prog = d.res.program(*material.shader(), pass);
   if (!prog) return;
+  d.settle_reads(*prog, &material, nullptr);
   d.stream.clear();
   const std::size_t quads = vertices.size() / 4;
   for (std::size_t q = 0; q < quads; ++q) {
@@ -664,9 +829,12 @@ void GlDevice::draw_quads(RenderTexture* destination, const Material& material, 
 
 void GlDevice::draw_2d(const Draw2DList& list, int width, int height) {
   Impl& d = *impl_;
+  d.draw_held();
+  if (!d.owed.empty())
+    for (const Draw2DQuad& q : list.quads())
+      if (q.fill == Draw2DQuad::Fill::Texture && q.texture) d.settle(q.texture->id(), false);
   if (list.empty()) return;
-  Program* prog = d.res.gui_program();
-  if (!prog) return;
+  if (!d.res.gui_program()) return;
   if (d.target) d.bind_target(nullptr);
   glViewport(0, 0, std::max(1, width), std::max(1, height));
   const Mat4 ortho = glm::ortho(0.0f, static_cast<float>(width), static_cast<float>(height), 0.0f, -1.0f, 1.0f);
@@ -675,33 +843,38 @@ void GlDevice::draw_2d(const Draw2DList& list, int width, int height) {
   state.zwrite = false;
   state.ztest = DepthTest::Always;
   state.cull = CullMode::Off;
-  d.use(*prog);
+  auto fill_of = [](const Draw2DQuad& q) {
+    if (q.fill == Draw2DQuad::Fill::Texture && q.texture) return 1.0f;
+    return q.fill == Draw2DQuad::Fill::Circle ? 3.0f : 0.0f;
+  };
   const auto& quads = list.quads();
   std::size_t i = 0;
-  GLint clip_loc = -1, tex_loc = -1;
-  for (const Uniform& u : prog->uniforms) {
-    if (u.property == "_Clip") clip_loc = u.location;
-    if (u.property == "_MainTex") tex_loc = u.location;
-  }
-  d.set_uniforms(*prog, nullptr, nullptr, Mat4(1.0f), ortho, false);
-  glBindBuffer(GL_ARRAY_BUFFER, d.stream_vbo);
   while (i < quads.size()) {
-    // A batch: quads in a row that share texture, clip and blending.
+    // A batch: quads in a row that share texture, fill, clip and blending. Splitting by fill
+    // keeps the order of the quads, so the picture is the one a mixed batch gives.
     const Draw2DQuad& first = quads[i];
     const Texture* tex = first.fill == Draw2DQuad::Fill::Texture ? first.texture : nullptr;
+    const float fill = fill_of(first);
     std::size_t j = i;
     d.stream.clear();
     for (; j < quads.size(); ++j) {
       const Draw2DQuad& q = quads[j];
       const Texture* t = q.fill == Draw2DQuad::Fill::Texture ? q.texture : nullptr;
-      if (t != tex || q.clipped != first.clipped || (q.clipped && !(q.clip == first.clip)) ||
+      if (t != tex || fill_of(q) != fill || q.clipped != first.clipped || (q.clipped && !(q.clip == first.clip)) ||
           q.additive != first.additive)
         break;
-      float fill = 0;
-      if (q.fill == Draw2DQuad::Fill::Texture && t) fill = 1;
-      if (q.fill == Draw2DQuad::Fill::Circle) fill = 3;
       for (int k : {0, 1, 2, 0, 2, 3}) push_vertex(d.stream, Vec3(q.corners[k], 0), q.uv[k], q.color, fill);
     }
+    // The pass of this one fill (1 solid, 2 texture, 3 disc): none runs the others' work.
+    Program* prog = d.res.gui_program(fill == 1 ? 2 : fill == 3 ? 3 : 1);
+    if (!prog) break;
+    GLint clip_loc = -1, tex_loc = -1;
+    for (const Uniform& u : prog->uniforms) {
+      if (u.property == "_Clip") clip_loc = u.location;
+      if (u.property == "_MainTex") tex_loc = u.location;
+    }
+    d.use(*prog);
+    d.set_uniforms(*prog, nullptr, nullptr, Mat4(1.0f), ortho, false);
     state.blend = first.additive ? BlendMode::Additive : BlendMode::Alpha;
     d.apply_state(state, true);
     if (clip_loc >= 0) {
@@ -717,6 +890,7 @@ void GlDevice::draw_2d(const Draw2DList& list, int width, int height) {
       glBindTexture(GL_TEXTURE_2D, d.res.texture(bind ? *bind : *Texture2D::white_texture(), false));
       glUniform1i(tex_loc, 0);
     }
+    glBindBuffer(GL_ARRAY_BUFFER, d.stream_vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.stream.size() * sizeof(float)), d.stream.data(),
                  GL_STREAM_DRAW);
     glBindVertexArray(d.stream_vao);
@@ -729,6 +903,8 @@ void GlDevice::draw_2d(const Draw2DList& list, int width, int height) {
 
 bool GlDevice::read_pixels(const RenderTexture* source, Image& out) {
   Impl& d = *impl_;
+  d.draw_held();
+  if (source) d.settle(source->id(), false);
   GLuint fbo = 0;
   int w = d.screen_w, h = d.screen_h;
   if (source) {
@@ -778,6 +954,7 @@ std::vector<std::string> GlDevice::shader_files_linked_since(int from) const {
 
 void GlDevice::end_frame() {
   Impl& d = *impl_;
+  d.settle_frame();
   const GLenum e = glGetError();
   if (e != GL_NO_ERROR && !d.logged_gl_error) {
     d.logged_gl_error = true;

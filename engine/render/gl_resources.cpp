@@ -515,7 +515,14 @@ Program* Resources::builtin(const char* name, ShaderPtr& keep) {
 
 Program* Resources::error_program() { return builtin("Hidden/Internal-Error", error_shader_); }
 Program* Resources::blit_program() { return builtin("Hidden/Internal-Blit", blit_shader_); }
-Program* Resources::gui_program() { return builtin("Hidden/Internal-GUI", gui_shader_); }
+Program* Resources::gui_program(int pass) {
+  if (!gui_shader_) {
+    if (!builtin("Hidden/Internal-GUI", gui_shader_)) return nullptr;
+    for (int p = 1; p < gui_shader_->pass_count(); ++p) program(*gui_shader_, p);
+  }
+  Program* prog = program(*gui_shader_, pass);
+  return prog ? prog : program(*gui_shader_, 0);
+}
 Program* Resources::shadow_caster_program() { return builtin("Hidden/Internal-ShadowCaster", caster_shader_); }
 
 void Resources::end_frame() {}

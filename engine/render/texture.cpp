@@ -313,6 +313,12 @@ void RenderTexture::release_temporary(RenderTexture* texture) {
   log::warning("release_temporary: not a temporary render texture");
 }
 
+bool RenderTexture::is_released_temporary(const RenderTexture* texture) {
+  for (const PoolEntry& e : pool())
+    if (e.texture.get() == texture) return !e.in_use;
+  return false;
+}
+
 void RenderTexture::collect_temporaries(int max_idle_frames) {
   auto& p = pool();
   for (PoolEntry& e : p)

@@ -170,6 +170,8 @@ class RenderTexture final : public Texture {
   static RenderTexture* get_temporary(int width, int height, int depth_bits = 0,
                                       RenderTextureFormat format = RenderTextureFormat::Default);
   static void release_temporary(RenderTexture* texture);
+  // Whether `texture` is a pooled temporary handed back (its picture is then nobody's).
+  static bool is_released_temporary(const RenderTexture* texture);
   // Called by the renderer once a frame: frees temporaries unused for `max_idle_frames`.
   static void collect_temporaries(int max_idle_frames = 4);
   // Frees every pooled temporary that is not in use (scene unloads, tests).

@@ -118,7 +118,9 @@ class Resources {
   Program* program(const Shader& s, int pass, const ShaderVariant& v);
   Program* error_program();
   Program* blit_program();
-  Program* gui_program();
+  // The GUI's pass for a batch: 0 any fill, 1 solid, 2 texture, 3 disc. All four are linked at
+  // the first use of any, so a GUI that shows a new fill later links nothing.
+  Program* gui_program(int pass = 0);
   Program* shadow_caster_program();
   // Programs linked so far (each pass of each shader counts once).
   int programs_linked() const { return static_cast<int>(linked_.size()); }

@@ -18,13 +18,16 @@ void main() {
   gl_Position = db_MatrixVP * vec4(db_Vertex, 1.0);
 }
 #fragment
+#include "texel_at.inc"
 uniform sampler2D _MainTex;
 uniform sampler2D _NoiseTex;
 uniform float _NoiseAmount;
 in vec2 v_uv;
 in vec2 v_screen;
 void main() {
-  vec3 c = texture(_MainTex, v_screen).rgb;
-  vec3 n = texture(_NoiseTex, v_uv).rgb - 0.5;
+  vec3 c = texel_at(_MainTex, v_screen).rgb;
+  // A window spans as many texels as the quad has pixels: the top level, read without working
+  // out the level each pixel.
+  vec3 n = textureLod(_NoiseTex, v_uv, 0.0).rgb - 0.5;
   db_FragColor = vec4(c + n * _NoiseAmount * 2.0, 1.0);
 }

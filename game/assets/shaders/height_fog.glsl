@@ -1,7 +1,10 @@
 // The fog plane's height fog: each pixel's world point is rebuilt from the camera depth texture
-// and the corner ray of the plane's vertex (its uv.x holds the row); below the fog height _Y the
-// point is hidden in _FogColor, more so the deeper under it and the farther away it lies. In the
-// transparent queue, so the opaque depth is there to read.
+// along the ray from the camera through the plane's point drawn there; below the fog height _Y
+// the point is hidden in _FogColor, more so the deeper under it and the farther away it lies. In
+// the transparent queue, so the opaque depth is there to read. The plane either stands just
+// beyond the near plane over the whole view, or lies flat a little above _Y (the camera above
+// it): the depth test then leaves out, before any shading, every pixel whose point lies above
+// the plane, which the fog cannot reach.
 #shader "FX/HeightFog"
 #queue transparent
 #property _FogColor color 0 0 0 1
@@ -17,8 +20,9 @@ uniform float _Y;
 #vertex
 out vec3 v_ray;
 void main() {
-  v_ray = corner_ray(int(db_UV.x + 0.5));
-  gl_Position = db_MatrixVP * db_ObjectToWorld * vec4(db_Vertex, 1.0);
+  vec4 w = db_ObjectToWorld * vec4(db_Vertex, 1.0);
+  v_ray = w.xyz - _CameraWS.xyz;  // any length: world_at scales it to the depth
+  gl_Position = db_MatrixVP * w;
 }
 #fragment
 in vec3 v_ray;

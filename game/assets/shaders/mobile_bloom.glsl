@@ -14,6 +14,7 @@ uniform sampler2D _Bloom;
 uniform vec4 _ColorMix;
 uniform vec4 _Parameter;
 #include "blur_taps.inc"
+#include "texel_at.inc"
 vec3 bright(vec2 uv) { return max(four_tap_mean(_MainTex, uv, _MainTex_TexelSize.xy) - vec3(_Parameter.w), vec3(0.0)); }
 vec3 blur(vec2 uv, vec2 dir) { return five_tap_blur(_MainTex, uv, _MainTex_TexelSize.xy * dir); }
 #pass
@@ -63,7 +64,7 @@ void main() { db_FragColor = vec4(blur(v_uv, vec2(0.0, 1.0)), 1.0); }
 #include "fullscreen_vertex.inc"
 #fragment
 in vec2 v_uv;
-void main() { db_FragColor = vec4(texture(_MainTex, v_uv).rgb + texture(_Bloom, v_uv).rgb, 1.0); }
+void main() { db_FragColor = vec4(texel_at(_MainTex, v_uv).rgb + texture(_Bloom, v_uv).rgb, 1.0); }
 #pass
 #ztest always
 #zwrite off

@@ -197,6 +197,64 @@ void main() { db_FragColor = vec4(1.0 - texture(_MainTex, v_uv).rgb, 1.0); }
   EXPECT_TRUE(near_color(at(img, kWidth / 2, kHeight / 2), Color(1, 0, 0)));
 }
 
+// An effect's last pass copied straight to the screen is drawn there by the pass itself, and
+// owed to its own texture until that picture can be seen: read back, copied on, after the pass's
+// source is drawn over, or in a later frame. Each way the texture holds the pass's picture.
+TEST_F(OffscreenTest, APassCopiedToTheScreenStillFillsItsOwnTexture) {
+  const char* kInvert = R"(#shader "Test/Invert"
+#property _MainTex texture white
+#pass
+#ztest always
+#zwrite off
+#cull off
+#vertex
+out vec2 v_uv;
+void main() { v_uv = db_UV; gl_Position = db_MatrixVP * vec4(db_Vertex, 1.0); }
+#fragment
+uniform sampler2D _MainTex;
+in vec2 v_uv;
+void main() { db_FragColor = vec4(1.0 - texture(_MainTex, v_uv).rgb, 1.0); }
+)";
+  std::string error;
+  ASSERT_TRUE(ShaderLibrary::instance().add_source(kInvert, &error)) << error;
+  auto invert = Material::create("Test/Invert");
+  enum class After { ReadBack, CopyOn, SourceDrawnOver, NextFrame };
+  for (After after : {After::ReadBack, After::CopyOn, After::SourceDrawnOver, After::NextFrame}) {
+    SCOPED_TRACE(static_cast<int>(after));
+    RenderTexture source(kWidth, kHeight, 0), picture(kWidth, kHeight, 0), other(kWidth, kHeight, 0);
+    device->begin_frame(kWidth, kHeight);
+    device->set_target(&source);
+    device->clear(true, false, Color(1, 0, 0));
+    device->blit(&source, &picture, invert.get(), 0);
+    device->set_target(nullptr);
+    device->blit(&picture, nullptr, nullptr, 0);
+    Image img;
+    ASSERT_TRUE(device->read_pixels(nullptr, img));
+    EXPECT_TRUE(near_color(at(img, 10, 10), Color(0, 1, 1)));  // the screen shows the pass's picture
+    const RenderTexture* shown = &picture;
+    switch (after) {
+      case After::ReadBack:
+        break;
+      case After::CopyOn:
+        device->blit(&picture, &other, nullptr, 0);
+        shown = &other;
+        break;
+      case After::SourceDrawnOver:
+        device->set_target(&source);
+        device->clear(true, false, Color(0, 1, 0));
+        break;
+      case After::NextFrame:
+        device->end_frame();
+        device->begin_frame(kWidth, kHeight);
+        break;
+    }
+    ASSERT_TRUE(device->read_pixels(shown, img));
+    EXPECT_TRUE(near_color(at(img, 10, 10), Color(0, 1, 1)));
+    EXPECT_TRUE(near_color(at(img, kWidth - 3, kHeight - 3), Color(0, 1, 1)));
+    device->end_frame();
+  }
+}
+
 TEST_F(OffscreenTest, TheCameraDepthTextureHoldsTheSceneDepth) {
   const char* kShowDepth = R"(#shader "Test/Show Depth"
 #pass
@@ -289,6 +347,37 @@ TEST_F(OffscreenTest, GuiQuadsLandInTopLeftPixelsOverTheScene) {
   EXPECT_TRUE(near_color(at(img, 150, 110), Color(1, 1, 0)));      // an Alpha8 texture as white x colour
   EXPECT_TRUE(near_color(at(img, 65, 65), Color(1, 0.5f, 0.5f)));  // half white over red, clipped
   EXPECT_TRUE(near_color(at(img, 75, 65), Color(1, 0, 0)));
+}
+
+// Discs, solid rects and textures in turn, each drawn by its own fill's pass: every quad still
+// lands over the ones before it, and each fill keeps its look (a disc's corners stay clear).
+TEST_F(OffscreenTest, GuiFillsInTurnKeepTheirOrderAndTheirLook) {
+  add_camera({0, 0, -5}, Color(0, 0, 1));
+  box(eng, {0, 0, 0}, unlit(Color(1, 0, 0)), Vec3(4));  // fills the view
+  struct Gui : Behaviour {
+    Texture2D mask{8, 8, TextureFormat::Alpha8, Color(0, 0, 0, 1)};
+    void on_gui() override {
+      Draw2DList& l = Draw2DList::gui();
+      l.circle({40, 40}, 20, Color(0, 1, 0));           // green disc
+      l.rect({40, 20, 40, 40}, Color(1, 1, 1));         // white over its right half
+      l.circle({60, 40}, 5, Color(0, 0, 0));            // a black dot on the white
+      l.image(mask, {70, 30, 20, 20}, Color(0, 1, 1));  // cyan over the white's right edge
+      l.rect({100, 80, 20, 20}, Color(1, 1, 0));        // yellow, then a disc over it
+      l.circle({110, 90}, 6, Color(0, 1, 0));
+    }
+  };
+  eng.create_object("gui")->add_component<Gui>();
+  const Image img = frame();
+  struct Probe {
+    int x, y;
+    Color c;
+  };
+  for (const Probe& p : {Probe{30, 40, Color(0, 1, 0)}, Probe{50, 30, Color(1, 1, 1)}, Probe{60, 40, Color(0, 0, 0)},
+                         Probe{75, 35, Color(0, 1, 1)}, Probe{85, 45, Color(0, 1, 1)}, Probe{22, 22, Color(1, 0, 0)},
+                         Probe{110, 90, Color(0, 1, 0)}, Probe{102, 82, Color(1, 1, 0)}}) {
+    SCOPED_TRACE(testing::Message() << p.x << "," << p.y);
+    EXPECT_TRUE(near_color(at(img, p.x, p.y), p.c));
+  }
 }
 
 TEST_F(OffscreenTest, ScreenCaptureWritesTheFinishedFrame) {

@@ -1,6 +1,7 @@
 // The effects' shaders on the GL device (Mesa's software rasterizer under SDL's offscreen
 // driver): the pictures they make, probed by pixel.
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
@@ -120,6 +121,50 @@ TEST_F(OffscreenTest, HeightFogHidesWhatLiesBelowTheFogHeight) {
   EXPECT_GT(low.r, 0.95f);
   EXPECT_LT(low.g, 0.9f);  // tinted toward the fog's red
   EXPECT_TRUE(near_color(high, Color::white(), 0.02f));
+}
+
+// Above the fog height the plane is laid flat over it, so that the depth test spares the pixels
+// the fog cannot reach; below it, or too near it for the near plane, the plane stands upright.
+// Either way each pixel gets the fog of its own point: the amount at a probe matches the fog's
+// rule worked out here, the point above the fog stays as it is.
+TEST_F(OffscreenTest, HeightFogGivesEachPointItsFogWhetherThePlaneLiesFlatOrStands) {
+  struct Case {
+    Vec3 camera;
+    bool flat;
+  };
+  box(eng, {-3, -4, 10}, flat(Color::white()), Vec3(3));
+  box(eng, {3, 4, 10}, flat(Color::white()), Vec3(3));
+  for (const Case& c :
+       {Case{{0, 3, -10}, true}, Case{{0, 0, -10}, false}, Case{{0, 1, -10}, false}, Case{{0, 6, -12}, true}}) {
+    SCOPED_TRACE(c.camera.y);
+    Camera* cam = add_camera(c.camera);
+    cam->depth_texture_mode = DepthTextureMode::Depth;
+    GameObject* plane = eng.create_object("Fog");
+    plane->transform().set_parent(&cam->transform(), false);
+    plane->add_component<MeshFilter>(game::fog_plane_mesh());
+    auto fog = Material::create("FX/HeightFog");
+    fog->set_float("_Y", 0);
+    fog->set_color("_FogColor", Color(1, 0, 0, 1));
+    plane->add_component<MeshRenderer>()->set_shared_material(fog);
+    auto* fp = plane->add_component<game::RenderFogPlane>();
+    frame();
+    const Image img = frame();
+    EXPECT_EQ(fp->lies_flat(), c.flat);
+    // The renderer goes on seeing the upright plane's bounds (culled and sorted as ever).
+    EXPECT_EQ(plane->get_component<MeshFilter>()->shared_mesh()->bounds(), (Aabb{Vec3(0), Vec3(2, 0, 2)}));
+    auto pixel = [&](Vec3 w) {
+      const Vec3 s = cam->world_to_screen_point(w);
+      return at(img, static_cast<int>(s.x), static_cast<int>(kHeight - 1 - s.y));
+    };
+    const Vec3 low{-3, -4, 8.5f};
+    const float amount = std::clamp(4 * 0.15f, 0.0f, 1.0f) * (1 - std::exp(-glm::distance(low, c.camera) * 0.02f));
+    const Color l = pixel(low);
+    EXPECT_GT(l.r, 0.95f);
+    EXPECT_NEAR(l.g, 1 - amount, 0.02f);
+    EXPECT_TRUE(near_color(pixel({3, 4, 8.5f}), Color::white(), 0.02f));
+    eng.destroy_immediate(plane);
+    eng.destroy_immediate(&cam->game_object());
+  }
 }
 
 TEST_F(OffscreenTest, DepthOfFieldBlursAboveTheFocusBandAndKeepsTheBandSharp) {
