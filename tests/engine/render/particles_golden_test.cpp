@@ -57,12 +57,14 @@ void fold_drawn(Fold& fold, ParticleEmitterBase& e, const Vec3& right, const Vec
 struct GoldenCase {
   const char* name;
   std::function<ParticleEmitterBase*(GameObject&)> make;
-  std::uint64_t want_state, want_drawn;
+  std::uint64_t want_state, want_drawn;  // read every frame, drawn every 23rd
+  std::uint64_t want_now_and_then;       // read every 29th frame, never drawn
 };
 
 // Frames of 1/60 s with now and then a longer one; the object drifts and turns, so its motion
 // feeds the emitter's velocity and local-space emitters carry their particles along.
-std::pair<std::uint64_t, std::uint64_t> golden_run(const GoldenCase& c, bool draw_every_frame) {
+// The particles are read every `state_every` frames and drawn every `draw_every` (0: never).
+std::pair<std::uint64_t, std::uint64_t> golden_run(const GoldenCase& c, int state_every, int draw_every) {
   random::seed(1234);
   Engine eng;
   QualitySettings::set_quality_level(5);
@@ -79,8 +81,8 @@ std::pair<std::uint64_t, std::uint64_t> golden_run(const GoldenCase& c, bool dra
     parent->transform().set_position({3 + 0.04f * static_cast<float>(frame), 1, -2 + 0.1f * static_cast<float>(frame)});
     parent->transform().set_euler_angles({10, 30 + 0.5f * static_cast<float>(frame), 0});
     eng.step(dt);
-    fold_particles(state, *e);
-    if (draw_every_frame || frame % 23 == 0) {
+    if (frame % state_every == 0) fold_particles(state, *e);
+    if (draw_every > 0 && frame % draw_every == 0) {
       const float a = 0.02f * static_cast<float>(frame);
       fold_drawn(drawn, *e, {std::cos(a), 0, std::sin(a)}, {0, 1, 0});
     }
@@ -107,7 +109,8 @@ ParticleEmitter* dust(GameObject& g) {
 }
 
 const GoldenCase kCases[] = {
-    {"one_shot_dust", [](GameObject& g) { return dust(g); }, 0x516214d49985a9bbull, 0x3a34dfc58c591103ull},
+    {"one_shot_dust", [](GameObject& g) { return dust(g); }, 0x516214d49985a9bbull, 0x3a34dfc58c591103ull,
+     0x5f7a381f8778dbb6ull},
     {"smoke_with_force_and_emitter_speed",
      [](GameObject& g) {
        auto* e = g.add_component<ParticleEmitter>();
@@ -123,7 +126,7 @@ const GoldenCase kCases[] = {
        e->size_grow = 0.8f;
        return e;
      },
-     0x902a4023b6f9e62cull, 0x6c39b51c8751eb01ull},
+     0x902a4023b6f9e62cull, 0x6c39b51c8751eb01ull, 0xf11f4beb2a718e45ull},
     {"spinning_shrinking_local_space",
      [](GameObject& g) {
        auto* e = g.add_component<ParticleEmitter>();
@@ -140,7 +143,7 @@ const GoldenCase kCases[] = {
        e->damping = 0.8f;
        return e;
      },
-     0x8661b0eec604c217ull, 0x270d7f22a2a78a95ull},
+     0x8661b0eec604c217ull, 0x270d7f22a2a78a95ull, 0x26c73e40d5ea2b18ull},
     {"coloured_and_capped",
      [](GameObject& g) {
        auto* e = g.add_component<ParticleEmitter>();
@@ -153,7 +156,7 @@ const GoldenCase kCases[] = {
                              Color(0.5f, 0.15f, 0.05f, 0.3f), Color(0.2f, 0.1f, 0.05f, 0)};
        return e;
      },
-     0x95834ff2b1810ebbull, 0x733c0b128230f040ull},
+     0x95834ff2b1810ebbull, 0x733c0b128230f040ull, 0xfe758db64236633dull},
     {"still_without_animation",
      [](GameObject& g) {
        auto* e = g.add_component<ParticleEmitter>();
@@ -162,7 +165,7 @@ const GoldenCase kCases[] = {
        e->emitter_velocity_scale = 0;
        return e;
      },
-     0x4a7be06aabb770d0ull, 0xf77fed1e02f70540ull},
+     0x4a7be06aabb770d0ull, 0xf77fed1e02f70540ull, 0x22469ae794e55630ull},
     {"system_with_gravity",
      [](GameObject& g) {
        auto* s = g.add_component<ParticleSystem>();
@@ -175,7 +178,7 @@ const GoldenCase kCases[] = {
        s->cone_angle = 35;
        return s;
      },
-     0xed75143e046d3b27ull, 0xdddca3237235a467ull},
+     0xed75143e046d3b27ull, 0xdddca3237235a467ull, 0x84756f05f123371cull},
     {"system_in_local_space",
      [](GameObject& g) {
        auto* s = g.add_component<ParticleSystem>();
@@ -186,13 +189,13 @@ const GoldenCase kCases[] = {
        s->cone_angle = 180;
        return s;
      },
-     0x9b3ae3fe7541baffull, 0x3797a9b41a0dabe7ull},
+     0x9b3ae3fe7541baffull, 0x3797a9b41a0dabe7ull, 0xf96b8f7144927001ull},
 };
 
 TEST(ParticlesAsBefore, TheSameParticlesAreBornMoveAndAreDrawn) {
   for (const GoldenCase& c : kCases) {
     SCOPED_TRACE(c.name);
-    const auto [state, drawn] = golden_run(c, false);
+    const auto [state, drawn] = golden_run(c, 1, 23);
     EXPECT_EQ(state, c.want_state) << std::hex << "0x" << state << " 0x" << drawn;
     EXPECT_EQ(drawn, c.want_drawn) << std::hex << "0x" << drawn;
   }
@@ -202,7 +205,17 @@ TEST(ParticlesAsBefore, TheSameParticlesAreBornMoveAndAreDrawn) {
 TEST(ParticlesAsBefore, DrawingDoesNotChangeTheParticles) {
   for (const GoldenCase& c : kCases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(golden_run(c, true).first, c.want_state);
+    EXPECT_EQ(golden_run(c, 1, 1).first, c.want_state);
+  }
+}
+
+// Read only now and then, never drawn (as in a level run without a window), the particles are
+// still those of every step.
+TEST(ParticlesAsBefore, ReadNowAndThenTheyAreThoseOfEveryStep) {
+  for (const GoldenCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const std::uint64_t got = golden_run(c, 29, 0).first;
+    EXPECT_EQ(got, c.want_now_and_then) << std::hex << "0x" << got;
   }
 }
 
