@@ -85,6 +85,25 @@ void DentNormals::whole(const std::vector<Vec3>& vertices, const std::vector<int
   mark_ = 0;
 }
 
+void DentNormals::start_from(const DentNormals& start, const NormalGroups& groups, const std::vector<int>& triangles) {
+  if (!start.whole_ || start.groups_ != &groups || start.triangle_count_ != triangles.size() ||
+      start.triangles_copy_ != triangles) {
+    whole_ = false;
+    return;
+  }
+  *this = start;
+  triangles_ = triangles.data();
+  triangles_copy_.clear();
+}
+
+DentNormals DentNormals::start_of(const std::vector<Vec3>& vertices, std::vector<int> triangles,
+                                  const NormalGroups& groups) {
+  DentNormals d;
+  d.triangles_copy_ = std::move(triangles);
+  d.update(vertices, d.triangles_copy_, groups);
+  return d;
+}
+
 const std::vector<Vec3>& DentNormals::update(const std::vector<Vec3>& vertices, const std::vector<int>& triangles,
                                              const NormalGroups& groups, float angle_degrees) {
   const std::size_t n = vertices.size();

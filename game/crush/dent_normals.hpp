@@ -19,6 +19,13 @@ class DentNormals {
                                   const NormalGroups& groups, float angle_degrees = kSmoothingAngle);
   // The next update works everything out.
   void forget() { whole_ = false; }
+  bool started() const { return whole_; }
+  // Takes up from `start`, the normals of this mesh's undented shape worked out with `groups`
+  // (see shared_dent_normals), as if it had been updated with that shape and these triangles:
+  // a car's first dent then needs only what it moved. Nothing is taken from another start.
+  void start_from(const DentNormals& start, const NormalGroups& groups, const std::vector<int>& triangles);
+  // A start for start_from: the normals of an undented mesh, with its triangles kept to match.
+  static DentNormals start_of(const std::vector<Vec3>& vertices, std::vector<int> triangles, const NormalGroups& groups);
 
  private:
   void whole(const std::vector<Vec3>& vertices, const std::vector<int>& triangles, const NormalGroups& groups);
@@ -35,6 +42,7 @@ class DentNormals {
   std::vector<std::uint32_t> face_mark_, vertex_mark_, group_mark_;
   std::uint32_t mark_ = 0;
   std::vector<std::size_t> faces_, vertices_, groups_touched_;  // scratch of one update
+  std::vector<int> triangles_copy_;                             // a start's own
 };
 
 }  // namespace game::crush

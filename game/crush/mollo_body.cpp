@@ -43,6 +43,8 @@ void MolloBody::awake() {
   // The copy has the shared mesh's vertices and triangles, so it has its groups too.
   groups_ = originalMesh ? crush::shared_normal_groups(*originalMesh)
                          : std::make_shared<const crush::NormalGroups>(crush::normal_groups(softVerts, triangles_));
+  if (originalMesh && recalculateNormals && betterRecalculateNormals)
+    start_normals_ = crush::shared_dent_normals(*originalMesh, *groups_);
 }
 
 void MolloBody::DeformAtPoint(const Vec3& worldPoint, const Vec3& impactNormal, float impactForce, float scale,
@@ -144,6 +146,7 @@ void MolloBody::ApplyVertices() {
 void MolloBody::Normals(engine::Mesh& mesh) {
   static const crush::NormalGroups kNone;  // before awake found the mesh's
   if (betterRecalculateNormals) {
+    if (!normals_.started() && start_normals_ && groups_) normals_.start_from(*start_normals_, *groups_, triangles_);
     mesh.set_normals(normals_.update(mesh.vertices(), triangles_, groups_ ? *groups_ : kNone, crush::kSmoothingAngle));
   } else {
     mesh.recalculate_normals();
@@ -194,6 +197,7 @@ void MolloBody::ResetMesh() {
   softVerts = filter->mesh()->vertices();
   triangles_ = filter->mesh()->triangles();
   groups_ = crush::shared_normal_groups(*originalMesh);
+  start_normals_ = crush::shared_dent_normals(*originalMesh, *groups_);
   normals_.forget();
   ColliderCheck();
 }

@@ -82,6 +82,7 @@ class MolloBody final : public engine::Behaviour {
   std::shared_ptr<const crush::NormalGroups> groups_;  // of the working mesh, found once (shared by its kind)
   std::vector<int> triangles_;                         // of the working mesh, read once
   crush::DentNormals normals_;  // the smoothing-angle normals, worked out again only where a dent moved vertices
+  std::shared_ptr<const crush::DentNormals> start_normals_;  // of the undented mesh (shared by its kind)
 };
 
 }  // namespace game
