@@ -111,7 +111,13 @@ void ParticleEmitterBase::clear_particles() {
 
 void ParticleEmitterBase::simulate(float dt, const Vec3& force, float damping, float size_grow) {
   if (dt <= 0 || !has_particles()) return;
-  const float keep = damping >= 1 ? 1.0f : std::pow(std::max(damping, 0.0f), dt);
+  // The velocity kept over dt: the same damping and dt as the last step's give the same number.
+  if (damping != keep_damping_ || dt != keep_dt_) {
+    keep_damping_ = damping;
+    keep_dt_ = dt;
+    keep_ = damping >= 1 ? 1.0f : std::pow(std::max(damping, 0.0f), dt);
+  }
+  const float keep = keep_;
   const Vec3 force_dt = force * dt;
   const float grow = 1 + size_grow * dt;
   // The lives, every one at once; the dead's go on below 0 until they are dropped.

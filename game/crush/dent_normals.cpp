@@ -67,7 +67,19 @@ void DentNormals::group(const NormalGroups& groups, std::size_t g) {
 void DentNormals::whole(const std::vector<Vec3>& vertices, const std::vector<int>& triangles,
                         const NormalGroups& groups) {
   const std::size_t n = vertices.size(), faces = triangles.size() / 3;
+  const std::size_t count = groups.first.empty() ? 0 : groups.first.size() - 1;
   seen_ = vertices;
+  sums(vertices, triangles, groups);
+  face_mark_.assign(faces, 0);
+  vertex_mark_.assign(n, 0);
+  group_mark_.assign(count, 0);
+  mark_ = 0;
+}
+
+// Every face, every vertex's own sum (in the order of the faces) and every place.
+void DentNormals::sums(const std::vector<Vec3>& vertices, const std::vector<int>& triangles,
+                       const NormalGroups& groups) {
+  const std::size_t n = vertices.size(), faces = triangles.size() / 3;
   face_.assign(faces, Vec3(0));
   unit_.assign(faces, Vec3(0));
   own_.assign(n, Vec3(0));
@@ -79,10 +91,6 @@ void DentNormals::whole(const std::vector<Vec3>& vertices, const std::vector<int
   out_.assign(n, Vec3(0, 1, 0));
   const std::size_t count = groups.first.empty() ? 0 : groups.first.size() - 1;
   for (std::size_t g = 0; g < count; ++g) group(groups, g);
-  face_mark_.assign(faces, 0);
-  vertex_mark_.assign(n, 0);
-  group_mark_.assign(count, 0);
-  mark_ = 0;
 }
 
 void DentNormals::start_from(const DentNormals& start, const NormalGroups& groups, const std::vector<int>& triangles) {
@@ -124,13 +132,23 @@ const std::vector<Vec3>& DentNormals::update(const std::vector<Vec3>& vertices, 
     for (auto* marks : {&face_mark_, &vertex_mark_, &group_mark_}) marks->assign(marks->size(), 0);
     mark_ = 1;
   }
-  faces_.clear();
+  moved_.clear();
   for (std::size_t v = 0; v < n; ++v) {
     if (std::memcmp(&vertices[v], &seen_[v], sizeof(Vec3)) == 0) continue;
     seen_[v] = vertices[v];
+    moved_.push_back(v);
+  }
+  if (moved_.empty()) return out_;
+  // A dent that moves much of the mesh touches nearly every face and place: one whole pass then
+  // costs less than finding what it touched.
+  if (moved_.size() * 3 > n) {
+    sums(vertices, triangles, groups);
+    return out_;
+  }
+  faces_.clear();
+  for (std::size_t v : moved_)
     for (std::size_t f = groups.vertex_first[v]; f < groups.vertex_first[v + 1]; ++f)
       if (first_mark(face_mark_, groups.vertex_faces[f], mark_)) faces_.push_back(groups.vertex_faces[f]);
-  }
   vertices_.clear();
   for (std::size_t t : faces_) {
     face(vertices, triangles, t);

@@ -29,6 +29,7 @@ class DentNormals {
 
  private:
   void whole(const std::vector<Vec3>& vertices, const std::vector<int>& triangles, const NormalGroups& groups);
+  void sums(const std::vector<Vec3>& vertices, const std::vector<int>& triangles, const NormalGroups& groups);
   void face(const std::vector<Vec3>& vertices, const std::vector<int>& triangles, std::size_t t);
   void own(const NormalGroups& groups, std::size_t v);
   void group(const NormalGroups& groups, std::size_t g);
@@ -41,7 +42,7 @@ class DentNormals {
   std::vector<Vec3> seen_, face_, unit_, own_, out_;
   std::vector<std::uint32_t> face_mark_, vertex_mark_, group_mark_;
   std::uint32_t mark_ = 0;
-  std::vector<std::size_t> faces_, vertices_, groups_touched_;  // scratch of one update
+  std::vector<std::size_t> moved_, faces_, vertices_, groups_touched_;  // scratch of one update
   std::vector<int> triangles_copy_;                             // a start's own
 };
 
