@@ -244,7 +244,7 @@ const Mesh& ParticleEmitterBase::build_quads(const Vec3& right, const Vec3& up) 
     std::vector<int> tris;
     uv.reserve(n * 4);
     tris.reserve(n * 6);
-      for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t i = 0; i < n; ++i) {
       const int base = static_cast<int>(i * 4);
       uv.insert(uv.end(), {Vec2(0, 0), Vec2(0, 1), Vec2(1, 1), Vec2(1, 0)});
       tris.insert(tris.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
@@ -280,8 +280,7 @@ Aabb ParticleEmitterBase::world_bounds() const {
 
 ParticleEmitter::Birth ParticleEmitter::birth() const {
   const Transform& t = transform();
-  Birth b{t.local_to_world(), world_velocity + t.transform_direction(local_velocity), Vec3(0), false,
-          particle_cap()};
+  Birth b{t.local_to_world(), world_velocity + t.transform_direction(local_velocity), Vec3(0), false, particle_cap()};
   if (position_known_ && Time::delta_time() > 0) {
     b.carried = (t.position() - last_position_) / Time::delta_time() * emitter_velocity_scale;
     b.carries = true;

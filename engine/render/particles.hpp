@@ -147,7 +147,7 @@ class ParticleEmitterBase : public Behaviour {
   mutable std::vector<PendingStep> pending_;
   mutable std::vector<std::uint32_t> rows_;  // scratch of drop_dead
   std::size_t live_ = 0;
-  bool spins_ = false;  // some particle in the columns turns
+  bool spins_ = false;                               // some particle in the columns turns
   float keep_damping_ = 1, keep_dt_ = 0, keep_ = 1;  // the last step's damping, dt and velocity kept
   Mesh quads_;
   std::size_t quads_count_ = 0;  // particles in quads_'s corner uvs and triangles, which depend on nothing else

@@ -28,39 +28,48 @@ bool first_mark(std::vector<std::uint32_t>& marks, std::size_t i, std::uint32_t 
 
 // Clockwise front faces in a left-handed frame: (b - a) x (c - a) points out, twice the area long.
 void DentNormals::face(const std::vector<Vec3>& vertices, const std::vector<int>& triangles, std::size_t t) {
-  const auto a = static_cast<std::size_t>(triangles[t * 3]), b = static_cast<std::size_t>(triangles[t * 3 + 1]),
-             c = static_cast<std::size_t>(triangles[t * 3 + 2]);
-  face_[t] = glm::cross(vertices[b] - vertices[a], vertices[c] - vertices[a]);
-  const float len = glm::length(face_[t]);
-  unit_[t] = len > 1e-20f ? face_[t] / len : Vec3(0);
+  const int* tri = triangles.data() + t * 3;
+  const Vec3* v = vertices.data();
+  const Vec3 a = v[tri[0]];
+  const Vec3 f = glm::cross(v[tri[1]] - a, v[tri[2]] - a);
+  const float len = glm::length(f);
+  face_[t] = f;
+  unit_[t] = len > 1e-20f ? f / len : Vec3(0);
 }
 
 // A vertex's own faces summed in their order, as the whole pass adds them.
 void DentNormals::own(const NormalGroups& groups, std::size_t v) {
+  const Vec3* face = face_.data();
+  const std::size_t* faces = groups.vertex_faces.data();
   Vec3 sum(0);
-  for (std::size_t f = groups.vertex_first[v]; f < groups.vertex_first[v + 1]; ++f) sum += face_[groups.vertex_faces[f]];
+  for (std::size_t f = groups.vertex_first[v], to = groups.vertex_first[v + 1]; f < to; ++f) sum += face[faces[f]];
   own_[v] = sum;
 }
 
 // Each member of a place: the faces around the place within the angle of its own, area-weighted.
 void DentNormals::group(const NormalGroups& groups, std::size_t g) {
   const std::size_t n = own_.size(), faces = face_.size();
-  for (std::size_t m = groups.first[g]; m < groups.first[g + 1]; ++m) {
-    const std::size_t i = groups.members[m];
+  const Vec3 *own = own_.data(), *face = face_.data(), *unit = unit_.data();
+  Vec3* out = out_.data();
+  const std::size_t *members = groups.members.data(), *around = groups.around.data();
+  const std::size_t from = groups.around_first[g], to = groups.around_first[g + 1];
+  const float limit = cos_limit_;
+  for (std::size_t m = groups.first[g], end = groups.first[g + 1]; m < end; ++m) {
+    const std::size_t i = members[m];
     if (i >= n) continue;
-    const float own_len = glm::length(own_[i]);
+    const float own_len = glm::length(own[i]);
     if (own_len < 1e-20f) {
-      out_[i] = Vec3(0, 1, 0);
+      out[i] = Vec3(0, 1, 0);
       continue;
     }
-    const Vec3 mine = own_[i] / own_len;
+    const Vec3 mine = own[i] / own_len;
     Vec3 sum(0);
-    for (std::size_t f = groups.around_first[g]; f < groups.around_first[g + 1]; ++f) {
-      const std::size_t t = groups.around[f];
-      if (t < faces && glm::dot(unit_[t], mine) >= cos_limit_) sum += face_[t];
+    for (std::size_t f = from; f < to; ++f) {
+      const std::size_t t = around[f];
+      if (t < faces && glm::dot(unit[t], mine) >= limit) sum += face[t];
     }
     const float len = glm::length(sum);
-    out_[i] = len > 1e-20f ? sum / len : mine;
+    out[i] = len > 1e-20f ? sum / len : mine;
   }
 }
 
@@ -76,21 +85,51 @@ void DentNormals::whole(const std::vector<Vec3>& vertices, const std::vector<int
   mark_ = 0;
 }
 
-// Every face, every vertex's own sum (in the order of the faces) and every place.
+// Every face, every vertex's own sum (in the order of the faces) and every place, in one pass
+// each over plain arrays.
 void DentNormals::sums(const std::vector<Vec3>& vertices, const std::vector<int>& triangles,
                        const NormalGroups& groups) {
   const std::size_t n = vertices.size(), faces = triangles.size() / 3;
   face_.assign(faces, Vec3(0));
   unit_.assign(faces, Vec3(0));
   own_.assign(n, Vec3(0));
+  out_.assign(n, Vec3(0, 1, 0));
+  const Vec3* v = vertices.data();
+  const int* tri = triangles.data();
+  Vec3 *face = face_.data(), *unit = unit_.data(), *own = own_.data(), *out = out_.data();
   for (std::size_t t = 0; t < faces; ++t) {
     if (!valid_face(triangles, t, n)) continue;
-    face(vertices, triangles, t);
-    for (std::size_t k = 0; k < 3; ++k) own_[static_cast<std::size_t>(triangles[t * 3 + k])] += face_[t];
+    const auto a = static_cast<std::size_t>(tri[t * 3]), b = static_cast<std::size_t>(tri[t * 3 + 1]),
+               c = static_cast<std::size_t>(tri[t * 3 + 2]);
+    const Vec3 f = glm::cross(v[b] - v[a], v[c] - v[a]);
+    face[t] = f;
+    const float len = glm::length(f);
+    if (len > 1e-20f) unit[t] = f / len;
+    own[a] += f;
+    own[b] += f;
+    own[c] += f;
   }
-  out_.assign(n, Vec3(0, 1, 0));
+  const float limit = cos_limit_;
   const std::size_t count = groups.first.empty() ? 0 : groups.first.size() - 1;
-  for (std::size_t g = 0; g < count; ++g) group(groups, g);
+  const std::size_t *first = groups.first.data(), *members = groups.members.data();
+  const std::size_t *around_first = groups.around_first.data(), *around = groups.around.data();
+  for (std::size_t g = 0; g < count; ++g) {
+    const std::size_t from = around_first[g], to = around_first[g + 1];
+    for (std::size_t m = first[g]; m < first[g + 1]; ++m) {
+      const std::size_t i = members[m];
+      if (i >= n) continue;
+      const float own_len = glm::length(own[i]);
+      if (own_len < 1e-20f) continue;
+      const Vec3 mine = own[i] / own_len;
+      Vec3 sum(0);
+      for (std::size_t f = from; f < to; ++f) {
+        const std::size_t t = around[f];
+        if (t < faces && glm::dot(unit[t], mine) >= limit) sum += face[t];
+      }
+      const float len = glm::length(sum);
+      out[i] = len > 1e-20f ? sum / len : mine;
+    }
+  }
 }
 
 void DentNormals::start_from(const DentNormals& start, const NormalGroups& groups, const std::vector<int>& triangles) {

@@ -25,7 +25,8 @@ class DentNormals {
   // a car's first dent then needs only what it moved. Nothing is taken from another start.
   void start_from(const DentNormals& start, const NormalGroups& groups, const std::vector<int>& triangles);
   // A start for start_from: the normals of an undented mesh, with its triangles kept to match.
-  static DentNormals start_of(const std::vector<Vec3>& vertices, std::vector<int> triangles, const NormalGroups& groups);
+  static DentNormals start_of(const std::vector<Vec3>& vertices, std::vector<int> triangles,
+                              const NormalGroups& groups);
 
  private:
   void whole(const std::vector<Vec3>& vertices, const std::vector<int>& triangles, const NormalGroups& groups);
@@ -43,7 +44,7 @@ class DentNormals {
   std::vector<std::uint32_t> face_mark_, vertex_mark_, group_mark_;
   std::uint32_t mark_ = 0;
   std::vector<std::size_t> moved_, faces_, vertices_, groups_touched_;  // scratch of one update
-  std::vector<int> triangles_copy_;                             // a start's own
+  std::vector<int> triangles_copy_;                                     // a start's own
 };
 
 }  // namespace game::crush
