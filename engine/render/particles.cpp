@@ -96,9 +96,11 @@ void ParticleView::Columns::keep(const std::vector<std::uint32_t>& rows) {
 int ParticleEmitterBase::particle_cap() const { return std::min(max_particles, QualitySettings::max_particles()); }
 
 void ParticleEmitterBase::spawn(const Particle& p, int cap) {
-  if (particle_count() >= cap) return;
+  // Fewer rows than the cap hold fewer living: no count needed.
+  if (cap <= 0 || (columns_.count() >= static_cast<std::size_t>(cap) && particle_count() >= cap)) return;
   columns_.push(p);
-  ++live_;
+  if (live_known_) ++live_;
+  if (p.energy > longest_) longest_ = p.energy;
   if (p.angular_velocity != 0) spins_ = true;
 }
 
@@ -106,6 +108,10 @@ void ParticleEmitterBase::clear_particles() {
   columns_.clear();
   pending_.clear();
   live_ = 0;
+  live_known_ = true;
+  aged_ = 0;
+  longest_ = 0;
+  drop_check_at_ = 64;
   spins_ = false;
 }
 
@@ -120,21 +126,40 @@ void ParticleEmitterBase::simulate(float dt, const Vec3& force, float damping, f
   const float keep = keep_;
   const Vec3 force_dt = force * dt;
   const float grow = 1 + size_grow * dt;
-  // The lives, every one at once; the dead's go on below 0 until they are dropped.
-  const std::size_t n = columns_.count();
-  float* e = columns_.energy.data();
-  std::uint32_t alive = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    e[i] -= dt;
-    alive += e[i] > 0 ? 1u : 0u;
-  }
-  live_ = alive;
-  if (alive == 0) {
+  // Taking dt off a longer life never leaves less than off a shorter one, so the longest stays
+  // the longest, and all are gone exactly when it is.
+  longest_ -= dt;
+  if (longest_ <= 0) {
     clear_particles();
     return;
   }
+  const std::size_t n = columns_.count();
   pending_.push_back({dt, force_dt, keep, grow, force_dt != Vec3(0) || keep != 1, grow != 1, n});
-  if (n - alive > alive) drop_dead();
+  live_known_ = false;
+  if (n >= drop_check_at_) {
+    age();
+    if (n - live_ > live_) drop_dead();
+    drop_check_at_ = std::max<std::size_t>(64, 2 * columns_.count());
+  }
+}
+
+// The lives, a noted step at a time over the particles it ages; the dead's go on below 0 until
+// they are dropped.
+void ParticleEmitterBase::age() const {
+  if (live_known_ && aged_ == pending_.size()) return;
+  float* e = columns_.energy.data();
+  for (; aged_ < pending_.size(); ++aged_) {
+    const std::size_t m = pending_[aged_].upto;
+    const float dt = pending_[aged_].dt;
+    for (std::size_t i = 0; i < m; ++i) e[i] -= dt;
+  }
+  if (!live_known_) {
+    const std::size_t n = columns_.count();
+    std::uint32_t alive = 0;
+    for (std::size_t i = 0; i < n; ++i) alive += e[i] > 0 ? 1u : 0u;
+    live_ = alive;
+    live_known_ = true;
+  }
 }
 
 // Each noted step over the particles it moves, a column at a time: with no force and no damping
@@ -167,9 +192,10 @@ void ParticleEmitterBase::run_pending() const {
     }
   }
   pending_.clear();
+  aged_ = 0;
 }
 
-// The live keep their order. A noted step moved the first `upto` particles: it now moves those
+// The live keep their order (the lives are aged). A noted step moved the first `upto` particles: it now moves those
 // of them still alive, which are again the first ones.
 void ParticleEmitterBase::drop_dead() const {
   const std::size_t n = columns_.count();
@@ -186,9 +212,11 @@ void ParticleEmitterBase::drop_dead() const {
   std::size_t done = 0;
   while (done < pending_.size() && pending_[done].upto == 0) ++done;
   pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(done));
+  aged_ -= std::min(aged_, done);
 }
 
 void ParticleEmitterBase::settle() const {
+  age();
   if (!pending_.empty()) run_pending();
   if (columns_.count() != live_) drop_dead();
 }

@@ -89,17 +89,22 @@ struct ParticleView::Columns {
 
 // The simulation and the quads; both forms derive from it.
 //
-// Only a particle's life decides anything while nothing looks at the particles (which die, the
-// emitter's count, a one-shot burst's next, an autodestruct), so each step ages them at once and
-// only notes its motion (dt, force, damping, growth, and how many particles there were); the
-// motion is run, in the same order and with the same sums, when the particles are next read or
-// drawn. The dead are dropped once they outnumber the live, or when the particles are read.
+// While nothing looks at the particles only whether any lives decides anything (a one-shot
+// burst's next, an autodestruct), and that is the longest life's: each step takes dt off that one
+// alone and notes itself (dt, force, damping, growth, how many particles there were). The noted
+// steps are run, in the same order and with the same sums, on the lives when the count is asked
+// for (or a capped emission needs it) and on the motion when the particles are read or drawn. The
+// dead are dropped when the particles are read, or when counted now and then they outnumber the
+// living.
 class ParticleEmitterBase : public Behaviour {
  public:
   ParticleEmitterBase();
   ~ParticleEmitterBase() override;
 
-  int particle_count() const { return static_cast<int>(live_); }
+  int particle_count() const {
+    age();
+    return static_cast<int>(live_);
+  }
   // The live particles, oldest first.
   ParticleView particles() const {
     settle();
@@ -127,7 +132,7 @@ class ParticleEmitterBase : public Behaviour {
   virtual const std::array<Color, 5>* colour_keys() const { return nullptr; }
   float rand(float lo, float hi);
   Vec3 rand_in_box(const Vec3& half);
-  bool has_particles() const { return live_ > 0; }
+  bool has_particles() const { return longest_ > 0; }
 
  private:
   // One step's motion, not yet run: it moves the first `upto` particles of the columns.
@@ -140,14 +145,20 @@ class ParticleEmitterBase : public Behaviour {
   };
   // Runs the noted motion and drops the dead: the columns then hold exactly the live particles.
   void settle() const;
+  // Takes the noted steps' time off the lives not yet aged by them, and counts the living.
+  void age() const;
   void run_pending() const;
   void drop_dead() const;
 
   mutable ParticleView::Columns columns_;  // the live, and the dead not yet dropped, in order of birth
   mutable std::vector<PendingStep> pending_;
   mutable std::vector<std::uint32_t> rows_;  // scratch of drop_dead
-  std::size_t live_ = 0;
-  bool spins_ = false;                               // some particle in the columns turns
+  mutable std::size_t live_ = 0;             // the living, once aged
+  mutable bool live_known_ = true;           // no step was noted since they were counted
+  mutable std::size_t aged_ = 0;             // the noted steps the lives have taken
+  float longest_ = 0;                        // the longest life left, aged step by step: > 0 exactly while one lives
+  std::size_t drop_check_at_ = 64;           // the rows at which the dead are next counted to be dropped
+  bool spins_ = false;                       // some particle in the columns turns
   float keep_damping_ = 1, keep_dt_ = 0, keep_ = 1;  // the last step's damping, dt and velocity kept
   Mesh quads_;
   std::size_t quads_count_ = 0;  // particles in quads_'s corner uvs and triangles, which depend on nothing else

@@ -387,6 +387,27 @@ TEST(ParticlesReadLater, EachGetsTheStepsItLivedThrough) {
   EXPECT_EQ(e->particles()[0].position, stepped(1));
 }
 
+// Unread, an emitter knows it is empty on exactly the step its longest life runs out: an
+// autodestructing one goes then, not a step sooner or later, whatever order the lives came in.
+TEST(ParticlesReadLater, TheLastLifeEndsOnItsOwnStep) {
+  Engine eng;
+  QualitySettings::set_quality_level(5);
+  auto* e = eng.create_object("puff")->add_component<ParticleEmitter>();
+  Ref<GameObject> object(&e->game_object());
+  e->emit = false;
+  e->autodestruct = true;
+  for (float life : {0.1f, 0.3f, 0.2f}) {
+    e->min_energy = e->max_energy = life;
+    e->emit_now(1);
+  }
+  int steps = 0;
+  for (float left = 0.3f; left > 0; left -= kDt) ++steps;
+  for (int i = 0; i < steps - 1; ++i) eng.step(kDt);
+  ASSERT_TRUE(object.get());
+  eng.step(kDt);
+  EXPECT_FALSE(object.get());
+}
+
 // The dead not yet dropped count for nothing: the cap is of the living, and reading shows those.
 TEST(ParticlesReadLater, TheCapCountsOnlyTheLiving) {
   Engine eng;
