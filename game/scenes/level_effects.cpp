@@ -148,10 +148,13 @@ void BlobWhileNoShadowMap::late_update() {
   engine::MeshRenderer* r = renderer_.get();
   if (!r) renderer_ = r = game_object().get_component<engine::MeshRenderer>();
   if (!r) return;
-  engine::Engine& e = engine();
-  if (!answer_) answer_ = &e.state<SunShadowAnswer>();
+  if (!answer_) {
+    engine::Engine& e = engine();
+    answer_ = &e.state<SunShadowAnswer>();
+    frame_ = &e.time().frame_count;
+  }
   SunShadowAnswer& a = *answer_;
-  const std::uint64_t frame = e.time().frame_count;
+  const std::uint64_t frame = *frame_;
   if (!a.asked || a.frame != frame || !(a.light == sun)) {
     a.asked = true;
     a.frame = frame;
@@ -159,7 +162,7 @@ void BlobWhileNoShadowMap::late_update() {
     const engine::Light* l = sun.get();
     a.draws = l && l->draws_shadows();
   }
-  r->set_enabled(!a.draws);
+  if (r->enabled() == a.draws) r->set_enabled(!a.draws);
 }
 
 LevelDressing add_level_dressing(engine::Engine& e, const LevelDressingParts& p) {

@@ -66,7 +66,8 @@ class BlobWhileNoShadowMap final : public engine::Behaviour {
  private:
   struct SunShadowAnswer;
   engine::Ref<engine::MeshRenderer> renderer_;
-  SunShadowAnswer* answer_ = nullptr;  // the engine's, kept for its life
+  SunShadowAnswer* answer_ = nullptr;     // the engine's, kept for its life
+  const std::uint64_t* frame_ = nullptr;  // the engine's frame count
 };
 
 // The scene's first directional light (its sun), or null.
