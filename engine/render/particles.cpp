@@ -93,6 +93,10 @@ void ParticleView::Columns::keep(const std::vector<std::uint32_t>& rows) {
 
 // ---- the simulation
 
+namespace {
+constexpr std::size_t kMostPendingSteps = 240;
+}  // namespace
+
 int ParticleEmitterBase::particle_cap() const { return std::min(max_particles, QualitySettings::max_particles()); }
 
 void ParticleEmitterBase::spawn(const Particle& p, int cap) {
@@ -136,6 +140,11 @@ void ParticleEmitterBase::simulate(float dt, const Vec3& force, float damping, f
   const std::size_t n = columns_.count();
   pending_.push_back({dt, force_dt, keep, grow, force_dt != Vec3(0) || keep != 1, grow != 1, n});
   live_known_ = false;
+  // Long lives never read would note steps without end: past a few seconds' worth they are run.
+  if (pending_.size() >= kMostPendingSteps) {
+    age();
+    run_pending();
+  }
   if (n >= drop_check_at_) {
     age();
     if (n - live_ > live_) drop_dead();

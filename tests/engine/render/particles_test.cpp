@@ -408,6 +408,31 @@ TEST(ParticlesReadLater, TheLastLifeEndsOnItsOwnStep) {
   EXPECT_FALSE(object.get());
 }
 
+// A long life left unread for many seconds is moved by every step all the same.
+TEST(ParticlesReadLater, ALongUnreadLifeTakesEveryStep) {
+  Engine eng;
+  QualitySettings::set_quality_level(5);
+  auto* e = eng.create_object("ember")->add_component<ParticleEmitter>();
+  e->emit = false;
+  e->emitter_velocity_scale = 0;
+  e->world_velocity = {0, 3, 1};
+  e->force = {0, -1, 0};
+  e->size_grow = 0.1f;
+  e->min_energy = e->max_energy = 100;
+  e->emit_now(1);
+  Vec3 x(0), v = e->world_velocity;
+  float size = e->min_size;
+  for (int i = 0; i < 1000; ++i) {
+    v = (v + e->force * kDt) * 1.0f;
+    x += v * kDt;
+    size = std::max(0.0f, size * (1 + e->size_grow * kDt));
+    eng.step(kDt);
+  }
+  ASSERT_EQ(e->particle_count(), 1);
+  EXPECT_EQ(e->particles()[0].position, x);
+  EXPECT_EQ(e->particles()[0].size, size);
+}
+
 // The dead not yet dropped count for nothing: the cap is of the living, and reading shows those.
 TEST(ParticlesReadLater, TheCapCountsOnlyTheLiving) {
   Engine eng;
