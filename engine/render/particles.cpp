@@ -35,76 +35,205 @@ Vec3 ParticleEmitterBase::rand_in_box(const Vec3& half) {
   return {rand(-half.x, half.x), rand(-half.y, half.y), rand(-half.z, half.z)};
 }
 
-void ParticleEmitterBase::spawn(const Particle& p) {
-  const int cap = std::min(max_particles, QualitySettings::max_particles());
-  if (particle_count() >= cap) return;
-  particles_.push_back(p);
-  // A size below 0 is drawn as none (the simulation's growth step keeps sizes at 0 or more, and
-  // one that does not grow never passes through it).
-  if (particles_.back().size < 0) particles_.back().size = 0;
+// ---- the columns
+
+Particle ParticleView::Iterator::operator*() const {
+  const Columns& c = *c_;
+  Particle p;
+  p.position = {c.px[i_], c.py[i_], c.pz[i_]};
+  p.velocity = {c.vx[i_], c.vy[i_], c.vz[i_]};
+  p.energy = c.energy[i_];
+  p.start_energy = c.start_energy[i_];
+  p.size = c.size[i_];
+  p.rotation = c.rotation[i_];
+  p.angular_velocity = c.spin[i_];
+  p.color = c.color[i_];
+  return p;
+}
+
+std::size_t ParticleView::size() const { return c_->count(); }
+
+void ParticleView::Columns::push(const Particle& p) {
+  px.push_back(p.position.x);
+  py.push_back(p.position.y);
+  pz.push_back(p.position.z);
+  vx.push_back(p.velocity.x);
+  vy.push_back(p.velocity.y);
+  vz.push_back(p.velocity.z);
+  energy.push_back(p.energy);
+  start_energy.push_back(p.start_energy);
+  // A size below 0 is drawn as none (the growth step keeps sizes at 0 or more, and one that does
+  // not grow never passes through it).
+  size.push_back(p.size < 0 ? 0.0f : p.size);
+  rotation.push_back(p.rotation);
+  spin.push_back(p.angular_velocity);
+  color.push_back(p.color);
+}
+
+void ParticleView::Columns::clear() {
+  for (auto* c : {&px, &py, &pz, &vx, &vy, &vz, &energy, &start_energy, &size, &rotation, &spin}) c->clear();
+  color.clear();
 }
 
 namespace {
 
-// One pass over the particles with the steps the emitter's settings leave as they are taken out
-// at compile time: with no force and no damping the velocity stays, with no growth the size
-// stays (sizes are never below 0, see spawn), and a particle that does not spin keeps its turn.
-// Each step left in is the same sum as before, so the particles move exactly as they did.
-template <bool kAccelerates, bool kGrows>
-std::size_t step_particles(std::vector<Particle>& particles, std::size_t& first, float dt, const Vec3& force_dt,
-                           float keep, float grow) {
-  // Survivors are moved down over the dead in the same pass, keeping their order; the dead before
-  // the first survivor (the oldest, as they mostly die in the order they were born) are left
-  // where they are, behind `first`.
-  std::size_t alive = first;
-  const std::size_t n = particles.size();
-  Particle* ps = particles.data();
-  for (std::size_t i = first; i < n; ++i) {
-    Particle& p = ps[i];
-    p.energy -= dt;
-    if (p.energy <= 0) {
-      if (alive == first) first = alive = i + 1;
-      continue;
-    }
-    if constexpr (kAccelerates) p.velocity = (p.velocity + force_dt) * keep;
-    p.position += p.velocity * dt;
-    if (p.angular_velocity != 0) p.rotation += p.angular_velocity * dt;
-    if constexpr (kGrows) p.size = std::max(0.0f, p.size * grow);
-    if (alive != i) ps[alive] = p;
-    ++alive;
-  }
-  return alive;
+template <class T>
+void keep_rows(std::vector<T>& column, const std::vector<std::uint32_t>& rows) {
+  T* c = column.data();
+  for (std::size_t k = 0; k < rows.size(); ++k) c[k] = c[rows[k]];
+  column.resize(rows.size());
 }
 
 }  // namespace
 
+void ParticleView::Columns::keep(const std::vector<std::uint32_t>& rows) {
+  for (auto* c : {&px, &py, &pz, &vx, &vy, &vz, &energy, &start_energy, &size, &rotation, &spin}) keep_rows(*c, rows);
+  keep_rows(color, rows);
+}
+
+// ---- the simulation
+
+namespace {
+constexpr std::size_t kMostPendingSteps = 240;
+}  // namespace
+
+int ParticleEmitterBase::particle_cap() const { return std::min(max_particles, QualitySettings::max_particles()); }
+
+void ParticleEmitterBase::spawn(const Particle& p, int cap) {
+  // Fewer rows than the cap hold fewer living: no count needed.
+  if (cap <= 0 || (columns_.count() >= static_cast<std::size_t>(cap) && particle_count() >= cap)) return;
+  columns_.push(p);
+  if (live_known_) ++live_;
+  if (p.energy > longest_) longest_ = p.energy;
+  if (p.angular_velocity != 0) spins_ = true;
+}
+
+void ParticleEmitterBase::clear_particles() {
+  columns_.clear();
+  pending_.clear();
+  live_ = 0;
+  live_known_ = true;
+  aged_ = 0;
+  longest_ = 0;
+  drop_check_at_ = 64;
+  spins_ = false;
+}
+
 void ParticleEmitterBase::simulate(float dt, const Vec3& force, float damping, float size_grow) {
   if (dt <= 0 || !has_particles()) return;
-  const float keep = damping >= 1 ? 1.0f : std::pow(std::max(damping, 0.0f), dt);
+  // The velocity kept over dt: the same damping and dt as the last step's give the same number.
+  if (damping != keep_damping_ || dt != keep_dt_) {
+    keep_damping_ = damping;
+    keep_dt_ = dt;
+    keep_ = damping >= 1 ? 1.0f : std::pow(std::max(damping, 0.0f), dt);
+  }
+  const float keep = keep_;
   const Vec3 force_dt = force * dt;
   const float grow = 1 + size_grow * dt;
-  const bool accelerates = force_dt != Vec3(0) || keep != 1;
-  const bool grows = grow != 1;
-  std::size_t alive;
-  if (accelerates)
-    alive = grows ? step_particles<true, true>(particles_, first_, dt, force_dt, keep, grow)
-                  : step_particles<true, false>(particles_, first_, dt, force_dt, keep, grow);
-  else
-    alive = grows ? step_particles<false, true>(particles_, first_, dt, force_dt, keep, grow)
-                  : step_particles<false, false>(particles_, first_, dt, force_dt, keep, grow);
-  particles_.resize(alive);
-  // The dead left at the front go once they outnumber the live: one move of the live to the
-  // front, so each particle is moved a few times over its life at most.
-  if (first_ == particles_.size()) {
+  // Taking dt off a longer life never leaves less than off a shorter one, so the longest stays
+  // the longest, and all are gone exactly when it is.
+  longest_ -= dt;
+  if (longest_ <= 0) {
     clear_particles();
-  } else if (first_ > 0 && first_ >= particles_.size() - first_) {
-    particles_.erase(particles_.begin(), particles_.begin() + static_cast<std::ptrdiff_t>(first_));
-    first_ = 0;
+    return;
+  }
+  const std::size_t n = columns_.count();
+  pending_.push_back({dt, force_dt, keep, grow, force_dt != Vec3(0) || keep != 1, grow != 1, n});
+  live_known_ = false;
+  // Long lives never read would note steps without end: past a few seconds' worth they are run.
+  if (pending_.size() >= kMostPendingSteps) {
+    age();
+    run_pending();
+  }
+  if (n >= drop_check_at_) {
+    age();
+    if (n - live_ > live_) drop_dead();
+    drop_check_at_ = std::max<std::size_t>(64, 2 * columns_.count());
   }
 }
 
+// The lives, a noted step at a time over the particles it ages; the dead's go on below 0 until
+// they are dropped.
+void ParticleEmitterBase::age() const {
+  if (live_known_ && aged_ == pending_.size()) return;
+  float* e = columns_.energy.data();
+  for (; aged_ < pending_.size(); ++aged_) {
+    const std::size_t m = pending_[aged_].upto;
+    const float dt = pending_[aged_].dt;
+    for (std::size_t i = 0; i < m; ++i) e[i] -= dt;
+  }
+  if (!live_known_) {
+    const std::size_t n = columns_.count();
+    std::uint32_t alive = 0;
+    for (std::size_t i = 0; i < n; ++i) alive += e[i] > 0 ? 1u : 0u;
+    live_ = alive;
+    live_known_ = true;
+  }
+}
+
+// Each noted step over the particles it moves, a column at a time: with no force and no damping
+// the velocity stays, with no growth the size stays, and nothing turns unless one spins. Each
+// particle takes its steps in their order with the sums it always took, so it ends exactly where
+// stepping it frame by frame put it.
+void ParticleEmitterBase::run_pending() const {
+  ParticleView::Columns& c = columns_;
+  float *px = c.px.data(), *py = c.py.data(), *pz = c.pz.data();
+  float *vx = c.vx.data(), *vy = c.vy.data(), *vz = c.vz.data();
+  float *size = c.size.data(), *rotation = c.rotation.data();
+  const float* spin = c.spin.data();
+  for (const PendingStep& s : pending_) {
+    const std::size_t m = s.upto;
+    const float dt = s.dt;
+    if (s.accelerates) {
+      const float fx = s.force_dt.x, fy = s.force_dt.y, fz = s.force_dt.z, keep = s.keep;
+      for (std::size_t i = 0; i < m; ++i) vx[i] = (vx[i] + fx) * keep;
+      for (std::size_t i = 0; i < m; ++i) vy[i] = (vy[i] + fy) * keep;
+      for (std::size_t i = 0; i < m; ++i) vz[i] = (vz[i] + fz) * keep;
+    }
+    for (std::size_t i = 0; i < m; ++i) px[i] += vx[i] * dt;
+    for (std::size_t i = 0; i < m; ++i) py[i] += vy[i] * dt;
+    for (std::size_t i = 0; i < m; ++i) pz[i] += vz[i] * dt;
+    if (spins_)
+      for (std::size_t i = 0; i < m; ++i) rotation[i] += spin[i] * dt;
+    if (s.grows) {
+      const float grow = s.grow;
+      for (std::size_t i = 0; i < m; ++i) size[i] = std::max(0.0f, size[i] * grow);
+    }
+  }
+  pending_.clear();
+  aged_ = 0;
+}
+
+// The live keep their order (the lives are aged). A noted step moved the first `upto` particles: it now moves those
+// of them still alive, which are again the first ones.
+void ParticleEmitterBase::drop_dead() const {
+  const std::size_t n = columns_.count();
+  const float* e = columns_.energy.data();
+  rows_.clear();
+  std::size_t step = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    for (; step < pending_.size() && pending_[step].upto <= i; ++step) pending_[step].upto = rows_.size();
+    if (e[i] > 0) rows_.push_back(static_cast<std::uint32_t>(i));
+  }
+  for (; step < pending_.size(); ++step) pending_[step].upto = rows_.size();
+  columns_.keep(rows_);
+  // Steps that move none of the living are done with.
+  std::size_t done = 0;
+  while (done < pending_.size() && pending_[done].upto == 0) ++done;
+  pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(done));
+  aged_ -= std::min(aged_, done);
+}
+
+void ParticleEmitterBase::settle() const {
+  age();
+  if (!pending_.empty()) run_pending();
+  if (columns_.count() != live_) drop_dead();
+}
+
 const Mesh& ParticleEmitterBase::build_quads(const Vec3& right, const Vec3& up) {
-  const std::size_t n = static_cast<std::size_t>(particle_count());
+  settle();
+  const std::size_t n = columns_.count();
+  const ParticleView::Columns& pc = columns_;
   std::vector<Vec3> v;
   std::vector<Color> c;
   v.reserve(n * 4);
@@ -119,10 +248,10 @@ const Mesh& ParticleEmitterBase::build_quads(const Vec3& right, const Vec3& up) 
       const Color &a = (*keys)[i], &b = (*keys)[i + 1];
       span[i] = {b.r - a.r, b.g - a.g, b.b - a.b, b.a - a.a};
     }
-  for (const Particle& p : particles()) {
-    Color colour = p.color;
+  for (std::size_t i = 0; i < n; ++i) {
+    Color colour = pc.color[i];
     if (keys) {
-      const float life = p.start_energy > 0 ? 1 - p.energy / p.start_energy : 1;
+      const float life = pc.start_energy[i] > 0 ? 1 - pc.energy[i] / pc.start_energy[i] : 1;
       const float k = math::clamp01(life) * 4;
       const int key = std::min(3, static_cast<int>(k));
       const float t = k - static_cast<float>(key);  // 0..1 already
@@ -130,11 +259,12 @@ const Mesh& ParticleEmitterBase::build_quads(const Vec3& right, const Vec3& up) 
       const Color& d = span[static_cast<std::size_t>(key)];
       colour = {a.r + d.r * t, a.g + d.g * t, a.b + d.b * t, a.a + d.a * t};
     }
-    const Vec3 centre = use_world_space ? p.position : Vec3(to_world * Vec4(p.position, 1.0f));
-    const float h = p.size * 0.5f;
+    const Vec3 position(pc.px[i], pc.py[i], pc.pz[i]);
+    const Vec3 centre = use_world_space ? position : Vec3(to_world * Vec4(position, 1.0f));
+    const float h = pc.size[i] * 0.5f;
     Vec3 r = right * h, u = up * h;
-    if (p.rotation != 0) {
-      const float a = p.rotation * math::kDeg2Rad, cs = std::cos(a), sn = std::sin(a);
+    if (pc.rotation[i] != 0) {
+      const float a = pc.rotation[i] * math::kDeg2Rad, cs = std::cos(a), sn = std::sin(a);
       const Vec3 r2 = r * cs + u * sn, u2 = u * cs - r * sn;
       r = r2;
       u = u2;
@@ -170,38 +300,51 @@ const Mesh& ParticleEmitterBase::build_quads(const Vec3& right, const Vec3& up) 
 
 Aabb ParticleEmitterBase::world_bounds() const {
   if (!has_particles()) return {transform().position(), Vec3(0)};
+  settle();
+  const ParticleView::Columns& pc = columns_;
   const Mat4 to_world = use_world_space ? Mat4(1.0f) : transform().local_to_world();
   Vec3 lo(INFINITY), hi(-INFINITY);
-  for (const Particle& p : particles()) {
-    const Vec3 c = use_world_space ? p.position : Vec3(to_world * Vec4(p.position, 1.0f));
-    lo = glm::min(lo, c - Vec3(p.size));
-    hi = glm::max(hi, c + Vec3(p.size));
+  for (std::size_t i = 0; i < pc.count(); ++i) {
+    const Vec3 position(pc.px[i], pc.py[i], pc.pz[i]);
+    const Vec3 c = use_world_space ? position : Vec3(to_world * Vec4(position, 1.0f));
+    lo = glm::min(lo, c - Vec3(pc.size[i]));
+    hi = glm::max(hi, c + Vec3(pc.size[i]));
   }
   return Aabb::from_min_max(lo, hi);
 }
 
 // ---- legacy emitter
 
-void ParticleEmitter::emit_one() {
-  Particle p;
+ParticleEmitter::Birth ParticleEmitter::birth() const {
   const Transform& t = transform();
+  Birth b{t.local_to_world(), world_velocity + t.transform_direction(local_velocity), Vec3(0), false, particle_cap()};
+  if (position_known_ && Time::delta_time() > 0) {
+    b.carried = (t.position() - last_position_) / Time::delta_time() * emitter_velocity_scale;
+    b.carries = true;
+  }
+  return b;
+}
+
+// The random draws in their order: the start in the box, the random velocity, the life, the
+// size, the spin and, when asked for, the turn.
+void ParticleEmitter::emit_one(const Birth& b) {
+  Particle p;
   const Vec3 offset = rand_in_box(ellipsoid);
-  Vec3 vel = world_velocity + t.transform_direction(local_velocity) + rand_in_box(rnd_velocity);
-  if (position_known_ && Time::delta_time() > 0)
-    vel += (t.position() - last_position_) / Time::delta_time() * emitter_velocity_scale;
+  Vec3 vel = b.base_velocity + rand_in_box(rnd_velocity);
+  if (b.carries) vel += b.carried;
   if (use_world_space) {
-    p.position = t.transform_point(offset);
+    p.position = Vec3(b.to_world * Vec4(offset, 1.0f));
     p.velocity = vel;
   } else {
     p.position = offset;
-    p.velocity = t.inverse_transform_direction(vel);
+    p.velocity = transform().inverse_transform_direction(vel);
   }
   p.start_energy = p.energy = std::max(0.001f, rand(min_energy, max_energy));
   p.size = rand(min_size, max_size);
   p.angular_velocity = angular_velocity + rand(-rnd_angular_velocity, rnd_angular_velocity);
   p.rotation = rnd_rotation ? rand(0, 360) : 0;
   p.color = do_animate_color ? color_animation[0] : Color::white();
-  spawn(p);
+  spawn(p, b.cap);
 }
 
 void ParticleEmitter::emit_now() {
@@ -210,8 +353,10 @@ void ParticleEmitter::emit_now() {
 }
 
 void ParticleEmitter::emit_now(int count) {
-  for (int i = 0; i < count; ++i) emit_one();
-  if (count > 0) had_particles_ = true;
+  if (count <= 0) return;
+  const Birth b = birth();
+  for (int i = 0; i < count; ++i) emit_one(b);
+  had_particles_ = true;
 }
 
 void ParticleEmitter::update() {
@@ -256,7 +401,7 @@ void ParticleSystem::pause() {
   if (playing_) paused_ = true;
 }
 
-void ParticleSystem::emit_one() {
+void ParticleSystem::emit_one(int cap) {
   const Transform& t = transform();
   // A direction within the cone around +z, spread evenly over the cap's solid angle.
   const float cos_max = std::cos(math::clamp(cone_angle, 0.0f, 180.0f) * math::kDeg2Rad);
@@ -275,11 +420,13 @@ void ParticleSystem::emit_one() {
   p.start_energy = p.energy = std::max(0.001f, start_lifetime);
   p.size = start_size;
   p.color = start_color;
-  spawn(p);
+  spawn(p, cap);
 }
 
 void ParticleSystem::emit(int count) {
-  for (int i = 0; i < count; ++i) emit_one();
+  if (count <= 0) return;
+  const int cap = particle_cap();
+  for (int i = 0; i < count; ++i) emit_one(cap);
 }
 
 void ParticleSystem::update() {

@@ -15,8 +15,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
-#include <span>
 #include <vector>
 
 #include "engine/core/object.hpp"
@@ -38,19 +38,79 @@ struct Particle {
   Color color = Color::white();
 };
 
+// The live particles of an emitter, oldest first, each read out whole (a copy).
+class ParticleView {
+ public:
+  struct Columns;
+  class Iterator {
+   public:
+    using value_type = Particle;
+    using difference_type = std::ptrdiff_t;
+    Iterator() = default;
+    Iterator(const Columns* c, std::size_t i) : c_(c), i_(i) {}
+    Particle operator*() const;
+    Iterator& operator++() {
+      ++i_;
+      return *this;
+    }
+    Iterator operator++(int) {
+      Iterator was = *this;
+      ++i_;
+      return was;
+    }
+    bool operator==(const Iterator& o) const { return i_ == o.i_; }
+
+   private:
+    const Columns* c_ = nullptr;
+    std::size_t i_ = 0;
+  };
+  explicit ParticleView(const Columns& c) : c_(&c) {}
+  std::size_t size() const;
+  bool empty() const { return size() == 0; }
+  Particle operator[](std::size_t i) const { return *Iterator(c_, i); }
+  Iterator begin() const { return {c_, 0}; }
+  Iterator end() const { return {c_, size()}; }
+
+ private:
+  const Columns* c_;
+};
+
+// The particles laid out a column per field, so that each step of the simulation runs down
+// whole columns.
+struct ParticleView::Columns {
+  std::vector<float> px, py, pz, vx, vy, vz, energy, start_energy, size, rotation, spin;
+  std::vector<Color> color;
+  std::size_t count() const { return energy.size(); }
+  void push(const Particle& p);
+  void clear();
+  // Keeps the rows listed (ascending), in their order.
+  void keep(const std::vector<std::uint32_t>& rows);
+};
+
 // The simulation and the quads; both forms derive from it.
+//
+// While nothing looks at the particles only whether any lives decides anything (a one-shot
+// burst's next, an autodestruct), and that is the longest life's: each step takes dt off that one
+// alone and notes itself (dt, force, damping, growth, how many particles there were). The noted
+// steps are run, in the same order and with the same sums, on the lives when the count is asked
+// for (or a capped emission needs it) and on the motion when the particles are read or drawn. The
+// dead are dropped when the particles are read, or when counted now and then they outnumber the
+// living.
 class ParticleEmitterBase : public Behaviour {
  public:
   ParticleEmitterBase();
   ~ParticleEmitterBase() override;
 
-  int particle_count() const { return static_cast<int>(particles_.size() - first_); }
-  // The live particles, oldest first.
-  std::span<const Particle> particles() const { return {particles_.data() + first_, particles_.size() - first_}; }
-  void clear_particles() {
-    particles_.clear();
-    first_ = 0;
+  int particle_count() const {
+    age();
+    return static_cast<int>(live_);
   }
+  // The live particles, oldest first.
+  ParticleView particles() const {
+    settle();
+    return ParticleView(columns_);
+  }
+  void clear_particles();
   int max_particles = 1000;
   bool use_world_space = true;  // particles stay where they were made when the object moves
 
@@ -62,18 +122,44 @@ class ParticleEmitterBase : public Behaviour {
   Aabb world_bounds() const;
 
  protected:
-  void spawn(const Particle& p);
-  // Moves, ages and drops the particles by dt seconds, in one pass over them.
+  // Adds one unless `cap` (see particle_cap) are alive.
+  void spawn(const Particle& p, int cap);
+  int particle_cap() const;
+  // Ages the particles by dt seconds and drops those whose life ran out; their motion by force,
+  // damping (velocity kept per second) and growth (share of the size per second) is noted.
   void simulate(float dt, const Vec3& force, float damping, float size_grow);
   // Five colours spread evenly over the life the quads are drawn in, or null for each particle's own.
   virtual const std::array<Color, 5>* colour_keys() const { return nullptr; }
   float rand(float lo, float hi);
   Vec3 rand_in_box(const Vec3& half);
-  bool has_particles() const { return particles_.size() > first_; }
-  // The live particles are particles_[first_...]: the dead that were the oldest are left behind
-  // at the front rather than moving every survivor down, and dropped once they are the most.
-  std::vector<Particle> particles_;
-  std::size_t first_ = 0;
+  bool has_particles() const { return longest_ > 0; }
+
+ private:
+  // One step's motion, not yet run: it moves the first `upto` particles of the columns.
+  struct PendingStep {
+    float dt;
+    Vec3 force_dt;
+    float keep, grow;
+    bool accelerates, grows;
+    std::size_t upto;
+  };
+  // Runs the noted motion and drops the dead: the columns then hold exactly the live particles.
+  void settle() const;
+  // Takes the noted steps' time off the lives not yet aged by them, and counts the living.
+  void age() const;
+  void run_pending() const;
+  void drop_dead() const;
+
+  mutable ParticleView::Columns columns_;  // the live, and the dead not yet dropped, in order of birth
+  mutable std::vector<PendingStep> pending_;
+  mutable std::vector<std::uint32_t> rows_;  // scratch of drop_dead
+  mutable std::size_t live_ = 0;             // the living, once aged
+  mutable bool live_known_ = true;           // no step was noted since they were counted
+  mutable std::size_t aged_ = 0;             // the noted steps the lives have taken
+  float longest_ = 0;                        // the longest life left, aged step by step: > 0 exactly while one lives
+  std::size_t drop_check_at_ = 64;           // the rows at which the dead are next counted to be dropped
+  bool spins_ = false;                       // some particle in the columns turns
+  float keep_damping_ = 1, keep_dt_ = 0, keep_ = 1;  // the last step's damping, dt and velocity kept
   Mesh quads_;
   std::size_t quads_count_ = 0;  // particles in quads_'s corner uvs and triangles, which depend on nothing else
   std::uint32_t rng_;
@@ -111,7 +197,16 @@ class ParticleEmitter : public ParticleEmitterBase {
   const std::array<Color, 5>* colour_keys() const override { return do_animate_color ? &color_animation : nullptr; }
 
  private:
-  void emit_one();
+  // What every particle of one emission shares: the object's frame and its share of velocity.
+  struct Birth {
+    Mat4 to_world;
+    Vec3 base_velocity;  // world_velocity plus local_velocity turned to the world
+    Vec3 carried{0};     // the object's own speed's share
+    bool carries = false;
+    int cap;
+  };
+  Birth birth() const;
+  void emit_one(const Birth& b);
   float emission_carry_ = 0;
   bool had_particles_ = false;
   Vec3 last_position_{0};
@@ -145,7 +240,7 @@ class ParticleSystem : public ParticleEmitterBase {
   void update() override;
 
  private:
-  void emit_one();
+  void emit_one(int cap);
   bool playing_ = false;
   bool paused_ = false;
   float time_ = 0;

@@ -1,5 +1,7 @@
 #include "game/crush/dent_rules.hpp"
 
+#include "game/crush/dent_normals.hpp"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -72,6 +74,7 @@ NormalGroups normal_groups(const std::vector<Vec3>& vertices, const std::vector<
   std::sort(keyed.begin(), keyed.end());
 
   NormalGroups g;
+  g.group_of.assign(n, 0);
   for (std::size_t at = 0; at < n;) {
     std::size_t end = at + 1;
     while (end < n && keyed[end].first == keyed[at].first) ++end;
@@ -81,6 +84,7 @@ NormalGroups normal_groups(const std::vector<Vec3>& vertices, const std::vector<
     for (std::size_t j = at; j < end; ++j) {
       const std::size_t v = keyed[j].second;
       g.members.push_back(v);
+      g.group_of[v] = g.first.size() - 1;
       for (std::size_t f = vfirst[v]; f < vfirst[v + 1]; ++f) g.around.push_back(vfaces[f]);
     }
     std::sort(g.around.begin() + static_cast<std::ptrdiff_t>(from), g.around.end());
@@ -89,46 +93,15 @@ NormalGroups normal_groups(const std::vector<Vec3>& vertices, const std::vector<
   }
   g.first.push_back(g.members.size());
   g.around_first.push_back(g.around.size());
+  g.vertex_first = std::move(vfirst);
+  g.vertex_faces = std::move(vfaces);
   return g;
 }
 
 std::vector<Vec3> smoothing_angle_normals(const std::vector<Vec3>& vertices, const std::vector<int>& triangles,
                                           const NormalGroups& groups, float angle_degrees) {
-  const std::size_t n = vertices.size();
-  const std::size_t faces = triangles.size() / 3;
-  // Clockwise front faces in a left-handed frame: (b - a) x (c - a) points out, twice the area long.
-  std::vector<Vec3> face(faces, Vec3(0)), unit(faces, Vec3(0)), own(n, Vec3(0));
-  for (std::size_t t = 0; t < faces; ++t) {
-    if (!valid_face(triangles, t, n)) continue;
-    const auto a = static_cast<std::size_t>(triangles[t * 3]), b = static_cast<std::size_t>(triangles[t * 3 + 1]),
-               c = static_cast<std::size_t>(triangles[t * 3 + 2]);
-    face[t] = glm::cross(vertices[b] - vertices[a], vertices[c] - vertices[a]);
-    const float len = glm::length(face[t]);
-    if (len > 1e-20f) unit[t] = face[t] / len;
-    own[a] += face[t];
-    own[b] += face[t];
-    own[c] += face[t];
-  }
-  const float cos_limit = std::cos(angle_degrees * 3.14159265358979f / 180.0f) - 1e-6f;
-  std::vector<Vec3> out(n, Vec3(0, 1, 0));
-  const std::size_t count = groups.first.empty() ? 0 : groups.first.size() - 1;
-  for (std::size_t g = 0; g < count; ++g) {
-    for (std::size_t m = groups.first[g]; m < groups.first[g + 1]; ++m) {
-      const std::size_t i = groups.members[m];
-      if (i >= n) continue;
-      const float own_len = glm::length(own[i]);
-      if (own_len < 1e-20f) continue;
-      const Vec3 mine = own[i] / own_len;
-      Vec3 sum(0);
-      for (std::size_t f = groups.around_first[g]; f < groups.around_first[g + 1]; ++f) {
-        const std::size_t t = groups.around[f];
-        if (t < faces && glm::dot(unit[t], mine) >= cos_limit) sum += face[t];
-      }
-      const float len = glm::length(sum);
-      out[i] = len > 1e-20f ? sum / len : mine;
-    }
-  }
-  return out;
+  DentNormals normals;
+  return normals.update(vertices, triangles, groups, angle_degrees);
 }
 
 std::vector<Vec3> smoothing_angle_normals(const std::vector<Vec3>& vertices, const std::vector<int>& triangles,

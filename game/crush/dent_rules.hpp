@@ -98,6 +98,11 @@ struct NormalGroups {
   std::vector<std::size_t> members;       // vertex indices
   std::vector<std::size_t> around_first;  // group g: around[around_first[g] .. around_first[g + 1])
   std::vector<std::size_t> around;        // face indices, each once per group
+  // The faces at each vertex in their order (a face naming it twice twice): vertex v has
+  // vertex_faces[vertex_first[v] .. vertex_first[v + 1]]; and the group of each vertex.
+  std::vector<std::size_t> vertex_first;
+  std::vector<std::size_t> vertex_faces;
+  std::vector<std::size_t> group_of;
 };
 NormalGroups normal_groups(const std::vector<Vec3>& vertices, const std::vector<int>& triangles);
 // The same normals from groups found earlier for this mesh's topology.

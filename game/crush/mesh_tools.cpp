@@ -65,4 +65,10 @@ std::shared_ptr<const NormalGroups> shared_normal_groups(const engine::Mesh& mes
   });
 }
 
+std::shared_ptr<const DentNormals> shared_dent_normals(const engine::Mesh& mesh, const NormalGroups& groups) {
+  return shared_of<DentNormals>(mesh, [&groups](const engine::Mesh& m) {
+    return std::make_shared<const DentNormals>(DentNormals::start_of(m.vertices(), m.triangles(), groups));
+  });
+}
+
 }  // namespace game::crush

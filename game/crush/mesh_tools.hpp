@@ -6,6 +6,7 @@
 
 #include "engine/physics/types.hpp"
 #include "engine/render/mesh.hpp"
+#include "game/crush/dent_normals.hpp"
 #include "game/crush/dent_rules.hpp"
 
 namespace game::crush {
@@ -20,5 +21,8 @@ std::shared_ptr<const engine::CollisionMesh> shared_collision_mesh(const engine:
 // normal_groups() of the mesh's vertices and triangles, shared the same way (a dent keeps a
 // mesh's groups, so a car's working copy uses those of the mesh it was copied from).
 std::shared_ptr<const NormalGroups> shared_normal_groups(const engine::Mesh& mesh);
+// The dent normals' start (DentNormals::start_of) of the mesh with `groups`, its
+// shared_normal_groups, shared the same way: the cars showing one mesh work its normals out once.
+std::shared_ptr<const DentNormals> shared_dent_normals(const engine::Mesh& mesh, const NormalGroups& groups);
 
 }  // namespace game::crush

@@ -43,6 +43,8 @@ void MolloBody::awake() {
   // The copy has the shared mesh's vertices and triangles, so it has its groups too.
   groups_ = originalMesh ? crush::shared_normal_groups(*originalMesh)
                          : std::make_shared<const crush::NormalGroups>(crush::normal_groups(softVerts, triangles_));
+  if (originalMesh && recalculateNormals && betterRecalculateNormals)
+    start_normals_ = crush::shared_dent_normals(*originalMesh, *groups_);
 }
 
 void MolloBody::DeformAtPoint(const Vec3& worldPoint, const Vec3& impactNormal, float impactForce, float scale,
@@ -130,7 +132,10 @@ void MolloBody::ApplyVertices() {
   engine::Mesh& mesh = *filter->mesh();
   mesh.set_vertices(softVerts);
   mesh.recalculate_bounds();
-  if (recalculateNormals) Normals(mesh);
+  if (recalculateNormals)
+    Normals(mesh);
+  else
+    normals_.forget();  // the vertices moved without it
   if (crush::collider_refresh_due(DeformingCounter, FixMesh)) {
     GiveColliderWorkingMesh();
     FixMesh = false;
@@ -140,11 +145,13 @@ void MolloBody::ApplyVertices() {
 
 void MolloBody::Normals(engine::Mesh& mesh) {
   static const crush::NormalGroups kNone;  // before awake found the mesh's
-  if (betterRecalculateNormals)
-    mesh.set_normals(crush::smoothing_angle_normals(mesh.vertices(), triangles_, groups_ ? *groups_ : kNone,
-                                                    crush::kSmoothingAngle));
-  else
+  if (betterRecalculateNormals) {
+    if (!normals_.started() && start_normals_ && groups_) normals_.start_from(*start_normals_, *groups_, triangles_);
+    mesh.set_normals(normals_.update(mesh.vertices(), triangles_, groups_ ? *groups_ : kNone, crush::kSmoothingAngle));
+  } else {
     mesh.recalculate_normals();
+    normals_.forget();
+  }
 }
 
 void MolloBody::ColliderCheck() {
@@ -176,7 +183,10 @@ void MolloBody::LerpTowardsOriginal(float t) {
   for (std::size_t i = 0; i < v.size() && i < o.size(); ++i) v[i] = glm::mix(v[i], o[i], t);
   mesh.set_vertices(std::move(v));
   mesh.recalculate_bounds();
-  if (recalculateNormals) Normals(mesh);
+  if (recalculateNormals)
+    Normals(mesh);
+  else
+    normals_.forget();
 }
 
 void MolloBody::ResetMesh() {
@@ -187,6 +197,8 @@ void MolloBody::ResetMesh() {
   softVerts = filter->mesh()->vertices();
   triangles_ = filter->mesh()->triangles();
   groups_ = crush::shared_normal_groups(*originalMesh);
+  start_normals_ = crush::shared_dent_normals(*originalMesh, *groups_);
+  normals_.forget();
   ColliderCheck();
 }
 

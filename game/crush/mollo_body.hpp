@@ -11,6 +11,7 @@
 
 #include "engine/core/object.hpp"
 #include "engine/render/mesh.hpp"
+#include "game/crush/dent_normals.hpp"
 #include "game/crush/dent_rules.hpp"
 
 namespace engine {
@@ -80,6 +81,8 @@ class MolloBody final : public engine::Behaviour {
   bool collider_stale_ = false;
   std::shared_ptr<const crush::NormalGroups> groups_;  // of the working mesh, found once (shared by its kind)
   std::vector<int> triangles_;                         // of the working mesh, read once
+  crush::DentNormals normals_;  // the smoothing-angle normals, worked out again only where a dent moved vertices
+  std::shared_ptr<const crush::DentNormals> start_normals_;  // of the undented mesh (shared by its kind)
 };
 
 }  // namespace game

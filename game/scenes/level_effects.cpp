@@ -132,29 +132,15 @@ void BlobWhileNoShadowMap::start() {
   if (!sun) sun = scene_sun(engine());
 }
 
-namespace {
-
 // Whether the sun draws its shadow map, asked once a frame for all of a level's blobs (a row of
-// cars brings hundreds): the answer walks every light, and nothing the blobs do changes it.
-struct SunShadowAnswer final : engine::EngineState {
+// cars brings hundreds): the answer walks every light, and nothing the blobs do changes it. A
+// blob that watches the light asked about this frame takes the answer without looking the light
+// up: a reference names one light only, and a light destroyed goes at the end of the frame.
+struct BlobWhileNoShadowMap::SunShadowAnswer final : engine::EngineState {
   std::uint64_t frame = 0;
   engine::Ref<engine::Light> light;
   bool asked = false, draws = false;
 };
-
-bool draws_shadows_this_frame(engine::Engine& e, engine::Light& light) {
-  SunShadowAnswer& a = e.state<SunShadowAnswer>();
-  const std::uint64_t frame = e.time().frame_count;
-  if (!a.asked || a.frame != frame || a.light.get() != &light) {
-    a.asked = true;
-    a.frame = frame;
-    a.light = &light;
-    a.draws = light.draws_shadows();
-  }
-  return a.draws;
-}
-
-}  // namespace
 
 void BlobWhileNoShadowMap::late_update() {
   // The renderer is looked up again only once the one held is gone, so a renderer added later
@@ -162,8 +148,21 @@ void BlobWhileNoShadowMap::late_update() {
   engine::MeshRenderer* r = renderer_.get();
   if (!r) renderer_ = r = game_object().get_component<engine::MeshRenderer>();
   if (!r) return;
-  engine::Light* l = sun.get();
-  r->set_enabled(!(l && draws_shadows_this_frame(engine(), *l)));
+  if (!answer_) {
+    engine::Engine& e = engine();
+    answer_ = &e.state<SunShadowAnswer>();
+    frame_ = &e.time().frame_count;
+  }
+  SunShadowAnswer& a = *answer_;
+  const std::uint64_t frame = *frame_;
+  if (!a.asked || a.frame != frame || !(a.light == sun)) {
+    a.asked = true;
+    a.frame = frame;
+    a.light = sun;
+    const engine::Light* l = sun.get();
+    a.draws = l && l->draws_shadows();
+  }
+  if (r->enabled() == a.draws) r->set_enabled(!a.draws);
 }
 
 LevelDressing add_level_dressing(engine::Engine& e, const LevelDressingParts& p) {

@@ -64,7 +64,10 @@ class BlobWhileNoShadowMap final : public engine::Behaviour {
   void late_update() override;
 
  private:
+  struct SunShadowAnswer;
   engine::Ref<engine::MeshRenderer> renderer_;
+  SunShadowAnswer* answer_ = nullptr;     // the engine's, kept for its life
+  const std::uint64_t* frame_ = nullptr;  // the engine's frame count
 };
 
 // The scene's first directional light (its sun), or null.

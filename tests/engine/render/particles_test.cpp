@@ -345,3 +345,111 @@ TEST(SeededParticles, TwoRunsWithTheSameSeedGiveTheSameParticles) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace engine;
+
+// Motion noted while nobody reads the particles goes to exactly those that lived through each
+// step: one born later misses the steps before it, and the noted steps of particles cleared away
+// never reach the ones made after.
+TEST(ParticlesReadLater, EachGetsTheStepsItLivedThrough) {
+  Engine eng;
+  QualitySettings::set_quality_level(5);
+  auto* e = eng.create_object("late")->add_component<ParticleEmitter>();
+  e->emit = false;
+  e->emitter_velocity_scale = 0;
+  e->world_velocity = {1, 0, 0};
+  e->force = {0, 0, 2};
+  e->damping = 0.7f;
+  e->min_energy = e->max_energy = 10;
+  auto stepped = [&](int steps) {
+    Vec3 x(0), v = e->world_velocity;
+    const float keep = std::pow(e->damping, kDt);
+    for (int i = 0; i < steps; ++i) {
+      v = (v + e->force * kDt) * keep;
+      x += v * kDt;
+    }
+    return x;
+  };
+  e->emit_now(1);
+  for (int i = 0; i < 10; ++i) eng.step(kDt);
+  e->emit_now(1);
+  for (int i = 0; i < 10; ++i) eng.step(kDt);
+  ASSERT_EQ(e->particle_count(), 2);
+  EXPECT_EQ(e->particles()[0].position, stepped(20));
+  EXPECT_EQ(e->particles()[1].position, stepped(10));
+  for (int i = 0; i < 5; ++i) eng.step(kDt);
+  e->clear_particles();
+  e->emit_now(1);
+  eng.step(kDt);
+  ASSERT_EQ(e->particle_count(), 1);
+  EXPECT_EQ(e->particles()[0].position, stepped(1));
+}
+
+// Unread, an emitter knows it is empty on exactly the step its longest life runs out: an
+// autodestructing one goes then, not a step sooner or later, whatever order the lives came in.
+TEST(ParticlesReadLater, TheLastLifeEndsOnItsOwnStep) {
+  Engine eng;
+  QualitySettings::set_quality_level(5);
+  auto* e = eng.create_object("puff")->add_component<ParticleEmitter>();
+  Ref<GameObject> object(&e->game_object());
+  e->emit = false;
+  e->autodestruct = true;
+  for (float life : {0.1f, 0.3f, 0.2f}) {
+    e->min_energy = e->max_energy = life;
+    e->emit_now(1);
+  }
+  int steps = 0;
+  for (float left = 0.3f; left > 0; left -= kDt) ++steps;
+  for (int i = 0; i < steps - 1; ++i) eng.step(kDt);
+  ASSERT_TRUE(object.get());
+  eng.step(kDt);
+  EXPECT_FALSE(object.get());
+}
+
+// A long life left unread for many seconds is moved by every step all the same.
+TEST(ParticlesReadLater, ALongUnreadLifeTakesEveryStep) {
+  Engine eng;
+  QualitySettings::set_quality_level(5);
+  auto* e = eng.create_object("ember")->add_component<ParticleEmitter>();
+  e->emit = false;
+  e->emitter_velocity_scale = 0;
+  e->world_velocity = {0, 3, 1};
+  e->force = {0, -1, 0};
+  e->size_grow = 0.1f;
+  e->min_energy = e->max_energy = 100;
+  e->emit_now(1);
+  Vec3 x(0), v = e->world_velocity;
+  float size = e->min_size;
+  for (int i = 0; i < 1000; ++i) {
+    v = (v + e->force * kDt) * 1.0f;
+    x += v * kDt;
+    size = std::max(0.0f, size * (1 + e->size_grow * kDt));
+    eng.step(kDt);
+  }
+  ASSERT_EQ(e->particle_count(), 1);
+  EXPECT_EQ(e->particles()[0].position, x);
+  EXPECT_EQ(e->particles()[0].size, size);
+}
+
+// The dead not yet dropped count for nothing: the cap is of the living, and reading shows those.
+TEST(ParticlesReadLater, TheCapCountsOnlyTheLiving) {
+  Engine eng;
+  QualitySettings::set_quality_level(5);
+  auto* e = eng.create_object("capped")->add_component<ParticleEmitter>();
+  e->emit = false;
+  e->max_particles = 5;
+  e->min_energy = e->max_energy = 0.05f;
+  e->emit_now(2);
+  e->min_energy = e->max_energy = 5;
+  e->emit_now(3);
+  for (int i = 0; i < 4; ++i) eng.step(kDt);
+  EXPECT_EQ(e->particle_count(), 3);
+  e->emit_now(5);
+  EXPECT_EQ(e->particle_count(), 5);
+  ASSERT_EQ(e->particles().size(), 5u);
+  for (const Particle& p : e->particles()) EXPECT_GT(p.energy, 0.0f);
+}
+
+}  // namespace

@@ -2,6 +2,8 @@
 // what it breaks, the height floor, collision dents and the collider set-up.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/audio/mixer.hpp"
 #include "engine/audio/source.hpp"
 #include "engine/core/engine.hpp"
@@ -113,6 +115,61 @@ TEST_F(MolloBodyTest, DentedNormalsAreTheSmoothingAngleNormalsOfTheDentedShape) 
   const std::vector<Vec3> fresh = crush::smoothing_angle_normals(mesh.vertices(), mesh.triangles());
   ASSERT_EQ(mesh.normals().size(), fresh.size());
   for (std::size_t i = 0; i < fresh.size(); ++i) EXPECT_NEAR(glm::distance(mesh.normals()[i], fresh[i]), 0, 1e-5f) << i;
+  EXPECT_NE(mesh.normals(), crush_test::plate_mesh()->normals());
+}
+
+// Worked out again only where a dent moved vertices, the normals after each change are exactly
+// those of the whole dented shape, also after changes the soft body made without them (normals
+// off, the plain normals), a pull back toward the original, vertices set by hand and a reset.
+TEST_F(MolloBodyTest, NormalsAfterEachChangeAreThoseOfTheWholeShape) {
+  Soft s = make(false, {3, 0.5f, -2});
+  s.g->transform().set_euler_angles({0, 35, 0});
+  const engine::Mesh& mesh = *s.g->get_component<engine::MeshFilter>()->mesh();
+  const auto groups = crush::shared_normal_groups(*crush_test::plate_mesh());
+  const Vec3 at = s.g->transform().transform_point({0, 1, 0});
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    bool smoothing;  // the normals are the smoothing-angle ones afterwards
+  };
+  const Step steps[] = {
+      {"first dent", [&] { s.soft->DeformAtPoint(at, kUp, 10, 2, false, 0); }, true},
+      {"another place", [&] { s.soft->DeformAtPoint(at + Vec3(0.6f, 0, 0.3f), kUp, 10, 2.5f, false, 0); }, true},
+      {"the same place", [&] { s.soft->DeformAtPoint(at, kUp, 10, 2, false, 0); }, true},
+      {"a dent that misses", [&] { s.soft->DeformAtPoint(at + Vec3(0, 30, 0), kUp, 10, 2, false, 0); }, true},
+      {"normals off",
+       [&] {
+         s.soft->recalculateNormals = false;
+         s.soft->DeformAtPoint(at + Vec3(-0.5f, 0, 0), kUp, 10, 2, false, 0);
+         s.soft->recalculateNormals = true;
+       },
+       false},
+      {"after normals off", [&] { s.soft->DeformAtPoint(at + Vec3(0.2f, 0, -0.4f), kUp, 10, 2, false, 0); }, true},
+      {"plain normals",
+       [&] {
+         s.soft->betterRecalculateNormals = false;
+         s.soft->DeformAtPoint(at + Vec3(0.7f, 0, 0.7f), kUp, 10, 2, false, 0);
+         s.soft->betterRecalculateNormals = true;
+       },
+       false},
+      {"after plain normals", [&] { s.soft->DeformAtPoint(at + Vec3(-0.6f, 0, 0.5f), kUp, 10, 2, false, 0); }, true},
+      {"pulled back", [&] { s.soft->LerpTowardsOriginal(0.3f); }, true},
+      {"by hand",
+       [&] {
+         s.soft->softVerts = mesh.vertices();
+         s.soft->softVerts[5].y -= 0.2f;
+         s.soft->DeformAtPoint(at + Vec3(0, 0, -0.7f), kUp, 10, 2, false, 0);
+       },
+       true},
+      {"reset", [&] { s.soft->ResetMesh(); }, false},
+      {"after the reset", [&] { s.soft->DeformAtPoint(at, kUp, 10, 2, false, 0); }, true},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.act();
+    if (!step.smoothing) continue;
+    EXPECT_EQ(mesh.normals(), crush::smoothing_angle_normals(mesh.vertices(), mesh.triangles(), *groups));
+  }
   EXPECT_NE(mesh.normals(), crush_test::plate_mesh()->normals());
 }
 

@@ -255,6 +255,37 @@ TEST(BlobWhileNoShadowMapAnswer, FollowsTheQualityTheSunAndEachBlobsOwnLight) {
   shown(false, true, "the sun has the map, the other light none");
   sun->set_enabled(false);
   shown(true, false, "the sun off: the other light takes the map");
+  // A blob switched to another light follows it from the next frame; one whose light is gone
+  // shows; a renderer switched by someone else is set back.
+  sun->set_enabled(true);
+  shown(false, true, "the sun on: it has the map again");
+  on_other->game_object().get_component<BlobWhileNoShadowMap>()->sun = sun;
+  shown(false, false, "the other blob now watches the sun");
+  on_sun[0]->set_enabled(true);
+  shown(false, false, "a blob shown by hand is hidden again");
+  e.destroy(&sun->game_object());
+  shown(true, true, "the sun destroyed: every blob shows");
+  engine::QualitySettings::set_quality_level(3);
+}
+
+// The renderer is found again when the one held goes and another comes.
+TEST(BlobWhileNoShadowMapAnswer, ARendererAddedLaterIsFollowed) {
+  engine::Engine e;
+  engine::QualitySettings::set_quality_level(5);
+  auto* sun = e.create_object("Sun")->add_component<engine::Light>();
+  sun->shadows = engine::LightShadows::Soft;
+  engine::GameObject* g = e.create_object("Blob Shadow");
+  g->add_component<engine::MeshFilter>(engine::meshes::plane(1, 1));
+  g->add_component<BlobWhileNoShadowMap>()->sun = sun;
+  e.step(1.0f / 60);
+  auto* first = g->add_component<engine::MeshRenderer>();
+  e.step(1.0f / 60);
+  EXPECT_FALSE(first->enabled());
+  e.destroy_immediate(first);
+  auto* second = g->add_component<engine::MeshRenderer>();
+  ASSERT_TRUE(second->enabled());
+  e.step(1.0f / 60);
+  EXPECT_FALSE(second->enabled());
   engine::QualitySettings::set_quality_level(3);
 }
 
