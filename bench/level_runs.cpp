@@ -90,6 +90,7 @@ struct Run {
   std::vector<double> frame_ms;
   double game_seconds = 0, wall_seconds = 0;
   bool graded = false;  // the rules graded the level (else the run stopped at kMaxGameSeconds)
+  Vec3 truck_at{0};     // the truck's last place: a speed change must leave the seeded path as it was
 };
 
 // One level with the gas held; `each_frame` draws or not.
@@ -120,6 +121,7 @@ Run run_level(Engine& eng, InputSystem& input, const char* scene, bool hi, Step 
   }
   r.wall_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   r.graded = graded_at >= 0;
+  if (const GameObject* truck = eng.find_with_tag("Player")) r.truck_at = truck->transform().position();
   return r;
 }
 
@@ -146,9 +148,10 @@ void BM_LevelRun(benchmark::State& state, const char* scene, bool hi) {
   state.counters["worst_ms"] = worst;
   std::printf(
       "level run %s %s: %.1f s of game in %.2f s%s: %.0f x real time (goal 100); frame p99 %.3f ms (goal 2), "
-      "worst %.3f ms (goal 8); longest frames at%s\n",
+      "worst %.3f ms (goal 8); longest frames at%s; truck ends at (%.6f, %.6f, %.6f)\n",
       scene, hi ? "ForceHiQuality 1" : "ForceHiQuality 0", r.game_seconds, r.wall_seconds,
-      r.graded ? " to the results" : " (never graded)", speed, p99, worst, longest_frames(r.frame_ms).c_str());
+      r.graded ? " to the results" : " (never graded)", speed, p99, worst, longest_frames(r.frame_ms).c_str(),
+      static_cast<double>(r.truck_at.x), static_cast<double>(r.truck_at.y), static_cast<double>(r.truck_at.z));
 }
 BENCHMARK_CAPTURE(BM_LevelRun, Scene01_Hi, "Scene01", true)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(BM_LevelRun, Scene01_Lo, "Scene01", false)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);

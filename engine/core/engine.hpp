@@ -220,9 +220,19 @@ class Engine {
   // The component lists: every component (kAll) and, per per-frame callback, those not yet
   // found leaving it to the base class; creation order, holes closed at the end of the frame.
   enum ListId : std::size_t { kAll, kFixedUpdateList, kUpdateList, kLateUpdateList, kOnGuiList };
+  // `may_run` has a bit per item, set for every item that can be called: a pass tests only those,
+  // and clears the bit of one it finds it cannot call (not started, disabled, inactive); starting,
+  // enabling and activation set the bits again. A level's thousands of parked components (pooled
+  // texts, unshown particles) so cost the pass a word of bits per 64.
   struct ComponentList {
     std::vector<Behaviour*> items;
+    std::vector<std::uint64_t> may_run;
     bool holes = false;
+    void push(Behaviour* b);
+    void set_may_run(std::size_t i) { may_run[i >> 6] |= std::uint64_t{1} << (i & 63); }
+    void clear_may_run(std::size_t i) { may_run[i >> 6] &= ~(std::uint64_t{1} << (i & 63)); }
+    // The first item at or after `i` whose bit is set, or items.size().
+    std::size_t next_may_run(std::size_t i) const;
   };
   // The components again, one list per exact class, so a look-up by type tests one component a
   // class instead of every component.
@@ -232,6 +242,8 @@ class Engine {
     bool holes = false;
   };
   void list_remove(Behaviour& c, ListId list);
+  // Sets the component's bits in every pass list it is on: it may be callable now.
+  void mark_may_run(Behaviour& c);
   void list_remove_all(Behaviour& c);
   void compact_lists();
   TypeList& type_list_of(const Behaviour& c);
