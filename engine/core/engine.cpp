@@ -445,7 +445,7 @@ void Engine::list_remove(Behaviour& c, ListId list) {
   std::uint32_t& at = c.list_index_[list];
   if (at == Behaviour::kNotListed) return;
   lists_[list].items[at] = nullptr;
-  lists_[list].holes = true;
+  ++lists_[list].holes;
   at = Behaviour::kNotListed;
 }
 
@@ -478,7 +478,7 @@ void Engine::list_remove_all(Behaviour& c) {
   if (c.type_list_ != Behaviour::kNotListed && c.type_index_ != Behaviour::kNotListed) {
     TypeList& tl = type_lists_[c.type_list_];
     tl.items[c.type_index_] = nullptr;
-    tl.holes = true;
+    ++tl.holes;
     c.type_index_ = Behaviour::kNotListed;
   }
 }
@@ -496,11 +496,16 @@ Engine::TypeList& Engine::type_list_of(const Behaviour& c) {
   return type_lists_[index];
 }
 
+namespace {
+// Closing a list's holes moves every item after the first: worth it once they are a quarter.
+bool worth_closing(std::size_t holes, std::size_t size) { return holes > 0 && holes * 4 >= size; }
+}  // namespace
+
 void Engine::compact_lists() {
   for (std::size_t k = 0; k < lists_.size(); ++k) {
     ComponentList& l = lists_[k];
-    if (!l.holes) continue;
-    l.holes = false;
+    if (!worth_closing(l.holes, l.items.size())) continue;
+    l.holes = 0;
     // Items before the first hole keep their places and bits; the rest move down with theirs.
     std::size_t to = 0;
     while (to < l.items.size() && l.items[to]) ++to;
@@ -521,8 +526,8 @@ void Engine::compact_lists() {
     if (to & 63) l.may_run.back() &= (std::uint64_t{1} << (to & 63)) - 1;
   }
   for (TypeList& l : type_lists_) {
-    if (!l.holes) continue;
-    l.holes = false;
+    if (!worth_closing(l.holes, l.items.size())) continue;
+    l.holes = 0;
     // Items before the first hole keep their places.
     std::size_t to = 0;
     while (to < l.items.size() && l.items[to]) ++to;

@@ -218,7 +218,8 @@ class Engine {
   void activate_scene(const SceneInfo& info);
   void compact();
   // The component lists: every component (kAll) and, per per-frame callback, those not yet
-  // found leaving it to the base class; creation order, holes closed at the end of the frame.
+  // found leaving it to the base class; creation order, holes closed at the end of a frame once
+  // they are a quarter of the list (a pass steps over a hole at the cost of its bit).
   enum ListId : std::size_t { kAll, kFixedUpdateList, kUpdateList, kLateUpdateList, kOnGuiList };
   // `may_run` has a bit per item, set for every item that can be called: a pass tests only those,
   // and clears the bit of one it finds it cannot call (not started, disabled, inactive); starting,
@@ -227,7 +228,7 @@ class Engine {
   struct ComponentList {
     std::vector<Behaviour*> items;
     std::vector<std::uint64_t> may_run;
-    bool holes = false;
+    std::size_t holes = 0;
     void push(Behaviour* b);
     void set_may_run(std::size_t i) { may_run[i >> 6] |= std::uint64_t{1} << (i & 63); }
     void clear_may_run(std::size_t i) { may_run[i >> 6] &= ~(std::uint64_t{1} << (i & 63)); }
@@ -239,7 +240,7 @@ class Engine {
   struct TypeList {
     const std::type_info* type = nullptr;
     std::vector<Behaviour*> items;
-    bool holes = false;
+    std::size_t holes = 0;  // closed as the pass lists' are
   };
   void list_remove(Behaviour& c, ListId list);
   // Sets the component's bits in every pass list it is on: it may be callable now.

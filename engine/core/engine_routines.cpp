@@ -230,8 +230,9 @@ void Engine::run_invokes() {
       r.next += r.period;
     else
       r.cancelled = true;
-    auto fn = r.fn;  // the call may add invokes and move records
-    guarded("an invoke", fn);
+    // Called in place: records are held by pointer, so invokes the call adds move no record, and
+    // a record is only let go below, after every call of this frame.
+    guarded("an invoke", r.fn);
   }
   invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](const auto& r) { return r->cancelled; }),
                  invokes_.end());

@@ -196,10 +196,31 @@ Rect Widget::screen_rect(Vec2 screen, const WidgetChain& chain) const {
   if (!chain.root) return {};
   const UIRoot& r = *chain.root;
   const Vec3& local = root_local(r);
+  std::optional<WidgetChain::KeptRect>& kept = chain.kept;
+  if (kept && kept->pose_stamp == pose_->stamp && kept->screen == screen && kept->size == size &&
+      kept->pivot == pivot && kept->virtual_size == r.virtual_size &&
+      kept->scale_mode == static_cast<int>(r.scale_mode) && kept->safe_margin == r.safe_margin &&
+      kept->anchors.size() == chain.path.size()) {
+    bool same = true;
+    for (std::size_t i = 0; same && i < chain.path.size(); ++i) same = chain.path[i]->anchor == kept->anchors[i];
+    if (same) return kept->rect;
+  }
   Vec2 pos{local.x, local.y};
   for (const Widget* w : chain.path)
     if (w->anchor != Anchor::None) pos += r.anchor_point(w->anchor, screen);
-  return rect_at(r, pos, screen);
+  const Rect rect = rect_at(r, pos, screen);
+  if (!kept) kept.emplace();
+  kept->pose_stamp = pose_->stamp;
+  kept->screen = screen;
+  kept->size = size;
+  kept->pivot = pivot;
+  kept->virtual_size = r.virtual_size;
+  kept->scale_mode = static_cast<int>(r.scale_mode);
+  kept->safe_margin = r.safe_margin;
+  kept->anchors.clear();
+  for (const Widget* w : chain.path) kept->anchors.push_back(w->anchor);
+  kept->rect = rect;
+  return rect;
 }
 
 Rect Widget::gui_rect(const DrawContext& ctx) const {

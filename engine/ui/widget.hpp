@@ -44,6 +44,18 @@ struct WidgetChain {
   const UIRoot* root = nullptr;
   std::vector<const Widget*> path;
   std::vector<const Panel*> panels;
+  // The rectangle last worked out along this branch and all it was worked out from: the widget's
+  // kept pose (by its stamp), the screen, its size and pivot, the anchors on the path and the
+  // root's settings. Equal inputs give the same rectangle, so an unmoved widget reads it back.
+  struct KeptRect {
+    std::uint64_t pose_stamp = 0;
+    Vec2 screen{0}, size{0}, pivot{0}, virtual_size{0};
+    int scale_mode = -1;
+    float safe_margin = 0;
+    std::vector<Anchor> anchors;
+    Rect rect;
+  };
+  mutable std::optional<KeptRect> kept;
 };
 
 // A pointer event as a widget gets it; positions in bottom-left screen pixels.

@@ -117,6 +117,18 @@ TEST(ParkedComponents, ManyComponentsKeepCreationOrderAcrossHolesAndParking) {
   for (int i = 0; i < 200; ++i)
     if (i % 3 == 2 || (i % 3 == 1 && i % 6 == 1)) expected.push_back(std::to_string(i) + ":update");
   EXPECT_EQ(j, expected);
+  // A few holes more, left open a while, and components added after them.
+  for (int i : {2, 5, 98, 197}) e.destroy(objects[static_cast<std::size_t>(i)]);
+  auto* added = e.create_object("Added")->add_component<Recorder>(&j, "added");
+  added->only = {"update"};
+  e.step(0.02f);
+  j.clear();
+  e.step(0.02f);
+  std::erase_if(expected, [](const std::string& s) {
+    return s == "2:update" || s == "5:update" || s == "98:update" || s == "197:update";
+  });
+  expected.push_back("added:update");
+  EXPECT_EQ(j, expected);
 }
 
 // Within one pass: a component switched on by an earlier one's update runs later in the same pass,

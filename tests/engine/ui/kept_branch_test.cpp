@@ -73,6 +73,22 @@ TEST(KeptBranch, WhatADrawnWidgetIsGivenFollowsEveryChangeToItsBranch) {
          s.ui.root->safe_margin = 60;
        }},
       {"root's scale mode", [](Scene& s) { s.ui.root->scale_mode = ScaleMode::FitHeight; }},
+      {"root's virtual size",
+       [](Scene& s) {
+         s.ui.root->virtual_size = {1024, 768};
+       }},
+      {"root moved",
+       [](Scene& s) {
+         s.ui.root->transform().set_local_position({15, -25, 0});
+       }},
+      {"size",
+       [](Scene& s) {
+         s.probe->size = {300, 20};
+       }},
+      {"pivot",
+       [](Scene& s) {
+         s.probe->pivot = {0, 1};
+       }},
       {"screen size",
        [](Scene& s) {
          s.screen = {800, 1200};
