@@ -366,11 +366,18 @@ void Engine::compact() {
   needs_compact_ = false;
   // Children before parents do not matter: every marked object is deleted here, and no live
   // object points at a marked one (destroy_now detached the tree's root).
+  // The live objects keep their order: those before the first marked one stay where they are, the
+  // rest move down over the marked ones.
   std::vector<std::unique_ptr<GameObject>> dead;
-  auto it = std::stable_partition(objects_.begin(), objects_.end(),
-                                  [](const std::unique_ptr<GameObject>& o) { return !o->destroy_marked_; });
-  for (auto d = it; d != objects_.end(); ++d) dead.push_back(std::move(*d));
-  objects_.erase(it, objects_.end());
+  auto to = std::find_if(objects_.begin(), objects_.end(),
+                         [](const std::unique_ptr<GameObject>& o) { return o->destroy_marked_; });
+  for (auto from = to; from != objects_.end(); ++from) {
+    if ((*from)->destroy_marked_)
+      dead.push_back(std::move(*from));
+    else
+      *to++ = std::move(*from);
+  }
+  objects_.erase(to, objects_.end());
   for (auto& d : dead) {
     d->transform().children_.clear();
     d->transform().parent_ = nullptr;
