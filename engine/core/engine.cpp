@@ -120,6 +120,7 @@ std::vector<GameObject*> Engine::objects() const {
 std::size_t Engine::object_count() const { return objects().size(); }
 
 void Engine::component_added(Behaviour& c) {
+  ++structure_version_;
   // A pass's list leaves out what the component's type is known to leave to the base class.
   static constexpr std::uint8_t kIdleBit[] = {0, Behaviour::kIdleFixedUpdate, Behaviour::kIdleUpdate,
                                               Behaviour::kIdleLateUpdate, Behaviour::kIdleOnGui};
@@ -169,6 +170,7 @@ void Engine::awake_component(Behaviour& c) {
 }
 
 void Engine::component_enabled_changed(Behaviour& c) {
+  ++structure_version_;
   if (c.enabled_) mark_may_run(c);
   if (!c.awoken_ || c.destroy_marked_ || !c.game_object().active_in_hierarchy()) return;
   if (c.enabled_ && !c.enabled_called_) {
@@ -182,6 +184,7 @@ void Engine::component_enabled_changed(Behaviour& c) {
 }
 
 void Engine::object_activation_changed(GameObject& g, bool was_active) {
+  ++structure_version_;  // called on every change of parent too, active or not
   const bool now = g.active_in_hierarchy();
   if (now == was_active) return;
   std::function<void(GameObject&)> walk = [&](GameObject& o) {
@@ -277,6 +280,7 @@ void Engine::destroy_immediate(Behaviour* component) {
 
 void Engine::destroy_component_now(Behaviour& c) {
   if (c.destroy_marked_) return;
+  ++structure_version_;
   c.destroy_marked_ = true;
   if (c.enabled_called_) {
     c.enabled_called_ = false;
@@ -294,6 +298,7 @@ void Engine::destroy_component_now(Behaviour& c) {
 
 void Engine::destroy_now(GameObject& g) {
   if (g.destroy_marked_) return;
+  ++structure_version_;
   // Mark the whole tree and all its components first, so every callback below sees all of it
   // as going.
   std::vector<GameObject*> tree;
@@ -481,6 +486,7 @@ void Engine::mark_may_run(Behaviour& c) {
 }
 
 void Engine::list_remove_all(Behaviour& c) {
+  ++structure_version_;
   for (std::size_t k = 0; k < lists_.size(); ++k) list_remove(c, static_cast<ListId>(k));
   if (c.type_list_ != Behaviour::kNotListed && c.type_index_ != Behaviour::kNotListed) {
     TypeList& tl = type_lists_[c.type_list_];

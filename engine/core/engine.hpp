@@ -155,6 +155,11 @@ class Engine {
   const TimeState& time() const { return time_; }
   // A number no other engine of this process has (addresses may be reused; this is not).
   std::uint64_t serial() const { return serial_; }
+  // Grows whenever a component is added, enabled, disabled or destroyed, an object is destroyed,
+  // switched on or off, or given another parent: a reader that kept it while walking a tree knows
+  // the tree's objects, active flags and components unchanged while it reads the same (the UI
+  // camera's drawing order). Positions and the components' own fields are not counted.
+  std::uint64_t structure_version() const { return structure_version_; }
 
   // This engine's state of type T (an EngineState with a default constructor), made on first use.
   template <class T>
@@ -262,6 +267,7 @@ class Engine {
   std::vector<TypeList> type_lists_;
   std::vector<std::pair<const std::type_info*, std::uint32_t>> type_list_cache_;  // by type_info address
   std::uint64_t next_creation_rank_ = 1;
+  std::uint64_t structure_version_ = 1;
   std::vector<Behaviour*> pending_awake_;
   std::vector<Ref<Behaviour>> pending_start_;
   std::vector<Ref<GameObject>> destroy_queue_;

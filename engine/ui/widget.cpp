@@ -274,6 +274,16 @@ void cancel_click() {
 }
 
 UICamera::Order UICamera::order() const {
+  const std::uint64_t version = engine().structure_version();
+  if (order_ && version == order_version_) {
+    // Nothing was added, removed, switched or moved between parents since the last walk; of what
+    // the walk reads only the depths can have changed.
+    bool same = true;
+    for (std::size_t i = 0; same && i < order_->widgets.size(); ++i)
+      same = order_->widgets[i]->depth == order_->depths[i];
+    if (same) return order_;
+  }
+  order_version_ = version;
   order_check_.clear();
   const UIRoot* r = root();
   const bool shown = r && r->game_object().active_in_hierarchy();
@@ -295,6 +305,7 @@ UICamera::Order UICamera::order() const {
   for (const OrderItem& i : items) {
     out->widgets.push_back(i.widget);
     out->chains.push_back(chain_of(*i.widget));
+    out->depths.push_back(i.widget->depth);
   }
   order_ = std::move(out);
   return order_;

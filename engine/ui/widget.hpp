@@ -227,6 +227,7 @@ class UICamera final : public Behaviour {
   struct Kept {
     std::vector<Widget*> widgets;
     std::vector<WidgetChain> chains;
+    std::vector<int> depths;  // each widget's depth when the order was made
   };
   using Order = std::shared_ptr<const Kept>;
   // The kept order, checked first (callers hold the pointer, so a rebuild while they walk it
@@ -239,6 +240,9 @@ class UICamera final : public Behaviour {
   // What the kept order was made from (see order()), and a buffer the check fills.
   mutable std::vector<std::uint64_t> order_source_, order_check_;
   mutable Order order_;
+  // The engine's structure_version() when order_source_ was last found equal: while it reads the
+  // same and no drawn widget's depth changed, the tree is as it was and the walk is skipped.
+  mutable std::uint64_t order_version_ = 0;
 };
 
 // Tells the UI that the current touch is not a click: releasing it presses nothing. For drag
