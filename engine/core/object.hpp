@@ -25,7 +25,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "engine/core/detail/handles.hpp"
+#include "engine/core/handles.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/routine.hpp"
 #include "engine/core/value.hpp"
