@@ -1,6 +1,7 @@
 #include "engine/core/engine.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/core/detail/engine_records.hpp"
@@ -119,13 +120,14 @@ std::vector<GameObject*> Engine::objects() const {
 std::size_t Engine::object_count() const { return objects().size(); }
 
 void Engine::component_added(Behaviour& c) {
+  ++structure_version_;
   // A pass's list leaves out what the component's type is known to leave to the base class.
   static constexpr std::uint8_t kIdleBit[] = {0, Behaviour::kIdleFixedUpdate, Behaviour::kIdleUpdate,
                                               Behaviour::kIdleLateUpdate, Behaviour::kIdleOnGui};
   for (std::size_t k = 0; k < lists_.size(); ++k) {
     if (c.idle_callbacks_ & kIdleBit[k]) continue;
     c.list_index_[k] = static_cast<std::uint32_t>(lists_[k].items.size());
-    lists_[k].items.push_back(&c);
+    lists_[k].push(&c);
   }
   TypeList& tl = type_list_of(c);
   c.type_list_ = static_cast<std::uint32_t>(&tl - type_lists_.data());
@@ -168,6 +170,8 @@ void Engine::awake_component(Behaviour& c) {
 }
 
 void Engine::component_enabled_changed(Behaviour& c) {
+  ++structure_version_;
+  if (c.enabled_) mark_may_run(c);
   if (!c.awoken_ || c.destroy_marked_ || !c.game_object().active_in_hierarchy()) return;
   if (c.enabled_ && !c.enabled_called_) {
     c.enabled_called_ = true;
@@ -180,6 +184,7 @@ void Engine::component_enabled_changed(Behaviour& c) {
 }
 
 void Engine::object_activation_changed(GameObject& g, bool was_active) {
+  ++structure_version_;  // called on every change of parent too, active or not
   const bool now = g.active_in_hierarchy();
   if (now == was_active) return;
   std::function<void(GameObject&)> walk = [&](GameObject& o) {
@@ -187,6 +192,7 @@ void Engine::object_activation_changed(GameObject& g, bool was_active) {
       Behaviour& c = *o.components_[i];
       if (c.destroy_marked_) continue;
       if (now) {
+        mark_may_run(c);
         if (!c.awoken_) {
           if (!building()) awake_component(c);
         } else if (c.enabled_ && !c.enabled_called_) {
@@ -220,6 +226,7 @@ void Engine::run_pending_starts() {
       if (!b || b->started_ || b->destroy_marked_) continue;
       if (b->enabled_ && b->game_object().active_in_hierarchy()) {
         b->started_ = true;
+        mark_may_run(*b);
         guarded("start", [&] { b->start(); });
       } else {
         waiting.push_back(r);  // starts when it is first enabled and active
@@ -273,6 +280,7 @@ void Engine::destroy_immediate(Behaviour* component) {
 
 void Engine::destroy_component_now(Behaviour& c) {
   if (c.destroy_marked_) return;
+  ++structure_version_;
   c.destroy_marked_ = true;
   if (c.enabled_called_) {
     c.enabled_called_ = false;
@@ -290,6 +298,7 @@ void Engine::destroy_component_now(Behaviour& c) {
 
 void Engine::destroy_now(GameObject& g) {
   if (g.destroy_marked_) return;
+  ++structure_version_;
   // Mark the whole tree and all its components first, so every callback below sees all of it
   // as going.
   std::vector<GameObject*> tree;
@@ -362,11 +371,18 @@ void Engine::compact() {
   needs_compact_ = false;
   // Children before parents do not matter: every marked object is deleted here, and no live
   // object points at a marked one (destroy_now detached the tree's root).
+  // The live objects keep their order: those before the first marked one stay where they are, the
+  // rest move down over the marked ones.
   std::vector<std::unique_ptr<GameObject>> dead;
-  auto it = std::stable_partition(objects_.begin(), objects_.end(),
-                                  [](const std::unique_ptr<GameObject>& o) { return !o->destroy_marked_; });
-  for (auto d = it; d != objects_.end(); ++d) dead.push_back(std::move(*d));
-  objects_.erase(it, objects_.end());
+  auto to = std::find_if(objects_.begin(), objects_.end(),
+                         [](const std::unique_ptr<GameObject>& o) { return o->destroy_marked_; });
+  for (auto from = to; from != objects_.end(); ++from) {
+    if ((*from)->destroy_marked_)
+      dead.push_back(std::move(*from));
+    else
+      *to++ = std::move(*from);
+  }
+  objects_.erase(to, objects_.end());
   for (auto& d : dead) {
     d->transform().children_.clear();
     d->transform().parent_ = nullptr;
@@ -441,16 +457,41 @@ void Engine::list_remove(Behaviour& c, ListId list) {
   std::uint32_t& at = c.list_index_[list];
   if (at == Behaviour::kNotListed) return;
   lists_[list].items[at] = nullptr;
-  lists_[list].holes = true;
+  ++lists_[list].holes;
   at = Behaviour::kNotListed;
 }
 
+void Engine::ComponentList::push(Behaviour* b) {
+  const std::size_t i = items.size();
+  items.push_back(b);
+  if ((i >> 6) >= may_run.size()) may_run.push_back(0);
+  set_may_run(i);
+}
+
+std::size_t Engine::ComponentList::next_may_run(std::size_t i) const {
+  const std::size_t n = items.size();
+  std::size_t word = i >> 6;
+  if (word >= may_run.size()) return n;
+  std::uint64_t bits = may_run[word] & (~std::uint64_t{0} << (i & 63));
+  while (bits == 0) {
+    if (++word >= may_run.size()) return n;
+    bits = may_run[word];
+  }
+  return std::min(n, (word << 6) + static_cast<std::size_t>(std::countr_zero(bits)));
+}
+
+void Engine::mark_may_run(Behaviour& c) {
+  for (std::size_t k = 0; k < lists_.size(); ++k)
+    if (const std::uint32_t at = c.list_index_[k]; at != Behaviour::kNotListed) lists_[k].set_may_run(at);
+}
+
 void Engine::list_remove_all(Behaviour& c) {
+  ++structure_version_;
   for (std::size_t k = 0; k < lists_.size(); ++k) list_remove(c, static_cast<ListId>(k));
   if (c.type_list_ != Behaviour::kNotListed && c.type_index_ != Behaviour::kNotListed) {
     TypeList& tl = type_lists_[c.type_list_];
     tl.items[c.type_index_] = nullptr;
-    tl.holes = true;
+    ++tl.holes;
     c.type_index_ = Behaviour::kNotListed;
   }
 }
@@ -468,19 +509,48 @@ Engine::TypeList& Engine::type_list_of(const Behaviour& c) {
   return type_lists_[index];
 }
 
+namespace {
+// Closing a list's holes moves every item after the first: worth it once they are a quarter.
+bool worth_closing(std::size_t holes, std::size_t size) { return holes > 0 && holes * 4 >= size; }
+}  // namespace
+
 void Engine::compact_lists() {
   for (std::size_t k = 0; k < lists_.size(); ++k) {
     ComponentList& l = lists_[k];
-    if (!l.holes) continue;
-    l.holes = false;
-    l.items.erase(std::remove(l.items.begin(), l.items.end(), nullptr), l.items.end());
-    for (std::size_t i = 0; i < l.items.size(); ++i) l.items[i]->list_index_[k] = static_cast<std::uint32_t>(i);
+    if (!worth_closing(l.holes, l.items.size())) continue;
+    l.holes = 0;
+    // Items before the first hole keep their places and bits; the rest move down with theirs.
+    std::size_t to = 0;
+    while (to < l.items.size() && l.items[to]) ++to;
+    for (std::size_t from = to; from < l.items.size(); ++from) {
+      Behaviour* b = l.items[from];
+      if (!b) continue;
+      const bool may_run = (l.may_run[from >> 6] >> (from & 63)) & 1;
+      l.items[to] = b;
+      b->list_index_[k] = static_cast<std::uint32_t>(to);
+      if (may_run)
+        l.set_may_run(to);
+      else
+        l.clear_may_run(to);
+      ++to;
+    }
+    l.items.resize(to);
+    l.may_run.resize((to + 63) >> 6);
+    if (to & 63) l.may_run.back() &= (std::uint64_t{1} << (to & 63)) - 1;
   }
   for (TypeList& l : type_lists_) {
-    if (!l.holes) continue;
-    l.holes = false;
-    l.items.erase(std::remove(l.items.begin(), l.items.end(), nullptr), l.items.end());
-    for (std::size_t i = 0; i < l.items.size(); ++i) l.items[i]->type_index_ = static_cast<std::uint32_t>(i);
+    if (!worth_closing(l.holes, l.items.size())) continue;
+    l.holes = 0;
+    // Items before the first hole keep their places.
+    std::size_t to = 0;
+    while (to < l.items.size() && l.items[to]) ++to;
+    for (std::size_t from = to; from < l.items.size(); ++from) {
+      if (Behaviour* b = l.items[from]) {
+        l.items[to] = b;
+        b->type_index_ = static_cast<std::uint32_t>(to++);
+      }
+    }
+    l.items.resize(to);
   }
 }
 
@@ -488,16 +558,21 @@ void Engine::compact_lists() {
 // By index: a callback may add components (they join the end, unstarted).
 template <class F>
 void Engine::for_each_live(ListId list, std::uint8_t idle_bit, F&& f) {
-  std::vector<Behaviour*>& items = lists_[list].items;
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    Behaviour* b = items[i];
-    if (!b) continue;
+  ComponentList& l = lists_[list];
+  for (std::size_t i = l.next_may_run(0); i < l.items.size(); i = l.next_may_run(i + 1)) {
+    Behaviour* b = l.items[i];
+    if (!b) {
+      l.clear_may_run(i);
+      continue;
+    }
     if (b->idle_callbacks_ & idle_bit) {
       list_remove(*b, list);
       continue;
     }
     if (b->started_ && b->enabled_ && !b->destroy_marked_ && b->owner_->active_in_hierarchy())
       guarded("a component callback", [&] { f(*b); });
+    else
+      l.clear_may_run(i);  // set again when it starts, is enabled or becomes active
   }
 }
 

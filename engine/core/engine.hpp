@@ -155,6 +155,11 @@ class Engine {
   const TimeState& time() const { return time_; }
   // A number no other engine of this process has (addresses may be reused; this is not).
   std::uint64_t serial() const { return serial_; }
+  // Grows whenever a component is added, enabled, disabled or destroyed, an object is destroyed,
+  // switched on or off, or given another parent: a reader that kept it while walking a tree knows
+  // the tree's objects, active flags and components unchanged while it reads the same (the UI
+  // camera's drawing order). Positions and the components' own fields are not counted.
+  std::uint64_t structure_version() const { return structure_version_; }
 
   // This engine's state of type T (an EngineState with a default constructor), made on first use.
   template <class T>
@@ -218,20 +223,33 @@ class Engine {
   void activate_scene(const SceneInfo& info);
   void compact();
   // The component lists: every component (kAll) and, per per-frame callback, those not yet
-  // found leaving it to the base class; creation order, holes closed at the end of the frame.
+  // found leaving it to the base class; creation order, holes closed at the end of a frame once
+  // they are a quarter of the list (a pass steps over a hole at the cost of its bit).
   enum ListId : std::size_t { kAll, kFixedUpdateList, kUpdateList, kLateUpdateList, kOnGuiList };
+  // `may_run` has a bit per item, set for every item that can be called: a pass tests only those,
+  // and clears the bit of one it finds it cannot call (not started, disabled, inactive); starting,
+  // enabling and activation set the bits again. A level's thousands of parked components (pooled
+  // texts, unshown particles) so cost the pass a word of bits per 64.
   struct ComponentList {
     std::vector<Behaviour*> items;
-    bool holes = false;
+    std::vector<std::uint64_t> may_run;
+    std::size_t holes = 0;
+    void push(Behaviour* b);
+    void set_may_run(std::size_t i) { may_run[i >> 6] |= std::uint64_t{1} << (i & 63); }
+    void clear_may_run(std::size_t i) { may_run[i >> 6] &= ~(std::uint64_t{1} << (i & 63)); }
+    // The first item at or after `i` whose bit is set, or items.size().
+    std::size_t next_may_run(std::size_t i) const;
   };
   // The components again, one list per exact class, so a look-up by type tests one component a
   // class instead of every component.
   struct TypeList {
     const std::type_info* type = nullptr;
     std::vector<Behaviour*> items;
-    bool holes = false;
+    std::size_t holes = 0;  // closed as the pass lists' are
   };
   void list_remove(Behaviour& c, ListId list);
+  // Sets the component's bits in every pass list it is on: it may be callable now.
+  void mark_may_run(Behaviour& c);
   void list_remove_all(Behaviour& c);
   void compact_lists();
   TypeList& type_list_of(const Behaviour& c);
@@ -249,6 +267,7 @@ class Engine {
   std::vector<TypeList> type_lists_;
   std::vector<std::pair<const std::type_info*, std::uint32_t>> type_list_cache_;  // by type_info address
   std::uint64_t next_creation_rank_ = 1;
+  std::uint64_t structure_version_ = 1;
   std::vector<Behaviour*> pending_awake_;
   std::vector<Ref<Behaviour>> pending_start_;
   std::vector<Ref<GameObject>> destroy_queue_;

@@ -161,9 +161,11 @@ void Engine::stop_routine(RoutineHandle h) {
 }
 
 void Engine::stop_all_routines(Behaviour& owner) {
+  // Compared by handle: a live owner's handle is equal to the record's only when it is the owner.
+  const Ref<Behaviour> self(&owner);
   for (std::size_t i = 0; i < routines_.size(); ++i) {
     RoutineRecord& r = *routines_[i];
-    if (r.done || r.owner.get() != &owner) continue;
+    if (r.done || r.owner != self) continue;
     if (r.running)
       r.stop_requested = true;
     else
@@ -201,8 +203,9 @@ void Engine::add_invoke(Behaviour& owner, std::string_view name, float delay, fl
 }
 
 void Engine::cancel_invokes(const Behaviour& owner, std::string_view name) {
+  const ObjectRef self = owner.ref();  // one compare per record, no look-up
   for (auto& r : invokes_)
-    if (r->owner.get() == &owner && (name.empty() || r->name == name)) r->cancelled = true;
+    if (r->owner.raw() == self && (name.empty() || r->name == name)) r->cancelled = true;
 }
 
 bool Engine::invoking(const Behaviour& owner, std::string_view name) const {
@@ -227,8 +230,9 @@ void Engine::run_invokes() {
       r.next += r.period;
     else
       r.cancelled = true;
-    auto fn = r.fn;  // the call may add invokes and move records
-    guarded("an invoke", fn);
+    // Called in place: records are held by pointer, so invokes the call adds move no record, and
+    // a record is only let go below, after every call of this frame.
+    guarded("an invoke", r.fn);
   }
   invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](const auto& r) { return r->cancelled; }),
                  invokes_.end());

@@ -33,28 +33,15 @@ Color Color::hsv(float h, float s, float v, float a) {
 
 namespace math {
 
-float clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
-float clamp01(float v) { return clamp(v, 0.0f, 1.0f); }
-float lerp(float a, float b, float t) { return a + (b - a) * clamp01(t); }
-float lerp_unclamped(float a, float b, float t) { return a + (b - a) * t; }
-float inverse_lerp(float a, float b, float v) { return a == b ? 0.0f : clamp01((v - a) / (b - a)); }
-
 float move_towards(float current, float target, float max_delta) {
   if (std::fabs(target - current) <= max_delta) return target;
   return current + sign(target - current) * max_delta;
-}
-
-float repeat(float t, float length) {
-  if (length <= 0) return 0;
-  return clamp(t - std::floor(t / length) * length, 0.0f, length);
 }
 
 float ping_pong(float t, float length) {
   t = repeat(t, length * 2.0f);
   return length - std::fabs(t - length);
 }
-
-float sign(float v) { return v >= 0.0f ? 1.0f : -1.0f; }
 
 bool approximately(float a, float b) {
   return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 1e-6f * 8);

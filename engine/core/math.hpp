@@ -53,15 +53,21 @@ inline constexpr Vec3 kRight{1, 0, 0};
 inline constexpr Vec3 kLeft{-1, 0, 0};
 
 // ---- scalars
-float clamp(float v, float lo, float hi);
-float clamp01(float v);
-float lerp(float a, float b, float t);  // t clamped to 0..1
-float lerp_unclamped(float a, float b, float t);
-float inverse_lerp(float a, float b, float v);  // clamped; 0 when a == b
+// The small ones are defined here: the frame calls them hundreds of thousands of times.
+inline float clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
+inline float clamp01(float v) { return clamp(v, 0.0f, 1.0f); }
+inline float lerp(float a, float b, float t) { return a + (b - a) * clamp01(t); }  // t clamped to 0..1
+inline float lerp_unclamped(float a, float b, float t) { return a + (b - a) * t; }
+// Clamped; 0 when a == b.
+inline float inverse_lerp(float a, float b, float v) { return a == b ? 0.0f : clamp01((v - a) / (b - a)); }
 float move_towards(float current, float target, float max_delta);
-float repeat(float t, float length);  // t wrapped into [0, length)
+// t wrapped into [0, length).
+inline float repeat(float t, float length) {
+  if (length <= 0) return 0;
+  return clamp(t - std::floor(t / length) * length, 0.0f, length);
+}
 float ping_pong(float t, float length);
-float sign(float v);  // 1 for v >= 0, else -1
+inline float sign(float v) { return v >= 0.0f ? 1.0f : -1.0f; }  // 1 for v >= 0, else -1
 bool approximately(float a, float b);
 float delta_angle(float current, float target);  // shortest signed difference in degrees, -180..180
 float lerp_angle(float a, float b, float t);     // the short way round, t clamped

@@ -6,54 +6,27 @@
 #include "engine/core/log.hpp"
 
 namespace engine {
-namespace {
-
-// The weak-handle table: a slot per live object, with a generation that changes on reuse so a
-// stale handle never reaches the slot's next tenant.
-struct Slot {
-  Object* ptr = nullptr;
-  std::uint32_t generation = 1;
-};
-
-struct HandleTable {
-  std::vector<Slot> slots{Slot{}};  // slot 0 stays empty
-  std::vector<std::uint32_t> free;
-};
-
-HandleTable& table() {
-  static HandleTable t;
-  return t;
-}
-
-}  // namespace
-
 Object::Object() {
-  HandleTable& t = table();
+  detail::HandleTable& t = detail::handle_table;
+  if (t.slots.empty()) t.slots.emplace_back();  // slot 0
   std::uint32_t slot;
   if (!t.free.empty()) {
     slot = t.free.back();
     t.free.pop_back();
   } else {
     slot = static_cast<std::uint32_t>(t.slots.size());
-    t.slots.push_back(Slot{});
+    t.slots.push_back(detail::HandleSlot{});
   }
   t.slots[slot].ptr = this;
   ref_ = {slot, t.slots[slot].generation};
 }
 
 Object::~Object() {
-  HandleTable& t = table();
-  Slot& s = t.slots[ref_.slot];
+  detail::HandleTable& t = detail::handle_table;
+  detail::HandleSlot& s = t.slots[ref_.slot];
   s.ptr = nullptr;
   ++s.generation;
   t.free.push_back(ref_.slot);
-}
-
-Object* detail::resolve(ObjectRef ref) {
-  const HandleTable& t = table();
-  if (ref.slot == 0 || ref.slot >= t.slots.size()) return nullptr;
-  const Slot& s = t.slots[ref.slot];
-  return s.generation == ref.generation ? s.ptr : nullptr;
 }
 
 std::uint32_t detail::class_number(const std::type_info& type) {

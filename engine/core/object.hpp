@@ -25,6 +25,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/core/handles.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/routine.hpp"
 #include "engine/core/value.hpp"
@@ -53,7 +54,6 @@ class Object {
 };
 
 namespace detail {
-Object* resolve(ObjectRef ref);
 struct ComponentCast;
 // A number for every exact class of component this process has met: 0, 1, 2... in the order met.
 std::uint32_t class_number(const std::type_info& type);

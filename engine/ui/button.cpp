@@ -41,7 +41,7 @@ void Button::click() {
 
 void Button::draw(const DrawContext& ctx) {
   const Color state = !interactable ? disabled_color : pressed_ ? pressed_color : normal_color;
-  const Color c = multiply(final_color(), state);
+  const Color c = multiply(final_color(ctx), state);
   const Rect* region = atlas ? atlas->find(sprite_name) : nullptr;
   if (atlas && !region) return;
   Rect r = gui_rect(ctx);

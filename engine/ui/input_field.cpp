@@ -63,7 +63,7 @@ void InputField::receive_text(const std::string& utf8) {
 
 void InputField::draw(const DrawContext& ctx) {
   const Rect r = gui_rect(ctx);
-  const Color bg = final_color();
+  const Color bg = final_color(ctx);
   if (bg.a > 0) ctx.canvas.fill_rect(r, bg);
   const float pad = 8 * ctx.scale;
   const Rect inner{r.x + pad, r.y, std::max(0.0f, r.width - 2 * pad), r.height};
@@ -71,7 +71,7 @@ void InputField::draw(const DrawContext& ctx) {
   const std::string shown = drawn_text();
   auto layout = service.layout(shown, font_size, 0);
   Color tc = text_.empty() ? placeholder_color : text_color;
-  tc.a *= inherited_alpha();
+  tc.a *= inherited_alpha(ctx);
   const float top = inner.y + (inner.height - layout->height * ctx.scale) * 0.5f;
   if (!shown.empty())
     ctx.canvas.draw_text(service, *layout, {inner.x, top}, ctx.scale, tc, align_factor(alignment), inner.width);
@@ -85,7 +85,7 @@ void InputField::draw(const DrawContext& ctx) {
   const float x = rtl ? line_x : line_x + w;
   const float h = font_size * 1.2f * ctx.scale;
   Color cc = text_color;
-  cc.a *= inherited_alpha();
+  cc.a *= inherited_alpha(ctx);
   ctx.canvas.fill_rect({x, r.y + (r.height - h) * 0.5f, std::max(1.0f, 2 * ctx.scale), h}, cc);
 }
 

@@ -81,9 +81,9 @@ Vec2 Label::text_size() const {
   return {layout.width, layout.height};
 }
 
-void Label::draw_backing(const DrawContext& ctx, const Rect& r, float text_width, float align) const {
+void Label::draw_backing(const DrawContext& ctx, const Rect& r, float text_width, float align, float inherited) const {
   Color c = backing;
-  c.a *= inherited_alpha();
+  c.a *= inherited;
   if (c.a <= 0) return;
   const float w = std::min(r.width, text_width + 2 * backing_padding.x * ctx.scale);
   ctx.canvas.fill_rect({r.x + (r.width - w) * align, r.y, w, r.height}, c);
@@ -92,7 +92,7 @@ void Label::draw_backing(const DrawContext& ctx, const Rect& r, float text_width
 void Label::draw(const DrawContext& ctx) {
   if (shown().empty()) return;
   const text::TextLayout& layout = shown_layout();
-  const float inherited = inherited_alpha();
+  const float inherited = inherited_alpha(ctx);
   Color fill = color;
   fill.a *= inherited;  // final_color()
   const DrawnFrom from{.layout_version = layout_version_,
@@ -113,13 +113,13 @@ void Label::draw(const DrawContext& ctx) {
     recorded_.clear();
     recorded_.matrix = ctx.canvas.matrix;
     recorded_.layer = ctx.canvas.layer;
-    record({recorded_, ctx.root, ctx.screen, ctx.scale}, layout, from.rect, fill);
+    record({recorded_, ctx.root, ctx.screen, ctx.scale}, layout, from.rect, fill, inherited);
     drawn_from_ = from;
   }
   ctx.canvas.submit_recorded(recorded_);
 }
 
-void Label::record(const DrawContext& ctx, const text::TextLayout& layout, Rect r, Color fill) {
+void Label::record(const DrawContext& ctx, const text::TextLayout& layout, Rect r, Color fill, float inherited) {
   text::TextService& service = text::TextService::shared();
   const float align = align_factor(alignment);
   const GlyphsFrom glyphs_from{layout_version_, service.atlas().generation(), ctx.scale, align, r.width};
@@ -131,7 +131,7 @@ void Label::record(const DrawContext& ctx, const text::TextLayout& layout, Rect 
   if (backing.a > 0) {
     // Natural alignment: the side of the first line's direction.
     const float side = align >= 0 ? align : !layout.lines.empty() && layout.lines.front().rtl ? 1.0f : 0.0f;
-    draw_backing(ctx, r, layout.width * ctx.scale, side);
+    draw_backing(ctx, r, layout.width * ctx.scale, side, inherited);
     // The text keeps the padding from the side it is aligned to, inside the box.
     if (side != 0.5f) {
       const float pad = backing_padding.x * ctx.scale;

@@ -73,14 +73,15 @@ class Label : public Widget {
 
  private:
   std::optional<text::ArabicForm> form_in_use() const;
-  void draw_backing(const DrawContext& ctx, const Rect& r, float text_width, float align) const;
+  // `inherited`: the label's inherited alpha, as draw() read it.
+  void draw_backing(const DrawContext& ctx, const Rect& r, float text_width, float align, float inherited) const;
   // drawn_text(), made again only when the text, the key, the table (for a keyed label) or the
   // form changed.
   const std::string& shown() const;
   // The layout of shown() at this label's size, wrap width, spacing and weight.
   const text::TextLayout& shown_layout() const;
   // Draws the label again onto recorded_ (the quads draw() hands on).
-  void record(const DrawContext& ctx, const text::TextLayout& layout, Rect r, Color fill);
+  void record(const DrawContext& ctx, const text::TextLayout& layout, Rect r, Color fill, float inherited);
 
   std::string text_;
   std::string key_;

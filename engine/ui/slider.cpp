@@ -15,9 +15,9 @@ void ProgressBar::set_value(float v) {
 
 void ProgressBar::draw(const DrawContext& ctx) {
   const Rect r = gui_rect(ctx);
-  const Color c = final_color();
+  const Color c = final_color(ctx);
   Color bg = background;
-  bg.a *= inherited_alpha();
+  bg.a *= inherited_alpha(ctx);
   if (bg.a > 0) ctx.canvas.fill_rect(r, bg);
   if (value_ > 0) ctx.canvas.fill_rect({r.x, r.y, r.width * value_, r.height}, c);
 }
@@ -38,7 +38,7 @@ void Slider::draw(const DrawContext& ctx) {
   const Rect r = gui_rect(ctx);
   const float w = std::max(r.height * 0.6f, 6.0f);
   Color t = thumb_color;
-  t.a *= inherited_alpha();
+  t.a *= inherited_alpha(ctx);
   ctx.canvas.fill_rect({r.x + r.width * value_ - w * 0.5f, r.y - r.height * 0.25f, w, r.height * 1.5f}, t);
 }
 

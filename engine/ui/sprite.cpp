@@ -132,7 +132,7 @@ void Sprite::draw(const DrawContext& ctx) {
     warned_ = name_;
     return;
   }
-  draw_region(ctx.canvas, atlas.get(), region, gui_rect(ctx), final_color(), fill_method, fill_, invert_fill);
+  draw_region(ctx.canvas, atlas.get(), region, gui_rect(ctx), final_color(ctx), fill_method, fill_, invert_fill);
 }
 
 }  // namespace engine::ui

@@ -66,6 +66,27 @@ void gather(const Transform& t, const std::vector<int>& path, std::vector<OrderI
   for (const Transform* child : t.children()) gather(*child, child_path, items);
 }
 
+// The branch of `w` as screen_rect and inherited_alpha walk it.
+WidgetChain chain_of(const Widget& w) {
+  WidgetChain chain;
+  chain.root = root_above(w.game_object());
+  if (chain.root)
+    for (const Transform* t = &w.transform(); t && t != &chain.root->transform(); t = t->parent())
+      for (const auto& c : t->game_object().components())
+        if (const Widget* x = as<Widget>(c.get())) chain.path.push_back(x);
+  for (const Transform* t = &w.transform(); t; t = t->parent()) {
+    bool at_root = false;
+    for (const auto& c : t->game_object().components()) {
+      if (const Panel* p = as<Panel>(c.get()))
+        chain.panels.push_back(p);
+      else if (as<UIRoot>(c.get()))
+        at_root = true;
+    }
+    if (at_root) break;
+  }
+  return chain;
+}
+
 UITouch*& current_touch_slot() {
   static UITouch* t = nullptr;
   return t;
@@ -108,6 +129,20 @@ Color Widget::final_color() const {
   return c;
 }
 
+float Widget::inherited_alpha(const DrawContext& ctx) const {
+  if (ctx.drawn != this || !ctx.chain) return inherited_alpha();
+  // The panels in the order the walk above meets them, so the product is the same number.
+  float a = 1;
+  for (const Panel* p : ctx.chain->panels) a *= p->group_alpha;
+  return a;
+}
+
+Color Widget::final_color(const DrawContext& ctx) const {
+  Color c = color;
+  c.a *= inherited_alpha(ctx);
+  return c;
+}
+
 Vec2 Widget::local_position() const {
   const Vec3& p = transform().local_position();
   return {p.x, p.y};
@@ -126,34 +161,75 @@ void Widget::anchor_to(Anchor a, Vec2 offset) {
 
 UIRoot* Widget::root() const { return root_above(game_object()); }
 
+const Vec3& Widget::root_local(const UIRoot& r) const {
+  // The root is above this widget, so its transform is in the chain changed_since() reads.
+  if (!pose_ || pose_->root != r.ref() || transform().changed_since(pose_->stamp))
+    pose_ = RootPose{r.ref(), Transform::change_stamp(), r.transform().inverse_transform_point(transform().position()),
+                     transform().lossy_scale(), r.transform().lossy_scale()};
+  return pose_->local;
+}
+
+Rect Widget::rect_at(const UIRoot& r, Vec2 pos, Vec2 screen) const {
+  const Vec3& ws = pose_->scale;
+  const Vec3& rs = pose_->root_scale;
+  const Vec2 sz{size.x * (rs.x != 0 ? ws.x / rs.x : 1), size.y * (rs.y != 0 ? ws.y / rs.y : 1)};
+  const Vec2 lower_left = pos - Vec2(sz.x * pivot.x, sz.y * pivot.y);
+  const float k = r.scale(screen);
+  const Vec2 s = r.to_screen(lower_left, screen);
+  return {s.x, s.y, sz.x * k, sz.y * k};
+}
+
 Rect Widget::screen_rect(Vec2 screen) const {
   const UIRoot* r = root();
   if (!r) return {};
-  // The root is above this widget, so its transform is in the chain changed_since() reads.
-  if (!pose_ || pose_->root != r->ref() || transform().changed_since(pose_->stamp))
-    pose_ = RootPose{r->ref(), Transform::change_stamp(),
-                     r->transform().inverse_transform_point(transform().position()), transform().lossy_scale(),
-                     r->transform().lossy_scale()};
-  const Vec3& local = pose_->local;
+  const Vec3& local = root_local(*r);
   Vec2 pos{local.x, local.y};
   // Anchors of this widget and the widgets above it move the whole branch.
   for (const Transform* t = &transform(); t && t != &r->transform(); t = t->parent())
     for (const auto& c : t->game_object().components())
       if (const Widget* w = as<Widget>(c.get()); w && w->anchor != Anchor::None)
         pos += r->anchor_point(w->anchor, screen);
-  const Vec3& ws = pose_->scale;
-  const Vec3& rs = pose_->root_scale;
-  const Vec2 sz{size.x * (rs.x != 0 ? ws.x / rs.x : 1), size.y * (rs.y != 0 ? ws.y / rs.y : 1)};
-  const Vec2 lower_left = pos - Vec2(sz.x * pivot.x, sz.y * pivot.y);
-  const float k = r->scale(screen);
-  const Vec2 s = r->to_screen(lower_left, screen);
-  return {s.x, s.y, sz.x * k, sz.y * k};
+  return rect_at(*r, pos, screen);
 }
 
-Rect Widget::gui_rect(const DrawContext& ctx) const { return flip_y(screen_rect(ctx.screen), ctx.screen.y); }
+Rect Widget::screen_rect(Vec2 screen, const WidgetChain& chain) const {
+  if (!chain.root) return {};
+  const UIRoot& r = *chain.root;
+  const Vec3& local = root_local(r);
+  std::optional<WidgetChain::KeptRect>& kept = chain.kept;
+  if (kept && kept->pose_stamp == pose_->stamp && kept->screen == screen && kept->size == size &&
+      kept->pivot == pivot && kept->virtual_size == r.virtual_size &&
+      kept->scale_mode == static_cast<int>(r.scale_mode) && kept->safe_margin == r.safe_margin &&
+      kept->anchors.size() == chain.path.size()) {
+    bool same = true;
+    for (std::size_t i = 0; same && i < chain.path.size(); ++i) same = chain.path[i]->anchor == kept->anchors[i];
+    if (same) return kept->rect;
+  }
+  Vec2 pos{local.x, local.y};
+  for (const Widget* w : chain.path)
+    if (w->anchor != Anchor::None) pos += r.anchor_point(w->anchor, screen);
+  const Rect rect = rect_at(r, pos, screen);
+  if (!kept) kept.emplace();
+  kept->pose_stamp = pose_->stamp;
+  kept->screen = screen;
+  kept->size = size;
+  kept->pivot = pivot;
+  kept->virtual_size = r.virtual_size;
+  kept->scale_mode = static_cast<int>(r.scale_mode);
+  kept->safe_margin = r.safe_margin;
+  kept->anchors.clear();
+  for (const Widget* w : chain.path) kept->anchors.push_back(w->anchor);
+  kept->rect = rect;
+  return rect;
+}
+
+Rect Widget::gui_rect(const DrawContext& ctx) const {
+  const Rect r = ctx.drawn == this && ctx.chain ? screen_rect(ctx.screen, *ctx.chain) : screen_rect(ctx.screen);
+  return flip_y(r, ctx.screen.y);
+}
 
 void Panel::draw(const DrawContext& ctx) {
-  const Color c = final_color();
+  const Color c = final_color(ctx);
   if (c.a > 0) ctx.canvas.fill_rect(gui_rect(ctx), c);
 }
 
@@ -198,6 +274,16 @@ void cancel_click() {
 }
 
 UICamera::Order UICamera::order() const {
+  const std::uint64_t version = engine().structure_version();
+  if (order_ && version == order_version_) {
+    // Nothing was added, removed, switched or moved between parents since the last walk; of what
+    // the walk reads only the depths can have changed.
+    bool same = true;
+    for (std::size_t i = 0; same && i < order_->widgets.size(); ++i)
+      same = order_->widgets[i]->depth == order_->depths[i];
+    if (same) return order_;
+  }
+  order_version_ = version;
   order_check_.clear();
   const UIRoot* r = root();
   const bool shown = r && r->game_object().active_in_hierarchy();
@@ -213,18 +299,24 @@ UICamera::Order UICamera::order() const {
     if (a.key != b.key) return a.key < b.key;
     return a.index < b.index;
   });
-  auto out = std::make_shared<std::vector<Widget*>>();
-  out->reserve(items.size());
-  for (const OrderItem& i : items) out->push_back(i.widget);
+  auto out = std::make_shared<Kept>();
+  out->widgets.reserve(items.size());
+  out->chains.reserve(items.size());
+  for (const OrderItem& i : items) {
+    out->widgets.push_back(i.widget);
+    out->chains.push_back(chain_of(*i.widget));
+    out->depths.push_back(i.widget->depth);
+  }
   order_ = std::move(out);
   return order_;
 }
 
-std::vector<Widget*> UICamera::ordered_widgets() const { return *order(); }
+std::vector<Widget*> UICamera::ordered_widgets() const { return order()->widgets; }
 
 Widget* UICamera::hit(Vec2 p, Vec2 screen) const {
   const Order order = this->order();
-  for (auto it = order->rbegin(); it != order->rend(); ++it)
+  const std::vector<Widget*>& widgets = order->widgets;
+  for (auto it = widgets.rbegin(); it != widgets.rend(); ++it)
     if ((*it)->raycast_target && (*it)->contains(p, screen)) return *it;
   return nullptr;
 }
@@ -315,7 +407,12 @@ void UICamera::draw(Canvas& canvas, Vec2 screen) {
   if (!r) return;
   DrawContext ctx{canvas, *r, screen, r->scale(screen)};
   const Order order = this->order();
-  for (Widget* w : *order) w->draw(ctx);
+  for (std::size_t i = 0; i < order->widgets.size(); ++i) {
+    Widget* w = order->widgets[i];
+    ctx.drawn = w;
+    ctx.chain = &order->chains[i];
+    w->draw(ctx);
+  }
 }
 
 void UICamera::on_gui() { draw(Canvas::current(), InputFeed::screen_size()); }

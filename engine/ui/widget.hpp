@@ -34,6 +34,29 @@ namespace engine::ui {
 
 class UIRoot;
 class UICamera;
+class Widget;
+class Panel;
+
+// What a camera keeps of a drawn widget's branch while the widgets under its root stay as they
+// are: the nearest root, every widget from the widget's object up to the root's (for the anchors,
+// in the order screen_rect adds them) and the panels up to the root's object (for the alpha).
+struct WidgetChain {
+  const UIRoot* root = nullptr;
+  std::vector<const Widget*> path;
+  std::vector<const Panel*> panels;
+  // The rectangle last worked out along this branch and all it was worked out from: the widget's
+  // kept pose (by its stamp), the screen, its size and pivot, the anchors on the path and the
+  // root's settings. Equal inputs give the same rectangle, so an unmoved widget reads it back.
+  struct KeptRect {
+    std::uint64_t pose_stamp = 0;
+    Vec2 screen{0}, size{0}, pivot{0}, virtual_size{0};
+    int scale_mode = -1;
+    float safe_margin = 0;
+    std::vector<Anchor> anchors;
+    Rect rect;
+  };
+  mutable std::optional<KeptRect> kept;
+};
 
 // A pointer event as a widget gets it; positions in bottom-left screen pixels.
 struct PointerInfo {
@@ -48,6 +71,10 @@ struct DrawContext {
   const UIRoot& root;
   Vec2 screen;  // pixels
   float scale;  // screen pixels per virtual pixel
+  // Set by the camera for the widget it is drawing: that widget's kept branch, so its rectangle
+  // and alpha are worked out without searching the branch's components.
+  const Widget* drawn = nullptr;
+  const WidgetChain* chain = nullptr;
 };
 
 class Widget : public Behaviour {
@@ -65,6 +92,9 @@ class Widget : public Behaviour {
   Color final_color() const;
   // The product of the group alphas of the panels this widget is in (itself included).
   float inherited_alpha() const;
+  // The same while drawing: from the camera's kept branch when `ctx` is this widget's.
+  Color final_color(const DrawContext& ctx) const;
+  float inherited_alpha(const DrawContext& ctx) const;
   Vec2 local_position() const;
   void set_local_position(Vec2 p);
   // Anchors the widget with the anchor's own point as its pivot, `offset` (virtual pixels) from
@@ -76,6 +106,8 @@ class Widget : public Behaviour {
   UIRoot* root() const;
   // In screen pixels, bottom-left origin.
   Rect screen_rect(Vec2 screen) const;
+  // The same under a known root with the widgets of the branch given (a camera's kept chain).
+  Rect screen_rect(Vec2 screen, const WidgetChain& chain) const;
   bool contains(Vec2 screen_point, Vec2 screen) const { return screen_rect(screen).contains(screen_point); }
   bool visible() const { return is_active_and_enabled(); }
 
@@ -97,6 +129,10 @@ class Widget : public Behaviour {
   Rect gui_rect(const DrawContext& ctx) const;
 
  private:
+  // The widget's place relative to root `r` (virtual pixels), kept by change stamps (pose_).
+  const Vec3& root_local(const UIRoot& r) const;
+  // The rectangle of a widget whose pivot sits at `pos` (virtual pixels, anchors added).
+  Rect rect_at(const UIRoot& r, Vec2 pos, Vec2 screen) const;
   // Where this widget sits relative to its root, kept while the root is the same and no
   // transform from the widget up (the root's among them) has been written since `stamp`
   // (Transform::changed_since).
@@ -187,7 +223,13 @@ class UICamera final : public Behaviour {
   static UICamera* find();
 
  private:
-  using Order = std::shared_ptr<const std::vector<Widget*>>;
+  // The drawing order and each widget's kept branch, made together.
+  struct Kept {
+    std::vector<Widget*> widgets;
+    std::vector<WidgetChain> chains;
+    std::vector<int> depths;  // each widget's depth when the order was made
+  };
+  using Order = std::shared_ptr<const Kept>;
   // The kept order, checked first (callers hold the pointer, so a rebuild while they walk it
   // leaves their copy whole).
   Order order() const;
@@ -198,6 +240,9 @@ class UICamera final : public Behaviour {
   // What the kept order was made from (see order()), and a buffer the check fills.
   mutable std::vector<std::uint64_t> order_source_, order_check_;
   mutable Order order_;
+  // The engine's structure_version() when order_source_ was last found equal: while it reads the
+  // same and no drawn widget's depth changed, the tree is as it was and the walk is skipped.
+  mutable std::uint64_t order_version_ = 0;
 };
 
 // Tells the UI that the current touch is not a click: releasing it presses nothing. For drag

@@ -83,7 +83,7 @@ void DashboardDial::draw(const ui::DrawContext& ctx) {
   const ui::Rect r = gui_rect(ctx);
   const Vec2 c = r.center();
   const float radius = std::min(r.width, r.height) * 0.5f;
-  const float a = inherited_alpha();
+  const float a = inherited_alpha(ctx);
   auto faded = [a](Color k) { return Color(k.r, k.g, k.b, k.a * a); };
   ctx.canvas.fill_circle(c, radius, faded(rim));
   ctx.canvas.fill_circle(c, radius * 0.94f, faded(face));
@@ -105,7 +105,7 @@ float DashboardNeedle::angle() const {
 void DashboardNeedle::draw(const ui::DrawContext& ctx) {
   const ui::Rect r = gui_rect(ctx);
   const Vec2 c = r.center();
-  const Color k = final_color();
+  const Color k = final_color(ctx);
   const Vec2 d = needle_direction(angle());
   bar(ctx.canvas, c - d * (size.x * 0.15f * ctx.scale), d, size.x * 1.15f * ctx.scale, size.y * ctx.scale, k);
   ctx.canvas.fill_circle(c, size.y * 1.4f * ctx.scale, Color(0.2f, 0.2f, 0.22f, k.a));

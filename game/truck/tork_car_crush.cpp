@@ -85,11 +85,12 @@ void TorkCarControllerV2::SoftBodyDent(engine::GameObject& under, const engine::
     return;
   }
   AllCol.clear();
-  for (engine::Collider* c : engine::Physics::overlap_sphere(hit.point, crush::kCrushSphereRadius))
-    AllCol.emplace_back(c);
   const float force = crush::impact_force(v);
   const float scale = crush::impact_scale(v);
+  // Too soft a touch dents nothing: the sphere's colliders are not looked up for it.
   if (force < crush::kLeastImpactForce) return;
+  for (engine::Collider* c : engine::Physics::overlap_sphere(hit.point, crush::kCrushSphereRadius))
+    AllCol.emplace_back(c);
   // Every collider counts, so a "Cars01" car (two boxes) is dented once per box in the sphere,
   // and a neighbour's dents count toward this car's streak: as the game always did.
   for (const auto& ref : AllCol) {
@@ -153,8 +154,12 @@ void TorkCarControllerV2::WheelAlign() {
       {RearLeftWheelCollider.get(), RearLeftWheelTransform.get(), &_rotationValueRL},
       {RearRightWheelCollider.get(), RearRightWheelTransform.get(), &_rotationValueRR},
   };
+  // The wheel-up flags feed the wheelie judging alone: where no wheelie is judged (career levels,
+  // races) their four rays down are not cast, and the flags are tested again from the first frame
+  // the truck is judged.
+  const bool judged = stunt::wheelies_judged(Event, IsRacing, IsArena);
   for (int i = 0; i < 4; ++i) {
-    WheelUpTest(i);
+    if (judged) WheelUpTest(i);
     const Main& w = wheels[i];
     if (!w.collider) continue;
     *w.spin = math::repeat(*w.spin + w.collider->rpm() * 6.0f * dt, 360.0f);

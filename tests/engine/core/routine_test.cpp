@@ -223,3 +223,24 @@ TEST(Invokes, FirstDelayPeriodCancelAndQuery) {
   e.run_for(2.0, 0.02f);
   EXPECT_EQ(times.size(), 3u);
 }
+
+// An invoke's call may add many invokes (the list grows and moves) and cancel itself: it runs to
+// its end with what it holds, and the added ones run from the next frame.
+TEST(Invokes, ACallThatAddsManyAndCancelsItselfRunsToItsEnd) {
+  Engine e;
+  auto* s = e.create_object("S")->add_component<Script>();
+  const std::string held(200, 'x');  // a capture too large to sit inside the function object
+  std::string seen;
+  int added_runs = 0;
+  s->invoke_repeating("Grow", 0.0f, 0.02f, [&, held] {
+    for (int i = 0; i < 100; ++i) s->invoke("Added" + std::to_string(i), 0.0f, [&] { ++added_runs; });
+    s->cancel_invoke("Grow");
+    seen = held;
+  });
+  e.step(0.02f);
+  EXPECT_EQ(seen, held);
+  EXPECT_EQ(added_runs, 0);
+  e.step(0.02f);
+  EXPECT_EQ(added_runs, 100);
+  EXPECT_FALSE(s->is_invoking());
+}

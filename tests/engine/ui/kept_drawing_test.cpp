@@ -351,6 +351,23 @@ TEST(KeptOrder, FollowsEveryChangeOfTheWidgetTree) {
       {"panel depth", none, [](Tree& t) { t.front->depth = -1; }},
       {"widget depth", none, [](Tree& t) { t.b1->depth = 5; }},
       {"root hidden", none, [](Tree& t) { t.ui.root->game_object().set_active(false); }},
+      {"object destroyed at the frame's end", none,
+       [](Tree& t) {
+         t.engine.destroy(&t.f1->game_object());
+         t.engine.step(0.02f);
+       }},
+      {"object made apart, then put under the root", none,
+       [](Tree& t) {
+         GameObject* g = t.engine.create_object("late");
+         g->add_component<Label>();
+         g->transform().set_parent(&t.front->transform(), false);
+       }},
+      {"depth changed while disabled", none,
+       [](Tree& t) {
+         t.b1->set_enabled(false);
+         t.b1->depth = 7;
+         t.b1->set_enabled(true);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
