@@ -146,6 +146,9 @@ void RenderSystem::render() {
 }
 
 void RenderSystem::collect(Camera& cam, const Mat4& view_proj, std::vector<Item>& items) {
+  // A camera that draws no layer (a copy of a texture to the screen) passes nothing: no walk of
+  // every renderer for it.
+  if (cam.culling_mask == 0) return;
   const Frustum frustum(view_proj);
   const Vec3 eye = cam.transform().position();
   const Vec3 fwd = cam.transform().forward();
