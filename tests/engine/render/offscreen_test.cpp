@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+
+#include <epoxy/gl.h>
 
 #include "engine/render/graphics.hpp"
 #include "engine/render/light.hpp"
@@ -242,6 +245,56 @@ TEST_F(OffscreenTest, CameraIntoARenderTextureAndAViewportOfTheScreen) {
   ASSERT_TRUE(device->read_pixels(rt.get(), mirror));
   EXPECT_EQ(mirror.width, 64);
   EXPECT_TRUE(near_color(mirror.at(32, 16), Color(0, 1, 0)));
+}
+
+// The device holds a clear of the whole screen back while textures are drawn: whatever comes to
+// the screen next (a partial clear, a copy, a read-back, the frame's end) must find it done, and
+// never have it land on top.
+TEST_F(OffscreenTest, AHeldBackScreenClearIsDoneBeforeTheScreenIsNextTouched) {
+  const Color red(1, 0, 0), green(0, 1, 0), blue(0, 0, 1);
+  auto rt = std::make_shared<RenderTexture>(kWidth, kHeight);
+  struct Case {
+    const char* what;
+    std::function<void()> then;
+    Color left, right;
+  };
+  const Case cases[] = {
+      {"a texture drawn, then read back", [] {}, red, red},
+      {"a later whole clear replaces it", [&] { device->clear(true, true, blue); }, blue, blue},
+      {"a depth-only whole clear keeps its colour", [&] { device->clear(false, true, blue); }, red, red},
+      {"a clear of the left half lands on it",
+       [&] {
+         device->set_viewport(0, 0, kWidth / 2, kHeight);
+         device->clear(true, true, blue);
+       },
+       blue, red},
+      {"a copy of the texture lands on it", [&] { device->blit(rt.get(), nullptr, nullptr, 0); }, green, green},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    device->begin_frame(kWidth, kHeight);
+    device->set_target(nullptr);
+    device->clear(true, true, red);
+    device->set_target(rt.get());
+    device->clear(true, true, green);
+    device->set_target(nullptr);
+    c.then();
+    Image img;
+    ASSERT_TRUE(device->read_pixels(nullptr, img));
+    EXPECT_TRUE(near_color(at(img, 5, kHeight / 2), c.left));
+    EXPECT_TRUE(near_color(at(img, kWidth - 5, kHeight / 2), c.right));
+    device->end_frame();
+  }
+  // A frame of nothing but the clear still shows it once ended, read straight from GL.
+  device->begin_frame(kWidth, kHeight);
+  device->clear(true, true, blue);
+  device->set_target(rt.get());
+  device->end_frame();
+  std::uint8_t px[4] = {};
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadPixels(5, 5, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+  EXPECT_EQ(px[0], 0);
+  EXPECT_EQ(px[2], 255);
 }
 
 // A camera with an image effect in the right half of the screen: its picture is copied into that
