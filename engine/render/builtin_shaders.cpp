@@ -1,5 +1,7 @@
 #include "engine/render/detail/builtin_shaders.hpp"
 
+#include <string>
+
 namespace engine {
 namespace {
 
@@ -72,10 +74,11 @@ void main() { db_FragColor = texture(_MainTex, v_uv); }
 // The fill comes in db_UV2.x: 0 solid, 1 texture, 3 disc. (Single-channel textures are
 // sampled as white with alpha by the device, so they need no fill of their own.)
 // _Clip is x0 y0 x1 y1 in top-left pixels; x1 < x0 means no clip.
-const char* kGui = R"(#shader "Hidden/Internal-GUI"
-#queue overlay
-#property _MainTex texture white
-#pass
+// Pass 0 takes every fill; pass 1 only textured quads and pass 2 only solid ones, for batches of
+// one kind: a software rasterizer runs both sides of every branch, so the generic pass would
+// filter a texture under every solid pixel and work out a disc's edge under every glyph.
+std::string gui_pass(const char* fills) {
+  return std::string(R"(#pass
 #blend alpha
 #ztest always
 #zwrite off
@@ -93,6 +96,8 @@ void main() {
   gl_Position = db_MatrixVP * vec4(db_Vertex.xy, 0.0, 1.0);
 }
 #fragment
+#define DB_GUI_FILLS )") +
+         fills + R"(
 uniform sampler2D _MainTex;
 uniform vec4 _Clip;
 in vec2 v_uv;
@@ -103,6 +108,7 @@ void main() {
   if (_Clip.z >= _Clip.x &&
       (v_pixel.x < _Clip.x || v_pixel.y < _Clip.y || v_pixel.x >= _Clip.z || v_pixel.y >= _Clip.w)) discard;
   vec4 c = v_color;
+#if DB_GUI_FILLS == 0
   if (v_fill == 1) {
     c *= texture(_MainTex, v_uv);
   } else if (v_fill == 3) {
@@ -110,9 +116,20 @@ void main() {
     float w = max(fwidth(r), 1e-4);
     c.a *= 1.0 - smoothstep(1.0 - w, 1.0, r);
   }
+#elif DB_GUI_FILLS == 1
+  c *= texture(_MainTex, v_uv);
+#endif
   db_FragColor = c;
 }
 )";
+}
+
+const std::string& gui_shader() {
+  static const std::string s =
+      std::string("#shader \"Hidden/Internal-GUI\"\n#queue overlay\n#property _MainTex texture white\n") +
+      gui_pass("0") + gui_pass("1") + gui_pass("2");
+  return s;
+}
 
 const char* kParticle = R"(#shader "Hidden/Internal-Particle"
 #queue transparent
@@ -168,7 +185,8 @@ void main() { db_FragColor = vec4(1.0); }
 }  // namespace
 
 const std::vector<const char*>& builtin_shader_sources() {
-  static const std::vector<const char*> v{kStandard, kUnlitColor, kBlit, kGui, kParticle, kError, kShadowCaster};
+  static const std::vector<const char*> v{kStandard, kUnlitColor, kBlit,        gui_shader().c_str(),
+                                          kParticle, kError,      kShadowCaster};
   return v;
 }
 

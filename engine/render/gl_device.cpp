@@ -705,8 +705,13 @@ void GlDevice::draw_quads(RenderTexture* destination, const Material& material, 
 void GlDevice::draw_2d(const Draw2DList& list, int width, int height) {
   Impl& d = *impl_;
   if (list.empty()) return;
-  Program* prog = d.res.gui_program();
-  if (!prog) return;
+  Program* generic = d.res.gui_program();
+  if (!generic) return;
+  // The passes for batches of one fill; the generic one stands in where one is missing.
+  Program* textured = d.res.gui_program(1);
+  Program* solid = d.res.gui_program(2);
+  if (!textured) textured = generic;
+  if (!solid) solid = generic;
   if (d.target) d.bind_target(nullptr);
   d.touch_screen();
   glViewport(0, 0, std::max(1, width), std::max(1, height));
@@ -716,21 +721,28 @@ void GlDevice::draw_2d(const Draw2DList& list, int width, int height) {
   state.zwrite = false;
   state.ztest = DepthTest::Always;
   state.cull = CullMode::Off;
-  d.use(*prog);
+  struct Locations {
+    GLint clip = -1, tex = -1;
+  };
+  auto locations = [](const Program& prog) {
+    Locations l;
+    for (const Uniform& u : prog.uniforms) {
+      if (u.property == "_Clip") l.clip = u.location;
+      if (u.property == "_MainTex") l.tex = u.location;
+    }
+    return l;
+  };
+  const Program* in_use = nullptr;
+  Locations loc;
   const auto& quads = list.quads();
   std::size_t i = 0;
-  GLint clip_loc = -1, tex_loc = -1;
-  for (const Uniform& u : prog->uniforms) {
-    if (u.property == "_Clip") clip_loc = u.location;
-    if (u.property == "_MainTex") tex_loc = u.location;
-  }
-  d.set_uniforms(*prog, nullptr, nullptr, Mat4(1.0f), ortho, false);
   glBindBuffer(GL_ARRAY_BUFFER, d.stream_vbo);
   while (i < quads.size()) {
     // A batch: quads in a row that share texture, clip and blending.
     const Draw2DQuad& first = quads[i];
     const Texture* tex = first.fill == Draw2DQuad::Fill::Texture ? first.texture : nullptr;
     std::size_t j = i;
+    bool discs = false;
     d.stream.clear();
     for (; j < quads.size(); ++j) {
       const Draw2DQuad& q = quads[j];
@@ -740,23 +752,34 @@ void GlDevice::draw_2d(const Draw2DList& list, int width, int height) {
         break;
       float fill = 0;
       if (q.fill == Draw2DQuad::Fill::Texture && t) fill = 1;
-      if (q.fill == Draw2DQuad::Fill::Circle) fill = 3;
+      if (q.fill == Draw2DQuad::Fill::Circle) {
+        fill = 3;
+        discs = true;
+      }
       for (int k : {0, 1, 2, 0, 2, 3}) push_vertex(d.stream, Vec3(q.corners[k], 0), q.uv[k], q.color, fill);
+    }
+    // A batch with a texture holds textured quads only; one without, solid quads and discs.
+    Program* prog = tex ? textured : discs ? generic : solid;
+    if (prog != in_use) {
+      d.use(*prog);
+      d.set_uniforms(*prog, nullptr, nullptr, Mat4(1.0f), ortho, false);
+      loc = locations(*prog);
+      in_use = prog;
     }
     state.blend = first.additive ? BlendMode::Additive : BlendMode::Alpha;
     d.apply_state(state, true);
-    if (clip_loc >= 0) {
+    if (loc.clip >= 0) {
       if (first.clipped)
-        glUniform4f(clip_loc, first.clip.x, first.clip.y, first.clip.x + first.clip.width,
+        glUniform4f(loc.clip, first.clip.x, first.clip.y, first.clip.x + first.clip.width,
                     first.clip.y + first.clip.height);
       else
-        glUniform4f(clip_loc, 0, 0, -1, -1);
+        glUniform4f(loc.clip, 0, 0, -1, -1);
     }
-    if (tex_loc >= 0) {
+    if (loc.tex >= 0) {
       glActiveTexture(GL_TEXTURE0);
       Texture* bind = tex ? Texture::find(tex->id()) : nullptr;
       glBindTexture(GL_TEXTURE_2D, d.res.texture(bind ? *bind : *Texture2D::white_texture(), false));
-      glUniform1i(tex_loc, 0);
+      glUniform1i(loc.tex, 0);
     }
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.stream.size() * sizeof(float)), d.stream.data(),
                  GL_STREAM_DRAW);

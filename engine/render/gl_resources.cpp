@@ -515,7 +515,10 @@ Program* Resources::builtin(const char* name, ShaderPtr& keep) {
 
 Program* Resources::error_program() { return builtin("Hidden/Internal-Error", error_shader_); }
 Program* Resources::blit_program() { return builtin("Hidden/Internal-Blit", blit_shader_); }
-Program* Resources::gui_program() { return builtin("Hidden/Internal-GUI", gui_shader_); }
+Program* Resources::gui_program(int pass) {
+  if (!gui_shader_) gui_shader_ = ShaderLibrary::instance().find("Hidden/Internal-GUI");
+  return gui_shader_ && pass < gui_shader_->pass_count() ? program(*gui_shader_, pass) : nullptr;
+}
 Program* Resources::shadow_caster_program() { return builtin("Hidden/Internal-ShadowCaster", caster_shader_); }
 
 void Resources::end_frame() {}

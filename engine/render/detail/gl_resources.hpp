@@ -118,7 +118,8 @@ class Resources {
   Program* program(const Shader& s, int pass, const ShaderVariant& v);
   Program* error_program();
   Program* blit_program();
-  Program* gui_program();
+  // 0 takes every fill, 1 textured quads only, 2 solid ones only (null when absent).
+  Program* gui_program(int pass = 0);
   Program* shadow_caster_program();
   // Programs linked so far (each pass of each shader counts once).
   int programs_linked() const { return static_cast<int>(linked_.size()); }

@@ -344,6 +344,50 @@ TEST_F(OffscreenTest, GuiQuadsLandInTopLeftPixelsOverTheScene) {
   EXPECT_TRUE(near_color(at(img, 75, 65), Color(1, 0, 0)));
 }
 
+// Batches of solid quads or of one texture's quads are drawn by passes of their own fill: the
+// picture must be the generic pass's to the bit. A disc in a batch brings the generic pass in, so
+// the same quads drawn with one beside them (far from them) are the reference.
+TEST_F(OffscreenTest, GuiBatchesOfOneFillDrawAsTheGenericPassDoes) {
+  add_camera({0, 0, -5}, Color(0.2f, 0.3f, 0.4f));
+  struct Gui : Behaviour {
+    Texture2D tex{4, 4};
+    bool with_discs = false;
+    void on_gui() override {
+      Draw2DList& l = Draw2DList::gui();
+      l.rect({3.5f, 4.25f, 40, 30}, Color(0.9f, 0.5f, 0.1f, 0.55f));
+      l.rect({20, 20, 50, 20}, Color(0.1f, 0.8f, 0.3f, 0.85f));
+      if (with_discs) l.circle({150, 110}, 4, Color(1, 1, 1, 1));
+      l.push_clip({60, 50, 30, 30});
+      l.rect({50, 40, 60, 60}, Color(1, 1, 1, 0.5f));
+      if (with_discs) l.circle({5, 115}, 3, Color(1, 1, 1, 1));  // clipped away: joins the batch only
+      l.pop_clip();
+      l.image(tex, {100.3f, 10.6f, 37, 23}, Color(1, 0.8f, 0.6f, 0.9f));
+    }
+  };
+  Gui* gui = eng.create_object("gui")->add_component<Gui>();
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) gui->tex.set_pixel(x, y, Color(x / 3.0f, y / 3.0f, 0.5f, 0.25f + 0.25f * (x % 3)));
+  gui->tex.filter_mode = FilterMode::Point;
+  gui->tex.apply();
+  const Image own = frame();
+  gui->with_discs = true;
+  const Image generic = frame();
+  int differ = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      if (x >= 140 && y >= 100) continue;  // the reference's disc
+      const std::size_t i = (static_cast<std::size_t>(y) * kWidth + x) * 4;
+      for (int k = 0; k < 3; ++k) differ += own.rgba[i + k] != generic.rgba[i + k];
+    }
+  EXPECT_EQ(differ, 0);
+  const Color bg(0.2f, 0.3f, 0.4f);
+  EXPECT_TRUE(near_color(at(own, 10, 10), Color::lerp(bg, Color(0.9f, 0.5f, 0.1f), 0.55f), 0.01f));
+  EXPECT_TRUE(near_color(at(own, 70, 60), Color::lerp(bg, Color::white(), 0.5f), 0.01f));
+  EXPECT_TRUE(near_color(at(own, 55, 45), bg, 0.01f));  // outside the clip
+  // The texture's bottom-left texel (v up) times the tint: (0, 0, 0.3) at alpha 0.225.
+  EXPECT_TRUE(near_color(at(own, 101, 32), Color::lerp(bg, Color(0, 0, 0.3f), 0.225f), 0.01f));
+}
+
 TEST_F(OffscreenTest, ScreenCaptureWritesTheFinishedFrame) {
   add_camera({0, 0, -5}, Color(0, 0, 1));
   box(eng, {0, 0, 0}, unlit(Color(1, 0, 0)));
