@@ -58,6 +58,7 @@ struct GlDevice::Impl {
   void draw_fullscreen(Program& prog, const ShaderPass& pass, const Material* m, const PropertyBlock* ov);
   bool copy_by_framebuffer_blit(const Texture* source);
   void clear_now(bool color, bool depth, Color c, int x, int y, int w, int h);
+  bool main_tex_is_white(const Material* m) const;
   void flush_screen_clear();
   // Before anything draws into or reads the screen.
   void touch_screen() {
@@ -566,6 +567,7 @@ void GlDevice::draw(const DrawItem& item) {
   // fog mode and light kinds the view has.
   ShaderVariant variant = d.variant;
   variant.shadows = item.receive_shadows && d.lighting.shadow.light >= 0;
+  if (shader.pass(item.pass).white_main_tex_variant) variant.white_main_tex = d.main_tex_is_white(item.material);
   Program* prog = d.res.program(shader, item.pass, variant);
   const Material* mat = item.material;
   if (!prog) {
@@ -579,6 +581,16 @@ void GlDevice::draw(const DrawItem& item) {
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.second), GL_UNSIGNED_INT,
                  reinterpret_cast<const void*>(static_cast<std::uintptr_t>(range.first * sizeof(std::uint32_t))));
   glBindVertexArray(0);
+}
+
+// Whether set_uniforms binds the plain white texture as _MainTex for this material (unset,
+// gone, or white itself; the picture being drawn into is never bound, so never white).
+bool GlDevice::Impl::main_tex_is_white(const Material* m) const {
+  PropertyValue scratch;
+  static const std::string kMainTex = "_MainTex";
+  const PropertyValue* v = resolve(kMainTex, m, nullptr, scratch);
+  Texture* t = v && v->type == PropertyType::Texture ? v->texture.get() : nullptr;
+  return !t || dynamic_cast<Cubemap*>(t) || t == Texture2D::white_texture().get();
 }
 
 void GlDevice::begin_shadow_map(const ShadowData& shadow) {

@@ -363,10 +363,12 @@ Program* Resources::program(const Shader& s, int pass, bool shadowed) {
   return pick();
 }
 
-Program* Resources::program(const Shader& s, int pass, const ShaderVariant& v) {
+Program* Resources::program(const Shader& s, int pass, const ShaderVariant& asked) {
   if (s.pass_count() == 0) return nullptr;
   pass = std::clamp(pass, 0, s.pass_count() - 1);
   const ShaderPass& p = s.pass(pass);
+  ShaderVariant v = asked;
+  if (!p.white_main_tex_variant) v.white_main_tex = false;  // the same program either way
   if (v.generic() || !pass_has_variants(p)) return program(s, pass, v.shadows);
   auto& passes = programs_[s.id()];
   if (passes.empty()) passes.resize(static_cast<std::size_t>(s.pass_count()));
