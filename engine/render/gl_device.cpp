@@ -62,6 +62,11 @@ struct GlDevice::Impl {
   };
   std::optional<HeldPass> held;
   std::vector<HeldPass> owed;
+  // A clear of the whole screen waits until something else touches the screen: the frame's
+  // first clear is followed by cameras drawing into textures, and a software rasterizer would
+  // otherwise run (and hand to its threads) a scene of the clear alone.
+  bool pending_color = false, pending_depth = false;
+  Color pending_clear_color;
 
   void bind_target(RenderTexture* t);
   // Draws a held pass into its own texture, keeping the current target and viewport.
@@ -84,6 +89,13 @@ struct GlDevice::Impl {
   void size_shadow_map(int size);
   void draw_fullscreen(Program& prog, const ShaderPass& pass, const Material* m, const PropertyBlock* ov);
   bool copy_by_framebuffer_blit(const Texture* source);
+  void clear_now(bool color, bool depth, Color c, int x, int y, int w, int h);
+  bool main_tex_is_white(const Material* m) const;
+  void flush_screen_clear();
+  // Before anything draws into or reads the screen.
+  void touch_screen() {
+    if (pending_color || pending_depth) flush_screen_clear();
+  }
 };
 
 namespace {
@@ -189,6 +201,7 @@ void GlDevice::begin_frame(int width, int height) {
   d.settle_frame();
   d.screen_w = std::max(1, width);
   d.screen_h = std::max(1, height);
+  d.flush_screen_clear();
   d.target = nullptr;
   d.bind_target(nullptr);
   ++d.view_serial;
@@ -231,9 +244,34 @@ void GlDevice::clear(bool color, bool depth, Color c) {
   d.draw_held();
   if (d.target) d.settle(d.target->id(), true);
   if (!color && !depth) return;
+  if (!d.target) {
+    if (d.vp_x <= 0 && d.vp_y <= 0 && d.vp_x + d.vp_w >= d.screen_w && d.vp_y + d.vp_h >= d.screen_h) {
+      // The whole screen: held back; a later whole clear of the same buffer replaces it.
+      if (color) d.pending_clear_color = c;
+      d.pending_color = d.pending_color || color;
+      d.pending_depth = d.pending_depth || depth;
+      return;
+    }
+    d.touch_screen();
+  }
+  d.clear_now(color, depth, c, d.vp_x, d.vp_y, d.vp_w, d.vp_h);
+}
+
+void GlDevice::Impl::flush_screen_clear() {
+  if (!pending_color && !pending_depth) return;
+  const bool color = pending_color, depth = pending_depth;
+  pending_color = pending_depth = false;
+  // Into the screen whatever is bound now (a read-back may come while a texture is the target).
+  if (target) glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  clear_now(color, depth, pending_clear_color, 0, 0, screen_w, screen_h);
+  if (target) glBindFramebuffer(GL_DRAW_FRAMEBUFFER, res.target(*target).fbo);
+}
+
+void GlDevice::Impl::clear_now(bool color, bool depth, Color c, int x, int y, int w, int h) {
+  Impl& d = *this;
   // Only the viewport: a camera drawing into part of the screen leaves the rest alone.
   glEnable(GL_SCISSOR_TEST);
-  glScissor(d.vp_x, d.vp_y, d.vp_w, d.vp_h);
+  glScissor(x, y, w, h);
   GLbitfield bits = 0;
   if (color) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -563,11 +601,13 @@ void GlDevice::draw(const DrawItem& item) {
   if (!gm || item.submesh < 0 || item.submesh >= static_cast<int>(gm->ranges.size())) return;
   const auto& range = gm->ranges[static_cast<std::size_t>(item.submesh)];
   if (range.second == 0) return;
+  if (!d.target) d.touch_screen();
   const Shader& shader = *item.material->shader();
   // The variant with the map's lookup only where a map darkens this draw, and with only the
   // fog mode and light kinds the view has.
   ShaderVariant variant = d.variant;
   variant.shadows = item.receive_shadows && d.lighting.shadow.light >= 0;
+  if (shader.pass(item.pass).white_main_tex_variant) variant.white_main_tex = d.main_tex_is_white(item.material);
   Program* prog = d.res.program(shader, item.pass, variant);
   const Material* mat = item.material;
   if (!prog) {
@@ -583,6 +623,16 @@ void GlDevice::draw(const DrawItem& item) {
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.second), GL_UNSIGNED_INT,
                  reinterpret_cast<const void*>(static_cast<std::uintptr_t>(range.first * sizeof(std::uint32_t))));
   glBindVertexArray(0);
+}
+
+// Whether set_uniforms binds the plain white texture as _MainTex for this material (unset,
+// gone, or white itself; the picture being drawn into is never bound, so never white).
+bool GlDevice::Impl::main_tex_is_white(const Material* m) const {
+  PropertyValue scratch;
+  static const std::string kMainTex = "_MainTex";
+  const PropertyValue* v = resolve(kMainTex, m, nullptr, scratch);
+  Texture* t = v && v->type == PropertyType::Texture ? v->texture.get() : nullptr;
+  return !t || dynamic_cast<Cubemap*>(t) || t == Texture2D::white_texture().get();
 }
 
 void GlDevice::begin_shadow_map(const ShadowData& shadow) {
@@ -661,6 +711,7 @@ void GlDevice::blit(const Texture* source, RenderTexture* destination, const Mat
   Impl& d = *impl_;
   // Into the current viewport when the destination is already the target, else the whole of it.
   if (destination != d.target) d.bind_target(destination);
+  if (!d.target) d.touch_screen();
   if (!material && d.draw_held_instead_of_copy(source)) return;
   d.draw_held();
   if (source) d.settle(source->id(), false);
@@ -806,6 +857,7 @@ void GlDevice::draw_quads(RenderTexture* destination, const Material& material, 
   d.draw_held();
   if (destination) d.settle(destination->id(), true);
   if (destination != d.target) d.bind_target(destination);
+  if (!d.target) d.touch_screen();
   Program* prog = d.res.program(*material.shader(), pass);
   if (!prog) return;
   d.settle_reads(*prog, &material, nullptr);
@@ -836,6 +888,7 @@ void GlDevice::draw_2d(const Draw2DList& list, int width, int height) {
   if (list.empty()) return;
   if (!d.res.gui_program()) return;
   if (d.target) d.bind_target(nullptr);
+  d.touch_screen();
   glViewport(0, 0, std::max(1, width), std::max(1, height));
   const Mat4 ortho = glm::ortho(0.0f, static_cast<float>(width), static_cast<float>(height), 0.0f, -1.0f, 1.0f);
   ShaderPass state;
@@ -907,6 +960,7 @@ bool GlDevice::read_pixels(const RenderTexture* source, Image& out) {
   if (source) d.settle(source->id(), false);
   GLuint fbo = 0;
   int w = d.screen_w, h = d.screen_h;
+  if (!source) d.touch_screen();
   if (source) {
     fbo = d.res.target(*const_cast<RenderTexture*>(source)).fbo;
     w = source->width();
@@ -955,6 +1009,7 @@ std::vector<std::string> GlDevice::shader_files_linked_since(int from) const {
 void GlDevice::end_frame() {
   Impl& d = *impl_;
   d.settle_frame();
+  d.flush_screen_clear();  // a frame of nothing but the clear still shows it
   const GLenum e = glGetError();
   if (e != GL_NO_ERROR && !d.logged_gl_error) {
     d.logged_gl_error = true;

@@ -48,6 +48,23 @@ struct Frustum {
 
 RenderSystem* g_current_system = nullptr;
 
+// Every renderer of every engine, in creation order, with the ones a few steps ahead asked of
+// memory first: a frame walks thousands of them, scattered over the heap, and the walk would
+// otherwise wait out a cache miss on each renderer and then on its object. The count is taken
+// at the start (as a range-for would) and re-checked, since a callback may remove renderers.
+template <class F>
+void for_each_renderer(F&& fn) {
+  const std::vector<Renderer*>& all = detail::Registry<Renderer>::all();
+  constexpr std::size_t kAhead = 48, kObjectAhead = 24;
+  const std::size_t n = all.size();
+  for (std::size_t i = 0; i < n && i < all.size(); ++i) {
+    if (i + kAhead < all.size()) __builtin_prefetch(all[i + kAhead]);
+    if (i + kObjectAhead < all.size())
+      if (const Renderer* ahead = all[i + kObjectAhead]; ahead->awoken()) __builtin_prefetch(&ahead->game_object());
+    fn(all[i]);
+  }
+}
+
 // The drawing callbacks (pre/post render, about to be drawn) go to switched-on components of
 // active objects only, as the frame callbacks do; each is checked just before its call, since an
 // earlier callback may switch a later component or the whole object off.
@@ -116,7 +133,7 @@ void RenderSystem::render() {
   std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   draw_shadow_map(cams, lighting);
 
-  for (Renderer* r : detail::Registry<Renderer>::all()) r->seen_this_frame = false;
+  for_each_renderer([](Renderer* r) { r->seen_this_frame = false; });
   std::vector<Ref<Camera>> handles(cams.begin(), cams.end());
   for (const Ref<Camera>& ref : handles) {
     Camera* cam = ref.get();
@@ -129,12 +146,12 @@ void RenderSystem::render() {
   // Visibility changes, once the frame's cameras have all drawn.
   const auto t0 = std::chrono::steady_clock::now();
   std::vector<Ref<Renderer>> changed;
-  for (Renderer* r : detail::Registry<Renderer>::all()) {
-    if (!mine(*r)) continue;
+  for_each_renderer([&](Renderer* r) {
+    if (!mine(*r)) return;
     const bool seen = r->seen_this_frame && r->is_active_and_enabled();
     if (seen) ++stats_.renderers_seen;
     if (seen != r->is_visible()) changed.emplace_back(r);
-  }
+  });
   stats_.traversal_ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   for (const auto& ref : changed)
     if (Renderer* r = ref.get()) {
@@ -146,29 +163,32 @@ void RenderSystem::render() {
 }
 
 void RenderSystem::collect(Camera& cam, const Mat4& view_proj, std::vector<Item>& items) {
+  // A camera that draws no layer (a copy of a texture to the screen) passes nothing: no walk of
+  // every renderer for it.
+  if (cam.culling_mask == 0) return;
   const Frustum frustum(view_proj);
   const Vec3 eye = cam.transform().position();
   const Vec3 fwd = cam.transform().forward();
   // A narrower view shows far things bigger: level distances scale with it (60 degrees is 1).
   const float lod_scale = detail::lod_scale(cam);
-  for (Renderer* r : detail::Registry<Renderer>::all()) {
-    if (!mine(*r) || !r->is_active_and_enabled()) continue;
+  for_each_renderer([&](Renderer* r) {
+    if (!mine(*r) || !r->is_active_and_enabled()) return;
     GameObject& g = r->game_object();
-    if (!(cam.culling_mask & (1u << (static_cast<unsigned>(g.layer) & 31u)))) continue;
+    if (!(cam.culling_mask & (1u << (static_cast<unsigned>(g.layer) & 31u)))) return;
     const Mesh* mesh = r->render_mesh();
-    if (!mesh || mesh->vertex_count() == 0) continue;
+    if (!mesh || mesh->vertex_count() == 0) return;
     const Mat4 model = g.transform().local_to_world();
     const Aabb world = mesh->bounds().transformed(model);
-    if (!frustum.sees(world)) continue;
+    if (!frustum.sees(world)) return;
     // The farthest level passed decides; one without a mesh draws nothing at all from there.
     const Mesh* lod = detail::lod_mesh(*r, mesh, world, eye, lod_scale);
-    if (!lod) continue;
+    if (!lod) return;
     const Mesh* far_mesh = lod != mesh ? lod : nullptr;
     r->seen_this_frame = true;
     guarded("on_will_render_object", [&] { for_components(g, [](Behaviour& b) { b.on_will_render_object(); }); });
-    if (!r->is_active_and_enabled()) continue;  // the callback may switch it off
+    if (!r->is_active_and_enabled()) return;  // the callback may switch it off
     mesh = r->render_mesh();
-    if (!mesh) continue;
+    if (!mesh) return;
     if (far_mesh) mesh = far_mesh;
     const auto& mats = r->shared_materials();
     const float dist = glm::dot(world.center - eye, fwd);
@@ -181,7 +201,7 @@ void RenderSystem::collect(Camera& cam, const Mat4& view_proj, std::vector<Item>
       const int queue = m->render_queue();
       items.push_back({mesh, s, m, model, &g, queue, dist, r->receive_shadows && queue <= 2500});
     }
-  }
+  });
   for (ParticleEmitterBase* e : detail::Registry<ParticleEmitterBase>::all()) {
     if (!mine(*e) || !e->is_active_and_enabled() || e->particle_count() == 0) continue;
     GameObject& g = e->game_object();

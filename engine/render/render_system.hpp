@@ -73,7 +73,8 @@ class RenderSystem final : public EngineSystem {
   void draw_flares(const SceneLighting& lighting);
   SceneLighting gather_lighting() const;
   // A component made apart (not yet on an object) is in the registries too: awoken ones only.
-  bool mine(const Behaviour& b) const { return b.awoken() && &b.engine() == engine_; }
+  // (Its object's engine read in line: this runs for every renderer in every camera.)
+  bool mine(const Behaviour& b) const { return b.awoken() && &b.game_object().engine() == engine_; }
 
   Engine* engine_;
   Device& device_;

@@ -214,6 +214,7 @@ static std::string with_defines(const std::string& prelude, const ShaderVariant&
   }
   if (v.fog_mode >= 0) defines += "#define DB_FOG_MODE " + std::to_string(v.fog_mode) + "\n";
   if (v.directional_only) defines += "#define DB_DIRECTIONAL_ONLY 1\n";
+  if (v.white_main_tex) defines += "#define DB_MAIN_TEX_WHITE 1\n";
   const std::size_t eol = prelude.find('\n') + 1;
   return prelude.substr(0, eol) + defines + prelude.substr(eol);
 }
@@ -241,6 +242,7 @@ std::string shader_prelude_vertex(const ShaderVariant& v) { return with_defines(
 std::string shader_prelude_fragment(const ShaderVariant& v) { return with_defines(shader_prelude_fragment(false), v); }
 
 bool pass_has_variants(const ShaderPass& pass) {
+  if (pass.white_main_tex_variant) return true;
   for (const std::string* stage : {&pass.vertex, &pass.fragment})
     if (stage->find("db_lighting") != std::string::npos || stage->find("db_shadow") != std::string::npos ||
         stage->find("db_fog") != std::string::npos)
@@ -448,6 +450,9 @@ std::shared_ptr<Shader> Shader::parse(std::string_view text, std::string* error,
   for (std::size_t i = 0; i < s->passes_.size(); ++i)
     if (s->passes_[i].vertex.empty() || s->passes_[i].fragment.empty())
       return fail("pass " + std::to_string(i) + " lacks a vertex or a fragment stage");
+  for (ShaderPass& p : s->passes_)
+    p.white_main_tex_variant = p.vertex.find("DB_MAIN_TEX_WHITE") != std::string::npos ||
+                               p.fragment.find("DB_MAIN_TEX_WHITE") != std::string::npos;
   return s;
 }
 

@@ -60,6 +60,9 @@ struct ShaderPass {
   bool zwrite = true;
   DepthTest ztest = DepthTest::LessEqual;
   CullMode cull = CullMode::Back;
+  // A stage tests DB_MAIN_TEX_WHITE: the pass is also linked for draws whose _MainTex is the
+  // plain white texture, where the read is left out (it is 1 exactly).
+  bool white_main_tex_variant = false;
 };
 
 struct ShaderProperty {
@@ -159,11 +162,12 @@ struct ShaderVariant {
   bool soft = false;              // the map's lookup takes four taps, else one (read at run time when generic)
   int fog_mode = -1;              // 0 off, 1 linear, 2 exponential, 3 squared; -1 read at run time
   bool directional_only = false;  // every shading light is directional: no point or spot path
-  bool generic() const { return fog_mode < 0 && !directional_only; }
+  bool white_main_tex = false;    // _MainTex is the plain white texture (DB_MAIN_TEX_WHITE)
+  bool generic() const { return fog_mode < 0 && !directional_only && !white_main_tex; }
   // A number for each variant: equal numbers, equal preludes.
   std::uint32_t key() const {
     return (soft ? 1u : 0u) | static_cast<std::uint32_t>(fog_mode + 1) << 1 | (directional_only ? 1u : 0u) << 4 |
-           (shadows ? 1u : 0u) << 5;
+           (shadows ? 1u : 0u) << 5 | (white_main_tex ? 1u : 0u) << 6;
   }
 };
 

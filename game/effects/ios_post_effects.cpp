@@ -3,6 +3,7 @@
 #include "engine/render/graphics.hpp"
 #include "engine/render/screen.hpp"
 #include "engine/render/shader.hpp"
+#include "engine/render/texture.hpp"
 
 namespace game {
 namespace {
@@ -97,6 +98,11 @@ void IOSPostEffects::on_post_render() {
   engine::Graphics::blit(nullptr, customGrabRenderTextureD.get(), m, 0);
 }
 
+int IOSPostEffects::final_pass() const {
+  const engine::Material* m = cameraBlitMat.get();
+  return m && m->get_texture("_BlurTexA") == engine::Texture2D::black_texture().get() ? 5 : 3;
+}
+
 void IOSPostEffectsFinalBlit::start() {
   if (!iOSPostEffects) find_chain();
 }
@@ -114,7 +120,7 @@ void IOSPostEffectsFinalBlit::on_pre_render() {
   if (!iOSPostEffects) find_chain();
   IOSPostEffects* c = iOSPostEffects.get();
   if (!c || !c->active() || !c->cameraRenderTexture) return;
-  engine::Graphics::blit(c->cameraRenderTexture.get(), nullptr, c->cameraBlitMat.get(), 3);
+  engine::Graphics::blit(c->cameraRenderTexture.get(), nullptr, c->cameraBlitMat.get(), c->final_pass());
 }
 
 }  // namespace game

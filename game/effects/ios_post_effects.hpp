@@ -38,6 +38,9 @@ class IOSPostEffects : public engine::Behaviour {
 
   // Whether the chain runs: switched on and with a blit material to run it with.
   bool active() const { return UseIOSPostEffects && cameraBlitMat != nullptr; }
+  // The blit material's pass that brings the picture to the screen: 3, or 5 while the blurred
+  // picture is black (the cheap path has none), which mixes toward black without reading it.
+  int final_pass() const;
 
  private:
   engine::Ref<engine::Camera> _cam;

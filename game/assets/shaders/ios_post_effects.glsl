@@ -4,7 +4,9 @@
 // _MainTex straight into D; pass 3 brings the camera's picture to the screen with the glow
 // (_BlurTexD times _BloomStrength) added and, away from the band in focus, the blurred picture
 // mixed in by _DOFApature (the band narrows as the focus distance _DepthFar grows). Pass 2 is a
-// plain copy.
+// plain copy. Pass 5 is pass 3 for a chain without a blurred picture (_BlurTexA left black, as
+// the cheap path leaves it): the same mix toward black, without reading a texture for it (a
+// software rasterizer filters every read of every screen pixel).
 #shader "Hidden/IOSPostEffects"
 #property _MainTex texture white
 #property _BlurTexA texture black
@@ -81,3 +83,18 @@ void main() {
 #fragment
 in vec2 v_uv;
 void main() { db_FragColor = vec4(glow(texture(_MainTex, v_uv).rgb), 1.0); }
+#pass
+#ztest always
+#zwrite off
+#cull off
+#vertex
+#include "fullscreen_vertex.inc"
+#fragment
+in vec2 v_uv;
+void main() {
+  vec3 c = texture(_MainTex, v_uv).rgb;
+  float band = clamp(2.0 / max(_DepthFar, 0.5), 0.05, 0.4);
+  float blur = clamp((abs(v_uv.y - 0.45) - band) * 4.0 * _DOFApature, 0.0, 1.0);
+  c -= c * blur;  // mix(c, black, blur), worked out as the mix is
+  db_FragColor = vec4(c + texture(_BlurTexD, v_uv).rgb * _BloomStrength, 1.0);
+}

@@ -2,7 +2,8 @@
 // the top, times _MainTex (stars at night, white by day). Never fogged, so the fog meets it at the
 // horizon in the same colour. It lies on the far plane and is drawn after the opaque things (queue
 // 2450), so only the pixels nothing covers are shaded: what it shows is what it showed drawn first
-// without depth, and a software rasterizer skips the rest by the depth test.
+// without depth, and a software rasterizer skips the rest by the depth test. By day _MainTex is
+// the plain white texture: its read, exactly 1, is left out (DB_MAIN_TEX_WHITE).
 #shader "Dunebrawl/Sky"
 #queue 2450
 #property _TopColor color 0.3 0.5 0.85 1
@@ -30,6 +31,10 @@ in vec2 v_tex;
 void main() {
   float t = smoothstep(0.0, 1.0, clamp(v_uv.y, 0.0, 1.0));
   vec3 c = mix(_HorizonColor.rgb, _TopColor.rgb, t);
+#ifdef DB_MAIN_TEX_WHITE
+  db_FragColor = vec4(max(c, vec3(t)), 1.0);
+#else
   vec4 s = texture(_MainTex, v_tex);
   db_FragColor = vec4(max(c, s.rgb * s.a * t), 1.0);
+#endif
 }

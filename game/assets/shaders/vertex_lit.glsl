@@ -1,4 +1,5 @@
-// Lit per vertex: cheaper than "Diffuse" on big, finely cut meshes; the same inputs.
+// Lit per vertex: cheaper than "Diffuse" on big, finely cut meshes; the same inputs (and the
+// same leaving out of a plain white _MainTex's read).
 #shader "VertexLit"
 #property _Color color 1 1 1 1
 #property _MainTex texture white
@@ -23,6 +24,10 @@ in vec2 v_uv;
 in vec4 v_color;
 in float v_eye;
 void main() {
+#ifdef DB_MAIN_TEX_WHITE
+  vec4 c = v_color;
+#else
   vec4 c = texture(_MainTex, v_uv) * v_color;
+#endif
   db_FragColor = vec4(db_fog(c.rgb, v_eye), c.a);
 }

@@ -217,6 +217,36 @@ TEST_F(NullScene, CallbacksComeInFrameOrderAndVisibilityOnlyOnChange) {
   EXPECT_EQ(log, (std::vector<std::string>{"cam pre", "cam post"}));
 }
 
+// A camera of no layers (the copy of a texture to the screen) draws nothing and asks nothing of
+// the renderers, while the camera before it still draws them and their visibility follows it.
+TEST_F(NullScene, ACameraOfNoLayersDrawsNothingAndLeavesVisibilityToTheOthers) {
+  std::vector<std::string> log;
+  Camera* cam = camera("cam");
+  Camera* copy = camera("copy");
+  copy->depth = 1;
+  copy->culling_mask = 0;
+  copy->clear_flags = CameraClearFlags::Depth;
+  GameObject* box = cube("box", {0, 0, 0});
+  auto* bl = box->add_component<Listener>();
+  bl->log = &log;
+  bl->tag = "box";
+  frame();
+  EXPECT_EQ(drawn(), std::vector<std::string>{"box"});
+  EXPECT_EQ(log, (std::vector<std::string>{"box will render by cam", "box visible"}));
+  log.clear();
+  cam->set_enabled(false);
+  device.records.clear();
+  frame();
+  EXPECT_TRUE(drawn().empty());
+  EXPECT_EQ(log, (std::vector<std::string>{"box invisible"}));
+  log.clear();
+  copy->culling_mask = ~0u;  // given layers, the copy camera draws them again
+  device.records.clear();
+  frame();
+  EXPECT_EQ(drawn(), std::vector<std::string>{"box"});
+  EXPECT_EQ(log, (std::vector<std::string>{"box will render by copy", "box visible"}));
+}
+
 // Switches another component off from inside its own drawing callbacks.
 struct SwitchOff : Behaviour {
   Behaviour* target = nullptr;

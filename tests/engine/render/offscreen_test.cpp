@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+
+#include <epoxy/gl.h>
 
 #include "engine/render/graphics.hpp"
 #include "engine/render/light.hpp"
@@ -302,6 +305,56 @@ TEST_F(OffscreenTest, CameraIntoARenderTextureAndAViewportOfTheScreen) {
   EXPECT_TRUE(near_color(mirror.at(32, 16), Color(0, 1, 0)));
 }
 
+// The device holds a clear of the whole screen back while textures are drawn: whatever comes to
+// the screen next (a partial clear, a copy, a read-back, the frame's end) must find it done, and
+// never have it land on top.
+TEST_F(OffscreenTest, AHeldBackScreenClearIsDoneBeforeTheScreenIsNextTouched) {
+  const Color red(1, 0, 0), green(0, 1, 0), blue(0, 0, 1);
+  auto rt = std::make_shared<RenderTexture>(kWidth, kHeight);
+  struct Case {
+    const char* what;
+    std::function<void()> then;
+    Color left, right;
+  };
+  const Case cases[] = {
+      {"a texture drawn, then read back", [] {}, red, red},
+      {"a later whole clear replaces it", [&] { device->clear(true, true, blue); }, blue, blue},
+      {"a depth-only whole clear keeps its colour", [&] { device->clear(false, true, blue); }, red, red},
+      {"a clear of the left half lands on it",
+       [&] {
+         device->set_viewport(0, 0, kWidth / 2, kHeight);
+         device->clear(true, true, blue);
+       },
+       blue, red},
+      {"a copy of the texture lands on it", [&] { device->blit(rt.get(), nullptr, nullptr, 0); }, green, green},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    device->begin_frame(kWidth, kHeight);
+    device->set_target(nullptr);
+    device->clear(true, true, red);
+    device->set_target(rt.get());
+    device->clear(true, true, green);
+    device->set_target(nullptr);
+    c.then();
+    Image img;
+    ASSERT_TRUE(device->read_pixels(nullptr, img));
+    EXPECT_TRUE(near_color(at(img, 5, kHeight / 2), c.left));
+    EXPECT_TRUE(near_color(at(img, kWidth - 5, kHeight / 2), c.right));
+    device->end_frame();
+  }
+  // A frame of nothing but the clear still shows it once ended, read straight from GL.
+  device->begin_frame(kWidth, kHeight);
+  device->clear(true, true, blue);
+  device->set_target(rt.get());
+  device->end_frame();
+  std::uint8_t px[4] = {};
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadPixels(5, 5, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+  EXPECT_EQ(px[0], 0);
+  EXPECT_EQ(px[2], 255);
+}
+
 // A camera with an image effect in the right half of the screen: its picture is copied into that
 // half only (the plain copy is a framebuffer blit there), texel for texel, and the left half keeps
 // the other camera's picture.
@@ -378,6 +431,50 @@ TEST_F(OffscreenTest, GuiFillsInTurnKeepTheirOrderAndTheirLook) {
     SCOPED_TRACE(testing::Message() << p.x << "," << p.y);
     EXPECT_TRUE(near_color(at(img, p.x, p.y), p.c));
   }
+}
+
+// Batches of solid quads or of one texture's quads are drawn by passes of their own fill: the
+// same quads with discs among them (far from them, one clipped away) split into more batches and
+// must give the same picture to the bit, and the blended colours are the expected ones.
+TEST_F(OffscreenTest, GuiBatchesOfOneFillDrawAsTheGenericPassDoes) {
+  add_camera({0, 0, -5}, Color(0.2f, 0.3f, 0.4f));
+  struct Gui : Behaviour {
+    Texture2D tex{4, 4};
+    bool with_discs = false;
+    void on_gui() override {
+      Draw2DList& l = Draw2DList::gui();
+      l.rect({3.5f, 4.25f, 40, 30}, Color(0.9f, 0.5f, 0.1f, 0.55f));
+      l.rect({20, 20, 50, 20}, Color(0.1f, 0.8f, 0.3f, 0.85f));
+      if (with_discs) l.circle({150, 110}, 4, Color(1, 1, 1, 1));
+      l.push_clip({60, 50, 30, 30});
+      l.rect({50, 40, 60, 60}, Color(1, 1, 1, 0.5f));
+      if (with_discs) l.circle({5, 115}, 3, Color(1, 1, 1, 1));  // clipped away: joins the batch only
+      l.pop_clip();
+      l.image(tex, {100.3f, 10.6f, 37, 23}, Color(1, 0.8f, 0.6f, 0.9f));
+    }
+  };
+  Gui* gui = eng.create_object("gui")->add_component<Gui>();
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) gui->tex.set_pixel(x, y, Color(x / 3.0f, y / 3.0f, 0.5f, 0.25f + 0.25f * (x % 3)));
+  gui->tex.filter_mode = FilterMode::Point;
+  gui->tex.apply();
+  const Image own = frame();
+  gui->with_discs = true;
+  const Image generic = frame();
+  int differ = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      if (x >= 140 && y >= 100) continue;  // the reference's disc
+      const std::size_t i = (static_cast<std::size_t>(y) * kWidth + x) * 4;
+      for (int k = 0; k < 3; ++k) differ += own.rgba[i + k] != generic.rgba[i + k];
+    }
+  EXPECT_EQ(differ, 0);
+  const Color bg(0.2f, 0.3f, 0.4f);
+  EXPECT_TRUE(near_color(at(own, 10, 10), Color::lerp(bg, Color(0.9f, 0.5f, 0.1f), 0.55f), 0.01f));
+  EXPECT_TRUE(near_color(at(own, 70, 60), Color::lerp(bg, Color::white(), 0.5f), 0.01f));
+  EXPECT_TRUE(near_color(at(own, 55, 45), bg, 0.01f));  // outside the clip
+  // The texture's bottom-left texel (v up) times the tint: (0, 0, 0.3) at alpha 0.225.
+  EXPECT_TRUE(near_color(at(own, 101, 32), Color::lerp(bg, Color(0, 0, 0.3f), 0.225f), 0.01f));
 }
 
 TEST_F(OffscreenTest, ScreenCaptureWritesTheFinishedFrame) {

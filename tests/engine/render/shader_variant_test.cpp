@@ -79,7 +79,8 @@ TEST(ShaderVariant, KeysTellEveryVariantApart) {
   for (bool shadows : {false, true})
     for (bool soft : {false, true})
       for (int fog = -1; fog <= 3; ++fog)
-        for (bool dir : {false, true}) keys.push_back(ShaderVariant{shadows, soft, fog, dir}.key());
+        for (bool dir : {false, true})
+          for (bool white : {false, true}) keys.push_back(ShaderVariant{shadows, soft, fog, dir, white}.key());
   std::sort(keys.begin(), keys.end());
   EXPECT_EQ(std::adjacent_find(keys.begin(), keys.end()), keys.end());
 }
@@ -98,8 +99,12 @@ TEST_F(ShaderVariantOnGl, EveryShaderFileBuildsInEveryVariant) {
       for (int fog = 0; fog <= 3; ++fog)
         for (bool dir : {false, true})
           for (bool soft : {false, true})
-            EXPECT_EQ(device->build_log(*s, p, ShaderVariant{false, soft, fog, dir}), "")
-                << n << " pass " << p << " fog " << fog << (dir ? " directional only" : "") << (soft ? " soft" : "");
+            for (bool white : {false, true}) {
+              if (white && !s->pass(p).white_main_tex_variant) continue;
+              EXPECT_EQ(device->build_log(*s, p, ShaderVariant{false, soft, fog, dir, white}), "")
+                  << n << " pass " << p << " fog " << fog << (dir ? " directional only" : "") << (soft ? " soft" : "")
+                  << (white ? " white _MainTex" : "");
+            }
     }
   }
   EXPECT_GT(lit_passes, 5) << "game/assets/shaders not found";
@@ -125,6 +130,47 @@ TEST_F(ShaderVariantOnGl, ALampBesideTheSunIsLitAsALamp) {
   EXPECT_TRUE(near_color(at(frame(), x, y), Color(0.85f, 0.85f, 0.85f)));
   point->set_enabled(false);
   EXPECT_TRUE(near_color(at(frame(), x, y), Color(0.6f, 0.6f, 0.6f)));
+}
+
+// A pass drawn with the plain white _MainTex leaves its read out: the picture must be the one a
+// white texture of its own (read) gives, to the bit; a coloured texture brings the read back, and
+// unsetting it leaves it out again.
+TEST_F(ShaderVariantOnGl, APlainWhiteMainTextureLeavesItsReadOutToTheSamePicture) {
+  Camera* cam = add_camera({0, 1, -4}, Color(0.1f, 0.1f, 0.2f));
+  cam->transform().look_at({0, 0, 0});
+  RenderSettings::set_ambient_light(Color(0.3f, 0.3f, 0.3f));
+  RenderSettings::set_fog(true);
+  RenderSettings::set_fog_mode(FogMode::Linear);
+  RenderSettings::set_fog_start_distance(1);
+  RenderSettings::set_fog_end_distance(12);
+  GameObject* sun = eng.create_object("sun");
+  sun->transform().set_euler_angles({50, 30, 0});
+  sun->add_component<Light>()->color = Color(0.7f, 0.6f, 0.5f);
+  auto own_white = std::make_shared<Texture2D>(8, 8, TextureFormat::RGBA32, Color::white(), false);
+  own_white->apply();
+  auto red = std::make_shared<Texture2D>(8, 8, TextureFormat::RGBA32, Color(1, 0, 0, 1), false);
+  red->apply();
+  for (const char* name : {"Diffuse", "VertexLit", "Dunebrawl/Sky"}) {
+    SCOPED_TRACE(name);
+    auto m = Material::create(name);
+    ASSERT_TRUE(m);
+    ASSERT_TRUE(m->shader()->pass(0).white_main_tex_variant);
+    m->set_color(Color(0.9f, 0.7f, 0.4f, 1));
+    GameObject* g = create_primitive(eng, PrimitiveType::Sphere);
+    g->get_component<MeshRenderer>()->set_shared_material(m);
+    const Image plain = frame();
+    m->set_main_texture(own_white);
+    const Image read = frame();
+    EXPECT_TRUE(plain.rgba == read.rgba);
+    m->set_main_texture(red);
+    const Image tinted = frame();
+    EXPECT_FALSE(tinted.rgba == plain.rgba);
+    m->set_main_texture(nullptr);
+    EXPECT_TRUE(frame().rgba == plain.rgba);
+    m->set_main_texture(Texture2D::white_texture());
+    EXPECT_TRUE(frame().rgba == plain.rgba);
+    eng.destroy_immediate(g);
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
+#include "engine/render/graphics.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/primitives.hpp"
 #include "engine/render/renderer.hpp"
@@ -212,6 +213,48 @@ TEST_F(OffscreenTest, TheChainBringsTheCameraPictureToTheScreenWithItsGlow) {
   EXPECT_GT(c.r, 0.9f);
   EXPECT_LT(c.g, 0.1f);
   EXPECT_TRUE(near_color(at(img, 2, 2), Color::black(), 0.05f));
+}
+
+// The copy for a chain without a blurred picture skips reading the black one: the screen must
+// come out exactly as the full copy's, rows mixed toward black by the depth of field included.
+TEST_F(OffscreenTest, TheCopyWithoutABlurredPictureMatchesTheFullCopyPixelForPixel) {
+  auto picture = std::make_shared<Texture2D>(64, 32);
+  auto glow = std::make_shared<Texture2D>(8, 4);
+  engine::random::seed(11);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 64; ++x)
+      picture->set_pixel(x, y, Color(engine::random::value(), engine::random::value(), engine::random::value(), 1));
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 8; ++x) glow->set_pixel(x, y, Color(engine::random::value(), 0.5f, 0.25f, 1));
+  picture->apply();
+  glow->apply();
+  auto mat = Material::create("Hidden/IOSPostEffects");
+  ASSERT_TRUE(mat);
+  mat->set_texture("_BlurTexD", glow);
+  Shader::set_global_float("_BloomStrength", 0.45f);
+  auto out = std::make_shared<RenderTexture>(kWidth, kHeight, 0, RenderTextureFormat::ARGB32);
+  auto draw = [&](int pass) {
+    Graphics::blit(picture.get(), out.get(), mat.get(), pass);
+    Image img;
+    EXPECT_TRUE(device->read_pixels(out.get(), img));
+    return img;
+  };
+  for (float focus : {0.0f, 3.0f, 40.0f})
+    for (float aperture : {0.0f, 1.0f, 2.5f}) {
+      SCOPED_TRACE("focus " + std::to_string(focus) + ", aperture " + std::to_string(aperture));
+      Shader::set_global_float("_DepthFar", focus);
+      Shader::set_global_float("_DOFApature", aperture);
+      const Image full = draw(3), cheap = draw(5);
+      ASSERT_EQ(full.rgba.size(), cheap.rgba.size());
+      EXPECT_TRUE(full.rgba == cheap.rgba);
+    }
+  // The top row is mixed toward black at a wide aperture: the case above is not trivially equal.
+  Shader::set_global_float("_DOFApature", 0.0f);
+  const Image sharp = draw(5);
+  Shader::set_global_float("_DOFApature", 2.5f);
+  const Image mixed = draw(5);
+  EXPECT_LT(at(mixed, kWidth / 2, 0).r + at(mixed, kWidth / 2, 0).g + at(mixed, kWidth / 2, 0).b,
+            0.5f * (at(sharp, kWidth / 2, 0).r + at(sharp, kWidth / 2, 0).g + at(sharp, kWidth / 2, 0).b));
 }
 
 TEST_F(OffscreenTest, SceneShadersOfTheEffectsDrawTheirColours) {

@@ -118,7 +118,24 @@ TEST_F(Chain, ScreenSizeStartsWithAPlainCopyAndCheapIsOnePass) {
   add([](IOSPostEffects& f) { f.cheapPostEffects = true; });
   frame();
   EXPECT_EQ(steps("Hidden/IOSPostEffects"), (std::vector<std::string>{"4@cameraRenderTexture>customGrabRenderTextureD",
-                                                                      "3@cameraRenderTexture>screen"}));
+                                                                      "5@cameraRenderTexture>screen"}));
+}
+
+// The copy without a blurred picture stands for the full one only while that picture is black:
+// one handed to the material later (or a full chain's) brings the full copy back.
+TEST_F(Chain, TheCopySkipsTheBlurredPictureOnlyWhileItIsBlack) {
+  IOSPostEffects* fx = add([](IOSPostEffects& f) { f.cheapPostEffects = true; });
+  EXPECT_EQ(fx->final_pass(), 5);
+  auto blurred = std::make_shared<engine::RenderTexture>(64, 64, 0, engine::RenderTextureFormat::ARGB32);
+  blurred->name = "blurred";
+  fx->cameraBlitMat->set_texture("_BlurTexA", blurred);
+  frame();
+  EXPECT_EQ(steps("Hidden/IOSPostEffects").back(), "3@cameraRenderTexture>screen");
+  fx->cameraBlitMat->set_texture("_BlurTexA", engine::Texture2D::black_texture());
+  frame();
+  EXPECT_EQ(steps("Hidden/IOSPostEffects").back(), "5@cameraRenderTexture>screen");
+  clear_scene();
+  EXPECT_EQ(add()->final_pass(), 3);
 }
 
 TEST_F(Chain, SwitchedOffOrWithoutMaterialTheCameraDrawsToTheScreenAndTheCopyDoesNothing) {
