@@ -124,7 +124,8 @@ TEST_F(MolloBodyTest, DentedNormalsAreTheSmoothingAngleNormalsOfTheDentedShape) 
 TEST_F(MolloBodyTest, NormalsAfterEachChangeAreThoseOfTheWholeShape) {
   Soft s = make(false, {3, 0.5f, -2});
   s.g->transform().set_euler_angles({0, 35, 0});
-  const engine::Mesh& mesh = *s.g->get_component<engine::MeshFilter>()->mesh();
+  // A reset gives the filter a new mesh, so the mesh is looked up again after each change.
+  auto mesh = [&]() -> const engine::Mesh& { return *s.g->get_component<engine::MeshFilter>()->mesh(); };
   const auto groups = crush::shared_normal_groups(*crush_test::plate_mesh());
   const Vec3 at = s.g->transform().transform_point({0, 1, 0});
   struct Step {
@@ -156,7 +157,7 @@ TEST_F(MolloBodyTest, NormalsAfterEachChangeAreThoseOfTheWholeShape) {
       {"pulled back", [&] { s.soft->LerpTowardsOriginal(0.3f); }, true},
       {"by hand",
        [&] {
-         s.soft->softVerts = mesh.vertices();
+         s.soft->softVerts = mesh().vertices();
          s.soft->softVerts[5].y -= 0.2f;
          s.soft->DeformAtPoint(at + Vec3(0, 0, -0.7f), kUp, 10, 2, false, 0);
        },
@@ -168,9 +169,9 @@ TEST_F(MolloBodyTest, NormalsAfterEachChangeAreThoseOfTheWholeShape) {
     SCOPED_TRACE(step.what);
     step.act();
     if (!step.smoothing) continue;
-    EXPECT_EQ(mesh.normals(), crush::smoothing_angle_normals(mesh.vertices(), mesh.triangles(), *groups));
+    EXPECT_EQ(mesh().normals(), crush::smoothing_angle_normals(mesh().vertices(), mesh().triangles(), *groups));
   }
-  EXPECT_NE(mesh.normals(), crush_test::plate_mesh()->normals());
+  EXPECT_NE(mesh().normals(), crush_test::plate_mesh()->normals());
 }
 
 TEST_F(MolloBodyTest, TheCountBreaksGlassThenLightsThenExplodes) {
