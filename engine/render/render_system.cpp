@@ -133,7 +133,6 @@ void RenderSystem::render() {
   std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   draw_shadow_map(cams, lighting);
 
-  for_each_renderer([](Renderer* r) { r->seen_this_frame = false; });
   std::vector<Ref<Camera>> handles(cams.begin(), cams.end());
   for (const Ref<Camera>& ref : handles) {
     Camera* cam = ref.get();
@@ -143,14 +142,37 @@ void RenderSystem::render() {
   }
   detail::set_current_camera(nullptr);
 
-  // Visibility changes, once the frame's cameras have all drawn.
+  update_visibility();
+
+  draw_flares(lighting);
+}
+
+void RenderSystem::update_visibility() {
+  // Visibility changes, once the frame's cameras have all drawn. Only this frame's seen
+  // renderers and the ones shown after the last frame can change; the first frame of a system
+  // walks them all, as renderers may still show from an earlier one.
   const auto t0 = std::chrono::steady_clock::now();
   std::vector<Ref<Renderer>> changed;
-  for_each_renderer([&](Renderer* r) {
-    if (!mine(*r)) return;
+  auto look = [&](Renderer* r) {
     const bool seen = r->seen_this_frame && r->is_active_and_enabled();
     if (seen) ++stats_.renderers_seen;
     if (seen != r->is_visible()) changed.emplace_back(r);
+  };
+  if (!walked_all_) {
+    for_each_renderer([&](Renderer* r) {
+      if (mine(*r)) look(r);
+    });
+    walked_all_ = true;
+  } else {
+    for (const Ref<Renderer>& ref : seen_)
+      if (Renderer* r = ref.get()) look(r);
+    for (const Ref<Renderer>& ref : shown_)
+      if (Renderer* r = ref.get(); r && !r->seen_this_frame && r->is_visible()) changed.push_back(ref);
+  }
+  // In creation order, as a walk of every renderer would call them.
+  std::sort(changed.begin(), changed.end(), [](const Ref<Renderer>& a, const Ref<Renderer>& b) {
+    const Renderer *ra = a.get(), *rb = b.get();
+    return (ra ? ra->serial() : 0) < (rb ? rb->serial() : 0);
   });
   stats_.traversal_ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   for (const auto& ref : changed)
@@ -158,8 +180,16 @@ void RenderSystem::render() {
       const bool seen = r->seen_this_frame && r->is_active_and_enabled();
       guarded("visibility callback", [&] { r->set_visible(seen); });
     }
-
-  draw_flares(lighting);
+  // The shown set for the next frame; seen flags cleared for it.
+  std::vector<Ref<Renderer>> shown;
+  for (const Ref<Renderer>& ref : seen_)
+    if (Renderer* r = ref.get(); r && r->is_visible()) shown.push_back(ref);
+  for (const Ref<Renderer>& ref : shown_)
+    if (Renderer* r = ref.get(); r && !r->seen_this_frame && r->is_visible()) shown.push_back(ref);
+  for (const Ref<Renderer>& ref : seen_)
+    if (Renderer* r = ref.get()) r->seen_this_frame = false;
+  shown_ = std::move(shown);
+  seen_.clear();
 }
 
 void RenderSystem::collect(Camera& cam, const Mat4& view_proj, std::vector<Item>& items) {
@@ -177,13 +207,15 @@ void RenderSystem::collect(Camera& cam, const Mat4& view_proj, std::vector<Item>
     if (!(cam.culling_mask & (1u << (static_cast<unsigned>(g.layer) & 31u)))) return;
     const Mesh* mesh = r->render_mesh();
     if (!mesh || mesh->vertex_count() == 0) return;
-    const Mat4 model = g.transform().local_to_world();
-    const Aabb world = mesh->bounds().transformed(model);
+    // A copy: the callback below may move the renderer, and the box kept for it with it.
+    const Aabb world = r->world_bounds(*mesh);
     if (!frustum.sees(world)) return;
     // The farthest level passed decides; one without a mesh draws nothing at all from there.
     const Mesh* lod = detail::lod_mesh(*r, mesh, world, eye, lod_scale);
     if (!lod) return;
     const Mesh* far_mesh = lod != mesh ? lod : nullptr;
+    const Mat4 model = g.transform().local_to_world();
+    if (!r->seen_this_frame) seen_.emplace_back(r);
     r->seen_this_frame = true;
     guarded("on_will_render_object", [&] { for_components(g, [](Behaviour& b) { b.on_will_render_object(); }); });
     if (!r->is_active_and_enabled()) return;  // the callback may switch it off

@@ -70,6 +70,8 @@ class RenderSystem final : public EngineSystem {
   // The shadowed light's map over the main camera's view (shadow_map.cpp); fills lighting.shadow.
   void draw_shadow_map(const std::vector<Camera*>& cams, SceneLighting& lighting);
   void collect(Camera& cam, const Mat4& view_proj, std::vector<Item>& items);
+  // Sends the frame's visibility changes to the renderers that came into or left view.
+  void update_visibility();
   void draw_flares(const SceneLighting& lighting);
   SceneLighting gather_lighting() const;
   // A component made apart (not yet on an object) is in the registries too: awoken ones only.
@@ -82,6 +84,9 @@ class RenderSystem final : public EngineSystem {
   RenderStats stats_;
   std::vector<Item> items_;
   std::vector<Item> shadow_casters_;
+  std::vector<Ref<Renderer>> seen_;   // renderers seen this frame, each once
+  std::vector<Ref<Renderer>> shown_;  // renderers left visible by the last frame
+  bool walked_all_ = false;           // the first frame looks at every renderer
   std::vector<std::filesystem::path> captures_;
   std::vector<RenderTexture*> frame_buffers_;  // camera buffers, released at the frame's end
   MaterialPtr particle_material_;

@@ -7,7 +7,11 @@ namespace engine {
 
 // ---- Renderer
 
-Renderer::Renderer() { detail::Registry<Renderer>::add(this); }
+namespace {
+std::uint64_t g_renderer_serial = 0;
+}
+
+Renderer::Renderer() : serial_(++g_renderer_serial) { detail::Registry<Renderer>::add(this); }
 Renderer::~Renderer() { detail::Registry<Renderer>::remove(this); }
 
 void Renderer::set_shared_materials(std::vector<MaterialPtr> m) {
@@ -47,7 +51,21 @@ Material* Renderer::material() {
 Aabb Renderer::bounds() {
   const Mesh* m = render_mesh();
   if (!m) return {transform().position(), Vec3(0)};
-  return m->bounds().transformed(transform().local_to_world());
+  return world_bounds(*m);
+}
+
+const Aabb& Renderer::world_bounds(const Mesh& mesh) {
+  const Transform& t = transform();
+  const Aabb& local = mesh.bounds();
+  // Compared by value: set_bounds leaves the mesh's version as it is, and a mesh freed and
+  // another made at the same address must not pass for the old one unless its box is the same.
+  if (kept_ && kept_mesh_ == &mesh && kept_local_ == local && !t.changed_since(kept_at_)) return kept_world_;
+  kept_at_ = Transform::change_stamp();
+  kept_world_ = local.transformed(t.local_to_world());
+  kept_local_ = local;
+  kept_mesh_ = &mesh;
+  kept_ = true;
+  return kept_world_;
 }
 
 void Renderer::set_visible(bool v) {

@@ -8,6 +8,7 @@
 // drawn) and calls on_will_render_object on them before each camera draws it.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/object.hpp"
@@ -55,8 +56,20 @@ class Renderer : public Behaviour {
   virtual const Mesh* render_mesh() = 0;
   void set_visible(bool v);  // sends the visibility callbacks on a change
   bool seen_this_frame = false;
+  // The world box of `mesh` (this frame's render_mesh) as drawn here: kept between frames and
+  // worked out again only once this transform or a parent was written, or another mesh or
+  // other mesh bounds are given, so a renderer that stands still costs no box per camera.
+  const Aabb& world_bounds(const Mesh& mesh);
+  // Creation order (process-wide), which the visibility callbacks of one frame follow.
+  std::uint64_t serial() const { return serial_; }
 
  private:
+  Aabb kept_world_;
+  Aabb kept_local_;
+  const Mesh* kept_mesh_ = nullptr;
+  std::uint64_t kept_at_ = 0;  // the transform change stamp when kept_world_ was worked out
+  bool kept_ = false;
+  std::uint64_t serial_;
   std::vector<MaterialPtr> materials_;
   std::vector<bool> owned_;  // materials_[i] is this renderer's own copy
   bool visible_ = false;

@@ -123,14 +123,14 @@ void RenderSystem::draw_shadow_map(const std::vector<Camera*>& cams, SceneLighti
     if (!(light->culling_mask & (1u << (static_cast<unsigned>(g.layer) & 31u)))) continue;
     const Mesh* mesh = rd->render_mesh();
     if (!mesh || mesh->vertex_count() == 0) continue;
-    const Mat4 model = g.transform().local_to_world();
-    const Aabb world = mesh->bounds().transformed(model);
+    const Aabb world = rd->world_bounds(*mesh);
     const Aabb box = world.transformed(view);
     if (box.max().x < c.x - r || box.min().x > c.x + r || box.max().y < c.y - r || box.min().y > c.y + r ||
         box.min().z > c.z + r)
       continue;
     mesh = detail::lod_mesh(*rd, mesh, world, eye, scale);
     if (!mesh) continue;
+    const Mat4 model = g.transform().local_to_world();
     const auto& mats = rd->shared_materials();
     bool any = false;
     for (int s = 0; s < mesh->submesh_count(); ++s) {
