@@ -39,7 +39,7 @@ class ColoredNoise : public PostEffects {
 
   // What the pass reads for `noiseTexture`: a copy of its top level without mip levels, made
   // again when the texture is swapped or its pixels change (null without a texture). The pass
-  // reads the top level only, and a texture without levels takes a far cheaper sampling path on
+  // reads the top level only, and a texture without levels takes a cheaper sampling path on
   // a software rasterizer: the same picture for less.
   std::shared_ptr<engine::Texture2D> grain();
 
