@@ -146,8 +146,11 @@ vec3 db_lighting(vec3 p, vec3 n) {
   // The shadowed light is directional: its map is read once, here, not in each turn of the loop
   // (a software rasterizer runs every turn's branches, taps included).
   float shadow = 1.0;
-  if (db_ShadowLight >= 0 && db_ShadowLight < min(db_LightCount, 4))
-    shadow = db_shadow(p, n, -db_LightPosition[db_ShadowLight].xyz);
+  if (db_ShadowLight >= 0 && db_ShadowLight < min(db_LightCount, 4)) {
+    vec3 sl = -db_LightPosition[db_ShadowLight].xyz;
+    // Facing away, the light's share is nought lit or not: no taps.
+    if (dot(n, sl) > 0.0) shadow = db_shadow(p, n, sl);
+  }
   for (int i = 0; i < 4; ++i) {
     if (i >= db_LightCount) break;
     vec4 lp = db_LightPosition[i];

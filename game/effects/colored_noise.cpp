@@ -55,8 +55,31 @@ void ColoredNoise::on_render_image(engine::RenderTexture& source, engine::Render
     return;
   }
   noise->set_float("_NoiseAmount", noise_amount());
-  noise->set_texture("_NoiseTex", noiseTexture);
+  noise->set_texture("_NoiseTex", grain());
   DrawNoiseQuadGrid(source, &destination, *noise, noiseTexture.get(), 0);
+}
+
+std::shared_ptr<engine::Texture2D> ColoredNoise::grain() {
+  if (!noiseTexture) {
+    grain_.reset();
+    grainOf_ = grainVersion_ = 0;
+    return nullptr;
+  }
+  const engine::Texture2D& t = *noiseTexture;
+  if (!t.mipmaps()) return noiseTexture;  // already what the pass wants
+  if (!grain_ || grainOf_ != t.id() || grainVersion_ != t.version()) {
+    auto copy = std::make_shared<engine::Texture2D>(t.width(), t.height(), t.format(), engine::Color::clear(), false);
+    copy->pixels() = t.pixels();
+    copy->name = t.name;
+    copy->apply();
+    grain_ = std::move(copy);
+    grainOf_ = t.id();
+    grainVersion_ = t.version();
+  }
+  // Sampling may change without a new version: follow it every time.
+  grain_->filter_mode = t.filter_mode;
+  grain_->wrap_mode = t.wrap_mode;
+  return grain_;
 }
 
 void ColoredNoise::DrawNoiseQuadGrid(engine::RenderTexture& source, engine::RenderTexture* dest,

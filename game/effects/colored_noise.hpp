@@ -3,6 +3,7 @@
 // The mood volumes write `localNoiseAmount` every frame.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -36,9 +37,20 @@ class ColoredNoise : public PostEffects {
   // The strength the material gets: global plus local, the local one signed like the global.
   float noise_amount() const;
 
+  // What the pass reads for `noiseTexture`: a copy of its top level without mip levels, made
+  // again when the texture is swapped or its pixels change (null without a texture). The pass
+  // reads the top level only, and a texture without levels takes a cheaper sampling path on
+  // a software rasterizer: the same picture for less.
+  std::shared_ptr<engine::Texture2D> grain();
+
   // The whole of `source` into `dest` as a grid of noise windows (see the file comment).
   static void DrawNoiseQuadGrid(engine::RenderTexture& source, engine::RenderTexture* dest,
                                 engine::Material& fxMaterial, const engine::Texture2D* noise, int passNr);
+
+ private:
+  std::shared_ptr<engine::Texture2D> grain_;
+  std::uint64_t grainOf_ = 0;       // the id of the texture grain_ copies
+  std::uint64_t grainVersion_ = 0;  // and its version then
 };
 
 // The grid's quads for a source of that size and a noise texture that wide: positions in the

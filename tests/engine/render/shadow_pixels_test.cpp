@@ -118,6 +118,36 @@ TEST_F(ShadowPixels, ABarePlaneLooksTheSameWithShadowsOn) {
   }
 }
 
+// Where a surface turns from the shadowed light the map is not read (its share is nought
+// anyway). Lit from below, the plane's top and the box's top see the ambient alone, the same
+// with shadows on as off, while the box's front, which the light reaches through the plane, is
+// still darkened by the plane's shadow.
+TEST_F(ShadowPixels, SurfacesTurnedFromTheLightLookTheSameWithShadowsOn) {
+  build();
+  sun->transform().set_rotation(math::look_rotation(Vec3(0.3f, 1.0f, 0.2f)));
+  QualitySettings::set_quality_level(5);
+  sun->shadows = LightShadows::None;
+  const Image plain = frame();
+  ASSERT_TRUE(near_color(at(plain, kWidth / 2, kHeight - 4), Color(0.16f, 0.16f, 0.16f), 0.04f))
+      << "the plane's top takes the ambient alone";
+  for (LightShadows s : {LightShadows::Soft, LightShadows::Hard}) {
+    sun->shadows = s;
+    const Image shadowed = frame();
+    int turned_away_changed = 0, darkened = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        const Color a = at(plain, x, y), b = at(shadowed, x, y);
+        if (near_color(a, b, 0.5f / 255.0f)) continue;
+        const bool ambient_only = near_color(a, Color(0.16f, 0.16f, 0.16f), 0.02f) ||
+                                  near_color(a, Color(0.18f, 0.06f, 0.04f), 0.02f);
+        if (ambient_only) ++turned_away_changed;
+        if (b.r < a.r) ++darkened;
+      }
+    EXPECT_EQ(turned_away_changed, 0);
+    EXPECT_GT(darkened, 0) << "the box's face towards the light lost its shadow";
+  }
+}
+
 TEST_F(ShadowPixels, SoftShadowsBlendTheEdgeWhereHardOnesStep) {
   build();
   QualitySettings::set_quality_level(3);

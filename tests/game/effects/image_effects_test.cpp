@@ -115,8 +115,53 @@ TEST_F(Noise, AmountAddsTheLocalPartSignedLikeTheGlobal) {
     frame();
     ASSERT_TRUE(n->noise);
     EXPECT_NEAR(n->noise->get_float("_NoiseAmount"), c.want, 1e-6f);
-    EXPECT_EQ(n->noise->get_texture("_NoiseTex"), n->noiseTexture.get());
+    EXPECT_EQ(n->noise->get_texture("_NoiseTex"), n->grain().get());
   }
+}
+
+// The pass reads a level-less copy of the grain: the same top level, made again whenever the
+// texture is swapped or its pixels change, and never one frame stale.
+TEST_F(Noise, ThePassReadsALevelLessCopyThatFollowsTheGrain) {
+  ColoredNoise* n = add(1280, 720);
+  auto pixel = [&](engine::Texture* t) { return static_cast<engine::Texture2D*>(t)->get_pixel(5, 7); };
+  auto read = [&] {
+    frame();
+    return n->noise->get_texture("_NoiseTex");
+  };
+  n->noiseTexture->set_pixel(5, 7, engine::Color(1, 0, 0, 1));
+  n->noiseTexture->apply();
+  engine::Texture* first = read();
+  ASSERT_NE(first, nullptr);
+  EXPECT_NE(first, n->noiseTexture.get());
+  EXPECT_FALSE(static_cast<engine::Texture2D*>(first)->mipmaps());
+  EXPECT_EQ(static_cast<engine::Texture2D*>(first)->pixels(), n->noiseTexture->pixels());
+  EXPECT_EQ(read(), first);  // unchanged grain: the same copy, no new upload
+
+  // Pixels changed: the copy follows on the next frame.
+  n->noiseTexture->set_pixel(5, 7, engine::Color(0, 0, 1, 1));
+  n->noiseTexture->apply();
+  EXPECT_EQ(pixel(read()), engine::Color(0, 0, 1, 1));
+
+  // Sampling changed without new pixels: followed too.
+  n->noiseTexture->filter_mode = engine::FilterMode::Point;
+  n->noiseTexture->wrap_mode = engine::WrapMode::Clamp;
+  engine::Texture* t = read();
+  EXPECT_EQ(t->filter_mode, engine::FilterMode::Point);
+  EXPECT_EQ(t->wrap_mode, engine::WrapMode::Clamp);
+
+  // Swapped for another texture of the same size: a copy of the new one.
+  auto other = std::make_shared<engine::Texture2D>(128, 128, engine::TextureFormat::RGBA32, engine::Color(0, 1, 0, 1));
+  n->noiseTexture = other;
+  EXPECT_EQ(pixel(read()), engine::Color(0, 1, 0, 1));
+
+  // A texture already without levels is read as it is.
+  auto plain = std::make_shared<engine::Texture2D>(64, 64, engine::TextureFormat::RGBA32, engine::Color::white(),
+                                                   false);
+  n->noiseTexture = plain;
+  EXPECT_EQ(read(), plain.get());
+
+  n->noiseTexture.reset();
+  EXPECT_EQ(n->grain(), nullptr);
 }
 
 TEST_F(Noise, SwitchedOffDropsItsMaterialAndMakesItAgainWhenBackOn) {
