@@ -96,7 +96,7 @@ void DentNormals::sums(const std::vector<Vec3>& vertices, const std::vector<int>
   out_.assign(n, Vec3(0, 1, 0));
   const Vec3* v = vertices.data();
   const int* tri = triangles.data();
-  Vec3 *face = face_.data(), *unit = unit_.data(), *own = own_.data(), *out = out_.data();
+  Vec3 *face = face_.data(), *unit = unit_.data(), *own = own_.data();
   for (std::size_t t = 0; t < faces; ++t) {
     if (!valid_face(triangles, t, n)) continue;
     const auto a = static_cast<std::size_t>(tri[t * 3]), b = static_cast<std::size_t>(tri[t * 3 + 1]),
@@ -109,27 +109,8 @@ void DentNormals::sums(const std::vector<Vec3>& vertices, const std::vector<int>
     own[b] += f;
     own[c] += f;
   }
-  const float limit = cos_limit_;
   const std::size_t count = groups.first.empty() ? 0 : groups.first.size() - 1;
-  const std::size_t *first = groups.first.data(), *members = groups.members.data();
-  const std::size_t *around_first = groups.around_first.data(), *around = groups.around.data();
-  for (std::size_t g = 0; g < count; ++g) {
-    const std::size_t from = around_first[g], to = around_first[g + 1];
-    for (std::size_t m = first[g]; m < first[g + 1]; ++m) {
-      const std::size_t i = members[m];
-      if (i >= n) continue;
-      const float own_len = glm::length(own[i]);
-      if (own_len < 1e-20f) continue;
-      const Vec3 mine = own[i] / own_len;
-      Vec3 sum(0);
-      for (std::size_t f = from; f < to; ++f) {
-        const std::size_t t = around[f];
-        if (t < faces && glm::dot(unit[t], mine) >= limit) sum += face[t];
-      }
-      const float len = glm::length(sum);
-      out[i] = len > 1e-20f ? sum / len : mine;
-    }
-  }
+  for (std::size_t g = 0; g < count; ++g) group(groups, g);
 }
 
 void DentNormals::start_from(const DentNormals& start, const NormalGroups& groups, const std::vector<int>& triangles) {

@@ -24,6 +24,12 @@ uniform float _BloomStrength;
 uniform float _DOFApature;
 uniform float _DepthFar;
 vec3 glow(vec3 c) { return max(c - vec3(_BloomCutoff), vec3(0.0)) / max(1.0 - _BloomCutoff, 0.05); }
+// How much of the blurred picture a pixel takes: none in the band in focus, which narrows as the
+// focus distance grows, more away from it.
+float dof_blur(vec2 uv) {
+  float band = clamp(2.0 / max(_DepthFar, 0.5), 0.05, 0.4);
+  return clamp((abs(uv.y - 0.45) - band) * 4.0 * _DOFApature, 0.0, 1.0);
+}
 #pass
 #ztest always
 #zwrite off
@@ -69,8 +75,7 @@ void main() { db_FragColor = texture(_MainTex, v_uv); }
 in vec2 v_uv;
 void main() {
   vec3 c = texture(_MainTex, v_uv).rgb;
-  float band = clamp(2.0 / max(_DepthFar, 0.5), 0.05, 0.4);
-  float blur = clamp((abs(v_uv.y - 0.45) - band) * 4.0 * _DOFApature, 0.0, 1.0);
+  float blur = dof_blur(v_uv);
   c = mix(c, texture(_BlurTexA, v_uv).rgb, blur);
   db_FragColor = vec4(c + texture(_BlurTexD, v_uv).rgb * _BloomStrength, 1.0);
 }
@@ -93,8 +98,7 @@ void main() { db_FragColor = vec4(glow(texture(_MainTex, v_uv).rgb), 1.0); }
 in vec2 v_uv;
 void main() {
   vec3 c = texture(_MainTex, v_uv).rgb;
-  float band = clamp(2.0 / max(_DepthFar, 0.5), 0.05, 0.4);
-  float blur = clamp((abs(v_uv.y - 0.45) - band) * 4.0 * _DOFApature, 0.0, 1.0);
+  float blur = dof_blur(v_uv);
   c -= c * blur;  // mix(c, black, blur), worked out as the mix is
   db_FragColor = vec4(c + texture(_BlurTexD, v_uv).rgb * _BloomStrength, 1.0);
 }

@@ -50,9 +50,7 @@ class KeptBounds : public ::testing::Test {
     eng.step(1.0f / 60.0f);
   }
   // The box as worked out from scratch, to hold the kept one against.
-  static Aabb fresh(Renderer& r) {
-    return r.render_mesh()->bounds().transformed(r.transform().local_to_world());
-  }
+  static Aabb fresh(Renderer& r) { return r.render_mesh()->bounds().transformed(r.transform().local_to_world()); }
 
   Engine eng;
   NullDevice device;
@@ -75,14 +73,18 @@ MeshPtr shifted(const Mesh& m, Vec3 d) {
 TEST_F(KeptBounds, EveryChangeOfWhatIsDrawnWorksTheBoxOutAgain) {
   struct Case {
     const char* name;
-    std::function<void(GameObject&, Transform& parent)> away, back;
+    std::function<void(GameObject&, Transform&parent)> away, back;
   };
   const Vec3 behind{0, 0, -60};
   const std::vector<Case> cases = {
       {"moved", [&](GameObject& g, Transform&) { g.transform().set_position(behind); },
-       [](GameObject& g, Transform&) { g.transform().set_position({0, 0, 0}); }},
+       [](GameObject& g, Transform&) {
+         g.transform().set_position({0, 0, 0});
+       }},
       {"parent moved", [&](GameObject&, Transform& p) { p.set_position(behind); },
-       [](GameObject&, Transform& p) { p.set_position({0, 0, 0}); }},
+       [](GameObject&, Transform& p) {
+         p.set_position({0, 0, 0});
+       }},
       {"reparented",
        [&](GameObject& g, Transform&) {
          GameObject* far = eng.create_object("far parent");
@@ -114,8 +116,13 @@ TEST_F(KeptBounds, EveryChangeOfWhatIsDrawnWorksTheBoxOutAgain) {
          m->set_vertices(std::move(v));
          m->recalculate_bounds();
        }},
-      {"bounds set", [&](GameObject& g, Transform&) { g.get_component<MeshFilter>()->mesh()->set_bounds({behind, Vec3(1)}); },
-       [](GameObject& g, Transform&) { g.get_component<MeshFilter>()->mesh()->set_bounds({Vec3(0), Vec3(0.5f)}); }},
+      {"bounds set",
+       [&](GameObject& g, Transform&) {
+         g.get_component<MeshFilter>()->mesh()->set_bounds({behind, Vec3(1)});
+       },
+       [](GameObject& g, Transform&) {
+         g.get_component<MeshFilter>()->mesh()->set_bounds({Vec3(0), Vec3(0.5f)});
+       }},
       {"moved while switched off",
        [&](GameObject& g, Transform&) {
          g.get_component<MeshRenderer>()->set_enabled(false);
