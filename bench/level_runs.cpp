@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,12 @@ double max_game_seconds() {
   const char* v = std::getenv("DUNEBRAWL_BENCH_SECONDS");
   const double s = v ? std::atof(v) : 0;
   return s > 0 ? s : 150;
+}
+
+double thread_cpu_ms() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
 
 double percentile(std::vector<double> v, double p) {
@@ -170,7 +177,7 @@ void BM_LevelWindowed(benchmark::State& state) {
   }
   Run r;
   std::string renderer;
-  std::vector<double> draws;
+  std::vector<double> draws, step_ms, step_cpu_ms, finish_ms;
   for (auto _ : state) {
     PhysicsWorld world;
     InputSystem input;
@@ -188,9 +195,17 @@ void BM_LevelWindowed(benchmark::State& state) {
     // Level 5: the high look with the shadow map and every effect; level 0: the low look.
     QualitySettings::set_quality_level(static_cast<int>(state.range(0)));
     r = run_level(eng, input, "Scene01", false, [&] {
+      const auto t0 = std::chrono::steady_clock::now();
+      const double c0 = thread_cpu_ms();
       eng.step(kFrame);
+      const auto t1 = std::chrono::steady_clock::now();
+      const double c1 = thread_cpu_ms();
       ctx->swap();
       glFinish();
+      const auto t2 = std::chrono::steady_clock::now();
+      step_ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+      step_cpu_ms.push_back(c1 - c0);
+      finish_ms.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
       draws.push_back(rs.stats().draw_calls);
     });
     state.SetIterationTime(r.wall_seconds);
@@ -204,6 +219,10 @@ void BM_LevelWindowed(benchmark::State& state) {
       "percentile %.2f ms, worst %.2f ms; %.0f draw calls a frame (median)\n",
       static_cast<int>(state.range(0)), renderer.c_str(), r.frame_ms.size(), median, state.range(0) >= 4 ? "12" : "8",
       p95, percentile(r.frame_ms, 1.0), percentile(draws, 0.5));
+  // Where the frame's wall time goes: the engine's step (the main thread's own work, plus any wait
+  // for the rasterizer a read of a drawn picture needs) and the swap with the finish.
+  std::printf("  medians: step %.2f ms (main thread's CPU %.2f ms), swap and finish %.2f ms\n",
+              percentile(step_ms, 0.5), percentile(step_cpu_ms, 0.5), percentile(finish_ms, 0.5));
 }
 BENCHMARK(BM_LevelWindowed)->Arg(5)->Arg(0)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 

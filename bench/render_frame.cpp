@@ -5,6 +5,13 @@
 //                   median and 95th percentile. Goal: under 8 ms. With argument 1 the sun has
 //                   Soft shadows at quality level 5 (a 1536 map over 80 m): the shadow pass's
 //                   cost is the difference.
+//   BM_DependentPasses: frames of nothing but N small full-target passes, each reading the picture
+//                   of the one before (the first reads a 1024x512 picture that was only
+//                   cleared), then a copy of the last to the screen: what a chain of image
+//                   effects costs a frame before any of them draws much. On a software
+//                   rasterizer each pass that reads a picture drawn this frame waits for every
+//                   rasterizer thread to finish it, so the step from N to N+1 is the price of
+//                   one such wait. No goal: it tells what the level figures can reach here.
 //   BM_SceneTraversal: the CPU time of walking, culling and sorting the scene per frame, on the
 //                   null device so no drawing cost hides in it. Goal: under 0.5 ms.
 #include <benchmark/benchmark.h>
@@ -14,15 +21,20 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/render/camera.hpp"
 #include "engine/render/gl_context.hpp"
 #include "engine/render/gl_device.hpp"
 #include "engine/render/light.hpp"
+#include "engine/render/material.hpp"
 #include "engine/render/render_settings.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/render/screen.hpp"
+#include "engine/render/shader.hpp"
+#include "engine/render/texture.hpp"
 #include "game/assets/objects.hpp"
 
 using namespace engine;
@@ -109,6 +121,63 @@ void BM_RenderFrame(benchmark::State& state) {
       draws, median, p95);
 }
 BENCHMARK(BM_RenderFrame)->Arg(0)->Arg(1)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_DependentPasses(benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  std::string error;
+  auto ctx = GlContext::create(kWidth, kHeight, false, &error);
+  if (!ctx) {
+    state.SkipWithError(("no OpenGL context: " + error).c_str());
+    return;
+  }
+  const int passes = static_cast<int>(state.range(0));
+  std::vector<double> ms;
+  std::string renderer;
+  {
+    GlDevice device;
+    renderer = device.renderer_name();
+    const auto copy = std::make_shared<Material>(Shader::find("Hidden/Internal-Blit"));
+    RenderTexture picture(1024, 512, 16);
+    std::vector<std::unique_ptr<RenderTexture>> chain;
+    for (int i = 0; i < passes; ++i) chain.push_back(std::make_unique<RenderTexture>(256, 128, 0));
+    auto frame = [&] {
+      device.begin_frame(kWidth, kHeight);
+      device.set_target(&picture);
+      device.clear(true, true, Color(0.2f, 0.3f, 0.4f));
+      const Texture* from = &picture;
+      for (auto& t : chain) {
+        device.blit(from, t.get(), copy.get(), 0);
+        from = t.get();
+      }
+      device.set_target(nullptr);
+      device.blit(from, nullptr, copy.get(), 0);
+      device.end_frame();
+      ctx->swap();
+      glFinish();
+    };
+    for (int i = 0; i < 10; ++i) frame();  // shader builds out of the way
+    for (auto _ : state) {
+      const auto t0 = std::chrono::steady_clock::now();
+      frame();
+      const double t = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+      ms.push_back(t);
+      state.SetIterationTime(t / 1000.0);
+    }
+  }
+  if (ms.empty()) return;
+  const double median = percentile(ms, 0.5);
+  state.counters["median_ms"] = median;
+  std::printf("dependent passes: %d small passes in a row, then the screen, at %dx%d on %s: median %.2f ms a frame\n",
+              passes, kWidth, kHeight, renderer.c_str(), median);
+}
+BENCHMARK(BM_DependentPasses)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Iterations(kFrames)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_SceneTraversal(benchmark::State& state) {
   Screen::set_size(kWidth, kHeight);

@@ -156,6 +156,7 @@ void Engine::run_pending_awake() {
 void Engine::awake_component(Behaviour& c) {
   if (c.awoken_) return;
   c.awoken_ = true;
+  ++structure_version_;  // the renderer's walks count only woken components
   // A component may destroy itself (or its object) at once from awake or on_enable: read it only
   // through a handle afterwards.
   const Ref<Behaviour> alive(&c);

@@ -155,7 +155,7 @@ class Engine {
   const TimeState& time() const { return time_; }
   // A number no other engine of this process has (addresses may be reused; this is not).
   std::uint64_t serial() const { return serial_; }
-  // Grows whenever a component is added, enabled, disabled or destroyed, an object is destroyed,
+  // Grows whenever a component is added, woken, enabled, disabled or destroyed, an object is destroyed,
   // switched on or off, or given another parent: a reader that kept it while walking a tree knows
   // the tree's objects, active flags and components unchanged while it reads the same (the UI
   // camera's drawing order). Positions and the components' own fields are not counted.

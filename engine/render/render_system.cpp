@@ -192,6 +192,21 @@ void RenderSystem::update_visibility() {
   seen_.clear();
 }
 
+const std::vector<std::uint32_t>& RenderSystem::live_renderers() {
+  const std::uint64_t structure = engine_->structure_version(), registry = detail::Registry<Renderer>::version();
+  if (live_kept_ && structure == live_structure_ && registry == live_registry_) return live_;
+  live_.clear();
+  std::uint32_t i = 0;
+  for_each_renderer([&](Renderer* r) {
+    if (mine(*r) && r->is_active_and_enabled()) live_.push_back(i);
+    ++i;
+  });
+  live_structure_ = structure;
+  live_registry_ = registry;
+  live_kept_ = true;
+  return live_;
+}
+
 void RenderSystem::collect(Camera& cam, const Mat4& view_proj, std::vector<Item>& items) {
   // A camera that draws no layer (a copy of a texture to the screen) passes nothing: no walk of
   // every renderer for it.
@@ -201,7 +216,7 @@ void RenderSystem::collect(Camera& cam, const Mat4& view_proj, std::vector<Item>
   const Vec3 fwd = cam.transform().forward();
   // A narrower view shows far things bigger: level distances scale with it (60 degrees is 1).
   const float lod_scale = detail::lod_scale(cam);
-  for_each_renderer([&](Renderer* r) {
+  auto look = [&](Renderer* r) {
     if (!mine(*r) || !r->is_active_and_enabled()) return;
     GameObject& g = r->game_object();
     if (!(cam.culling_mask & (1u << (static_cast<unsigned>(g.layer) & 31u)))) return;
@@ -233,7 +248,24 @@ void RenderSystem::collect(Camera& cam, const Mat4& view_proj, std::vector<Item>
       const int queue = m->render_queue();
       items.push_back({mesh, s, m, model, &g, queue, dist, r->receive_shadows && queue <= 2500});
     }
-  });
+  };
+  // The kept list of switched-on renderers while nothing changes; once a callback changes the
+  // structure, the rest of the registry as a walk of all of it would find it (the same
+  // positions onward, up to the size it had at the start).
+  const std::vector<Renderer*>& all = detail::Registry<Renderer>::all();
+  const std::size_t n = all.size();
+  const std::vector<std::uint32_t>& live = live_renderers();
+  const std::uint64_t structure = live_structure_, registry = live_registry_;
+  constexpr std::size_t kAhead = 16;
+  for (std::size_t k = 0; k < live.size(); ++k) {
+    if (k + kAhead < live.size()) __builtin_prefetch(all[live[k + kAhead]]);
+    const std::size_t at = live[k];
+    look(all[at]);
+    if (engine_->structure_version() != structure || detail::Registry<Renderer>::version() != registry) {
+      for (std::size_t i = at + 1; i < n && i < all.size(); ++i) look(all[i]);
+      break;
+    }
+  }
   for (ParticleEmitterBase* e : detail::Registry<ParticleEmitterBase>::all()) {
     if (!mine(*e) || !e->is_active_and_enabled() || e->particle_count() == 0) continue;
     GameObject& g = e->game_object();

@@ -84,6 +84,13 @@ class RenderSystem final : public EngineSystem {
   RenderStats stats_;
   std::vector<Item> items_;
   std::vector<Item> shadow_casters_;
+  // Positions in the renderer registry of this engine's switched-on renderers, in its order,
+  // kept while neither the engine's structure (Engine::structure_version) nor the registry
+  // changed: the per-camera walks then skip the switched-off renderers without reading them.
+  const std::vector<std::uint32_t>& live_renderers();
+  std::vector<std::uint32_t> live_;
+  std::uint64_t live_structure_ = 0, live_registry_ = 0;
+  bool live_kept_ = false;
   std::vector<Ref<Renderer>> seen_;   // renderers seen this frame, each once
   std::vector<Ref<Renderer>> shown_;  // renderers left visible by the last frame
   bool walked_all_ = false;           // the first frame looks at every renderer

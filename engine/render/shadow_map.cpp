@@ -117,7 +117,11 @@ void RenderSystem::draw_shadow_map(const std::vector<Camera*>& cams, SceneLighti
   // sphere; the nearest of them sets where the map's depth starts.
   shadow_casters_.clear();
   float near_z = c.z - r;
-  for (Renderer* rd : detail::Registry<Renderer>::all()) {
+  // Nothing below calls out of the engine, so the kept list of switched-on renderers holds for
+  // the whole walk.
+  const std::vector<Renderer*>& all = detail::Registry<Renderer>::all();
+  for (const std::uint32_t at : live_renderers()) {
+    Renderer* rd = all[at];
     if (!mine(*rd) || !rd->cast_shadows || !rd->is_active_and_enabled()) continue;
     GameObject& g = rd->game_object();
     if (!(light->culling_mask & (1u << (static_cast<unsigned>(g.layer) & 31u)))) continue;

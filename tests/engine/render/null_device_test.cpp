@@ -71,6 +71,84 @@ TEST_F(NullScene, DrawsWhatTheCameraSeesAndSkipsWhatIsSwitchedOffOrOutOfView) {
   EXPECT_EQ(drawn(), std::vector<std::string>{"seen"});
 }
 
+// Switches between frames and from inside a frame's drawing callbacks: each frame draws what
+// is switched on when its turn comes, in creation order, however the switching happened.
+struct SwitchOthers : Behaviour {
+  std::vector<GameObject*> on, off;
+  std::vector<Behaviour*> destroy;
+  void on_will_render_object() override {
+    for (GameObject* g : on) g->set_active(true);
+    for (GameObject* g : off) g->set_active(false);
+    for (Behaviour* b : destroy) game_object().engine().destroy_immediate(b);
+    on.clear();
+    off.clear();
+    destroy.clear();
+  }
+};
+
+TEST_F(NullScene, SwitchesBetweenAndDuringFramesReachTheWalks) {
+  camera();
+  GameObject* a = cube("a", {-2, 0, 0});
+  GameObject* b = cube("b", {0, 0, 0});
+  GameObject* c = cube("c", {2, 0, 0});
+  GameObject* later = cube("later", {2, 1, 0});
+  later->set_active(false);
+  GameObject* gone = cube("gone", {-2, 1, 0});
+  auto* sw = a->add_component<SwitchOthers>();
+  auto names = [&] {
+    std::vector<std::string> d = drawn();
+    std::sort(d.begin(), d.end());
+    device.records.clear();
+    return d;
+  };
+  using Names = std::vector<std::string>;
+  frame();
+  EXPECT_EQ(names(), (Names{"a", "b", "c", "gone"}));
+
+  // Between frames: a renderer off, then on again; an object off.
+  b->get_component<MeshRenderer>()->set_enabled(false);
+  c->set_active(false);
+  frame();
+  EXPECT_EQ(names(), (Names{"a", "gone"}));
+  b->get_component<MeshRenderer>()->set_enabled(true);
+  c->set_active(true);
+  frame();
+  EXPECT_EQ(names(), (Names{"a", "b", "c", "gone"}));
+
+  // A renderer added to an object that is off wakes when the object comes on.
+  GameObject* sleeper = eng.create_object("sleeper");
+  sleeper->set_active(false);
+  sleeper->transform().set_position({0, -1, 0});
+  sleeper->add_component<MeshFilter>()->set_shared_mesh(a->get_component<MeshFilter>()->shared_mesh());
+  sleeper->add_component<MeshRenderer>();
+  frame();
+  EXPECT_EQ(names(), (Names{"a", "b", "c", "gone"}));
+  sleeper->set_active(true);
+  frame();
+  EXPECT_EQ(names(), (Names{"a", "b", "c", "gone", "sleeper"}));
+
+  // From a's callback, in the middle of the walk: a later object comes on and is drawn this
+  // frame, a later one goes off and is not, a later renderer is destroyed and never touched.
+  sw->on = {later};
+  sw->off = {c};
+  sw->destroy = {gone->get_component<MeshRenderer>()};
+  frame();
+  EXPECT_EQ(names(), (Names{"a", "b", "later", "sleeper"}));
+  frame();
+  EXPECT_EQ(names(), (Names{"a", "b", "later", "sleeper"}));
+
+  // Another engine's renderers come and go in between: this one's walk is not misled.
+  {
+    Engine other;
+    create_primitive(other, PrimitiveType::Cube);
+    frame();
+    EXPECT_EQ(names(), (Names{"a", "b", "later", "sleeper"}));
+  }
+  b->set_active(false);
+  frame();
+  EXPECT_EQ(names(), (Names{"a", "later", "sleeper"}));
+}
+
 TEST_F(NullScene, OpaqueFrontToBackThenTransparentBackToFront) {
   camera();
   auto glass = Material::create("Hidden/Internal-Particle");  // a transparent queue

@@ -114,6 +114,25 @@ TEST_F(ShadowPass, TheMapIsDrawnBeforeTheCamerasFromTheOpaqueCastersAndNamedToTh
   EXPECT_FALSE(receives("glass"));
 }
 
+TEST_F(ShadowPass, CastersFollowSwitchesBetweenFrames) {
+  camera();
+  light("Sun", LightShadows::Soft);
+  GameObject* box = cube("box", {0, 1, 0});
+  GameObject* later = cube("later", {2, 1, 0});
+  later->set_active(false);
+  frame();
+  EXPECT_EQ(casters(), (std::vector<std::string>{"box"}));
+  device.records.clear();
+  later->set_active(true);
+  box->get_component<MeshRenderer>()->set_enabled(false);
+  frame();
+  EXPECT_EQ(casters(), (std::vector<std::string>{"later"}));
+  device.records.clear();
+  box->get_component<MeshRenderer>()->set_enabled(true);
+  frame();
+  EXPECT_EQ(casters(), (std::vector<std::string>{"box", "later"}));
+}
+
 TEST_F(ShadowPass, OnlyTheFirstDirectionalLightWithShadowsGetsTheMapAndOnlyFromLevelThree) {
   camera();
   ground();
