@@ -62,6 +62,11 @@ struct GlDevice::Impl {
   };
   std::optional<HeldPass> held;
   std::vector<HeldPass> owed;
+  // A pass into the screen held back the same way until something else draws into or reads
+  // the screen, changes the view, draws into a texture it reads, or the frame ends. On a
+  // software rasterizer its draw waits for every picture it reads; held, that wait comes
+  // after the CPU work of the rest of the frame (the GUI's lists) instead of before it.
+  std::optional<HeldPass> held_screen;
   // A clear of the whole screen waits until something else touches the screen: the frame's
   // first clear is followed by cameras drawing into textures, and a software rasterizer would
   // otherwise run (and hand to its threads) a scene of the clear alone.
@@ -72,6 +77,7 @@ struct GlDevice::Impl {
   // Draws a held pass into its own texture, keeping the current target and viewport.
   void draw_into_own(HeldPass& h);
   void draw_held();
+  void draw_held_screen();
   // Draws the owed passes whose picture a use of texture `id` could show: those into it and,
   // when it is about to be drawn into (`writing`), those that read it.
   void settle(std::uint64_t id, bool writing);
@@ -79,8 +85,9 @@ struct GlDevice::Impl {
   void settle_reads(const Program& prog, const Material* m, const PropertyBlock* ov);
   // At a frame's end: the held pass, and the owed ones into textures someone may still read.
   void settle_frame();
+  // `destination`: the texture id drawn into, 0 for the screen.
   bool can_hold(const Program& prog, const ShaderPass& pass, const Material& m, const PropertyBlock& ov,
-                const RenderTexture& destination, std::vector<std::uint64_t>& reads) const;
+                std::uint64_t destination, std::vector<std::uint64_t>& reads) const;
   bool draw_held_instead_of_copy(const Texture* source);
   void apply_state(const ShaderPass& p, bool force_no_cull);
   void use(const Program& prog);
@@ -94,7 +101,8 @@ struct GlDevice::Impl {
   void flush_screen_clear();
   // Before anything draws into or reads the screen.
   void touch_screen() {
-    if (pending_color || pending_depth) flush_screen_clear();
+    if (pending_color || pending_depth) flush_screen_clear();  // older than any held screen pass
+    if (held_screen) draw_held_screen();
   }
 };
 
@@ -198,6 +206,7 @@ bool GlDevice::supports_render_texture_format(RenderTextureFormat) const { retur
 
 void GlDevice::begin_frame(int width, int height) {
   Impl& d = *impl_;
+  d.touch_screen();
   d.settle_frame();
   d.screen_w = std::max(1, width);
   d.screen_h = std::max(1, height);
@@ -245,6 +254,7 @@ void GlDevice::clear(bool color, bool depth, Color c) {
   if (d.target) d.settle(d.target->id(), true);
   if (!color && !depth) return;
   if (!d.target) {
+    d.draw_held_screen();
     if (d.vp_x <= 0 && d.vp_y <= 0 && d.vp_x + d.vp_w >= d.screen_w && d.vp_y + d.vp_h >= d.screen_h) {
       // The whole screen: held back; a later whole clear of the same buffer replaces it.
       if (color) d.pending_clear_color = c;
@@ -290,6 +300,7 @@ void GlDevice::Impl::clear_now(bool color, bool depth, Color c, int x, int y, in
 
 void GlDevice::set_view(const ViewState& view, const SceneLighting& lighting) {
   impl_->draw_held();  // it reads the view it was given with
+  impl_->draw_held_screen();
   impl_->view = view;
   impl_->lighting = lighting;
   ++impl_->view_serial;
@@ -711,9 +722,9 @@ void GlDevice::blit(const Texture* source, RenderTexture* destination, const Mat
   Impl& d = *impl_;
   // Into the current viewport when the destination is already the target, else the whole of it.
   if (destination != d.target) d.bind_target(destination);
-  if (!d.target) d.touch_screen();
   if (!material && d.draw_held_instead_of_copy(source)) return;
   d.draw_held();
+  if (!d.target) d.touch_screen();
   if (source) d.settle(source->id(), false);
   if (destination) d.settle(destination->id(), true);
   if (!material && d.copy_by_framebuffer_blit(source)) return;
@@ -735,16 +746,22 @@ void GlDevice::blit(const Texture* source, RenderTexture* destination, const Mat
   if (!prog) return;
   if (material) d.settle_reads(*prog, material, &ov);
   std::vector<std::uint64_t> reads;
-  if (material && destination && d.can_hold(*prog, *state, *material, ov, *destination, reads)) {
-    d.held = Impl::HeldPass{prog,   *state, *material, ov,    destination->id(), std::move(reads),
-                            d.vp_x, d.vp_y, d.vp_w,    d.vp_h};
+  if (material && d.can_hold(*prog, *state, *material, ov, destination ? destination->id() : 0, reads)) {
+    Impl::HeldPass h{prog,   *state, *material, ov,    destination ? destination->id() : 0, std::move(reads),
+                     d.vp_x, d.vp_y, d.vp_w,    d.vp_h};
+    if (destination) {
+      d.held = std::move(h);
+      return;
+    }
+    d.held_screen = std::move(h);
+    glFlush();  // the pictures it reads go to the rasterizer now
     return;
   }
   d.draw_fullscreen(*prog, *state, material, &ov);
 }
 
 bool GlDevice::Impl::can_hold(const Program& prog, const ShaderPass& pass, const Material& m, const PropertyBlock& ov,
-                              const RenderTexture& destination, std::vector<std::uint64_t>& reads) const {
+                              std::uint64_t destination, std::vector<std::uint64_t>& reads) const {
   // Drawn into another target or later, the pass must give the same pixels: no blending with
   // what lies beneath, no depth, nothing read from the globals (which may change meanwhile), no
   // picture but render textures (whose drawing is watched) or the shader's defaults, and not its
@@ -761,7 +778,7 @@ bool GlDevice::Impl::can_hold(const Program& prog, const ShaderPass& pass, const
       continue;
     if (u.kind != gl::UniformKind::Sampler) return false;
     const Texture* t = v->texture.get();
-    if (!t || v->texture.depth || !dynamic_cast<const RenderTexture*>(t) || t->id() == destination.id()) return false;
+    if (!t || v->texture.depth || !dynamic_cast<const RenderTexture*>(t) || t->id() == destination) return false;
     reads.push_back(t->id());
   }
   return true;
@@ -794,7 +811,33 @@ void GlDevice::Impl::draw_held() {
   draw_into_own(h);
 }
 
+void GlDevice::Impl::draw_held_screen() {
+  if (!held_screen) return;
+  HeldPass h = std::move(*held_screen);
+  held_screen.reset();
+  RenderTexture* keep = target;
+  const int kx = vp_x, ky = vp_y, kw = vp_w, kh = vp_h;
+  if (keep) bind_target(nullptr);
+  if (pending_color || pending_depth) flush_screen_clear();
+  vp_x = h.vp_x;
+  vp_y = h.vp_y;
+  vp_w = h.vp_w;
+  vp_h = h.vp_h;
+  glViewport(vp_x, vp_y, vp_w, vp_h);
+  draw_fullscreen(*h.program, h.state, &h.material, &h.values);
+  if (keep) bind_target(keep);
+  vp_x = kx;
+  vp_y = ky;
+  vp_w = kw;
+  vp_h = kh;
+  glViewport(vp_x, vp_y, vp_w, vp_h);
+}
+
 void GlDevice::Impl::settle(std::uint64_t id, bool writing) {
+  // A held screen pass reads its pictures before anything draws into them.
+  if (held_screen && writing && id != 0 &&
+      std::find(held_screen->reads.begin(), held_screen->reads.end(), id) != held_screen->reads.end())
+    draw_held_screen();
   if (owed.empty() || id == 0) return;
   for (std::size_t i = 0; i < owed.size();) {
     HeldPass& h = owed[i];
@@ -846,7 +889,15 @@ bool GlDevice::Impl::draw_held_instead_of_copy(const Texture* source) {
   if (samples != 0) return false;
   HeldPass drawn = std::move(*held);
   held.reset();
-  draw_fullscreen(*drawn.program, drawn.state, &drawn.material, &drawn.values);
+  if (target) {
+    draw_fullscreen(*drawn.program, drawn.state, &drawn.material, &drawn.values);
+  } else {
+    touch_screen();  // what the screen was given before stays before it
+    HeldPass onto_screen = drawn;
+    onto_screen.destination = 0;
+    held_screen = std::move(onto_screen);
+    glFlush();  // the pictures it reads go to the rasterizer now
+  }
   owed.push_back(std::move(drawn));
   return true;
 }
@@ -887,6 +938,40 @@ void GlDevice::draw_2d(const Draw2DList& list, int width, int height) {
       if (q.fill == Draw2DQuad::Fill::Texture && q.texture) d.settle(q.texture->id(), false);
   if (list.empty()) return;
   if (!d.res.gui_program()) return;
+  auto fill_of = [](const Draw2DQuad& q) {
+    if (q.fill == Draw2DQuad::Fill::Texture && q.texture) return 1.0f;
+    return q.fill == Draw2DQuad::Fill::Circle ? 3.0f : 0.0f;
+  };
+  // The batches and all their vertices first, then the drawing: a held screen pass is drawn
+  // (and waited for) only once the list's own work is done. A batch: quads in a row that share
+  // texture, fill, clip and blending. Splitting by fill keeps the order of the quads, so the
+  // picture is the one a mixed batch gives.
+  struct Batch {
+    std::size_t first, count;  // quads
+    const Texture* texture;
+    float fill;
+  };
+  std::vector<Batch> batches;
+  const auto& quads = list.quads();
+  d.stream.clear();
+  std::size_t i = 0;
+  while (i < quads.size()) {
+    const Draw2DQuad& first = quads[i];
+    const Texture* tex = first.fill == Draw2DQuad::Fill::Texture ? first.texture : nullptr;
+    const float fill = fill_of(first);
+    std::size_t j = i;
+    for (; j < quads.size(); ++j) {
+      const Draw2DQuad& q = quads[j];
+      const Texture* t = q.fill == Draw2DQuad::Fill::Texture ? q.texture : nullptr;
+      if (t != tex || fill_of(q) != fill || q.clipped != first.clipped || (q.clipped && !(q.clip == first.clip)) ||
+          q.additive != first.additive)
+        break;
+      for (int k : {0, 1, 2, 0, 2, 3}) push_vertex(d.stream, Vec3(q.corners[k], 0), q.uv[k], q.color, fill);
+    }
+    batches.push_back({i, j - i, tex, fill});
+    i = j;
+  }
+
   if (d.target) d.bind_target(nullptr);
   d.touch_screen();
   glViewport(0, 0, std::max(1, width), std::max(1, height));
@@ -896,30 +981,13 @@ void GlDevice::draw_2d(const Draw2DList& list, int width, int height) {
   state.zwrite = false;
   state.ztest = DepthTest::Always;
   state.cull = CullMode::Off;
-  auto fill_of = [](const Draw2DQuad& q) {
-    if (q.fill == Draw2DQuad::Fill::Texture && q.texture) return 1.0f;
-    return q.fill == Draw2DQuad::Fill::Circle ? 3.0f : 0.0f;
-  };
-  const auto& quads = list.quads();
-  std::size_t i = 0;
-  while (i < quads.size()) {
-    // A batch: quads in a row that share texture, fill, clip and blending. Splitting by fill
-    // keeps the order of the quads, so the picture is the one a mixed batch gives.
-    const Draw2DQuad& first = quads[i];
-    const Texture* tex = first.fill == Draw2DQuad::Fill::Texture ? first.texture : nullptr;
-    const float fill = fill_of(first);
-    std::size_t j = i;
-    d.stream.clear();
-    for (; j < quads.size(); ++j) {
-      const Draw2DQuad& q = quads[j];
-      const Texture* t = q.fill == Draw2DQuad::Fill::Texture ? q.texture : nullptr;
-      if (t != tex || fill_of(q) != fill || q.clipped != first.clipped || (q.clipped && !(q.clip == first.clip)) ||
-          q.additive != first.additive)
-        break;
-      for (int k : {0, 1, 2, 0, 2, 3}) push_vertex(d.stream, Vec3(q.corners[k], 0), q.uv[k], q.color, fill);
-    }
+  glBindBuffer(GL_ARRAY_BUFFER, d.stream_vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.stream.size() * sizeof(float)), d.stream.data(),
+               GL_STREAM_DRAW);
+  for (const Batch& b : batches) {
+    const Draw2DQuad& first = quads[b.first];
     // The pass of this one fill (1 solid, 2 texture, 3 disc): none runs the others' work.
-    Program* prog = d.res.gui_program(fill == 1 ? 2 : fill == 3 ? 3 : 1);
+    Program* prog = d.res.gui_program(b.fill == 1 ? 2 : b.fill == 3 ? 3 : 1);
     if (!prog) break;
     GLint clip_loc = -1, tex_loc = -1;
     for (const Uniform& u : prog->uniforms) {
@@ -939,17 +1007,13 @@ void GlDevice::draw_2d(const Draw2DList& list, int width, int height) {
     }
     if (tex_loc >= 0) {
       glActiveTexture(GL_TEXTURE0);
-      Texture* bind = tex ? Texture::find(tex->id()) : nullptr;
+      Texture* bind = b.texture ? Texture::find(b.texture->id()) : nullptr;
       glBindTexture(GL_TEXTURE_2D, d.res.texture(bind ? *bind : *Texture2D::white_texture(), false));
       glUniform1i(tex_loc, 0);
     }
-    glBindBuffer(GL_ARRAY_BUFFER, d.stream_vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.stream.size() * sizeof(float)), d.stream.data(),
-                 GL_STREAM_DRAW);
     glBindVertexArray(d.stream_vao);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>((j - i) * 6));
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first * 6), static_cast<GLsizei>(b.count * 6));
     glBindVertexArray(0);
-    i = j;
   }
   glViewport(d.vp_x, d.vp_y, d.vp_w, d.vp_h);
 }
@@ -1008,6 +1072,7 @@ std::vector<std::string> GlDevice::shader_files_linked_since(int from) const {
 
 void GlDevice::end_frame() {
   Impl& d = *impl_;
+  d.touch_screen();
   d.settle_frame();
   d.flush_screen_clear();  // a frame of nothing but the clear still shows it
   const GLenum e = glGetError();

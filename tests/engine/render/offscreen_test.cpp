@@ -7,6 +7,7 @@
 
 #include <epoxy/gl.h>
 
+#include "engine/render/draw2d.hpp"
 #include "engine/render/graphics.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/particles.hpp"
@@ -256,6 +257,95 @@ void main() { db_FragColor = vec4(1.0 - texture(_MainTex, v_uv).rgb, 1.0); }
     EXPECT_TRUE(near_color(at(img, kWidth - 3, kHeight - 3), Color(0, 1, 1)));
     device->end_frame();
   }
+}
+
+// A pass into the screen is held back until the screen is next touched: whatever comes after
+// it (a clear of part or all of the screen, a drawing over its source, 2D quads, a read-back,
+// the frame's end) finds it drawn, from its source as it was, and never lands beneath it; a
+// held clear from before it stays beneath it.
+TEST_F(OffscreenTest, APassIntoTheScreenLandsBeforeWhatFollowsIt) {
+  const char* kInvert = R"(#shader "Test/Invert To Screen"
+#property _MainTex texture white
+#pass
+#ztest always
+#zwrite off
+#cull off
+#vertex
+out vec2 v_uv;
+void main() { v_uv = db_UV; gl_Position = db_MatrixVP * vec4(db_Vertex, 1.0); }
+#fragment
+uniform sampler2D _MainTex;
+in vec2 v_uv;
+void main() { db_FragColor = vec4(1.0 - texture(_MainTex, v_uv).rgb, 1.0); }
+)";
+  std::string error;
+  ASSERT_TRUE(ShaderLibrary::instance().add_source(kInvert, &error)) << error;
+  auto invert = Material::create("Test/Invert To Screen");
+  const Color cyan(0, 1, 1), blue(0, 0, 1), yellow(1, 1, 0), gray(0.5f, 0.5f, 0.5f);
+  RenderTexture source(kWidth, kHeight, 0);
+  struct Case {
+    const char* what;
+    bool left_half_only;  // the pass drawn into the left half, over a held whole clear of gray
+    std::function<void()> then;
+    Color left, right;
+  };
+  const Case cases[] = {
+      {"read back", false, [] {}, cyan, cyan},
+      {"a clear of the right half", false,
+       [&] {
+         device->set_viewport(kWidth / 2, 0, kWidth / 2, kHeight);
+         device->clear(true, true, blue);
+       },
+       cyan, blue},
+      {"a whole clear", false, [&] { device->clear(true, true, blue); }, blue, blue},
+      {"its source drawn over", false,
+       [&] {
+         device->set_target(&source);
+         device->clear(true, false, Color(0, 0, 0));
+         device->set_target(nullptr);
+       },
+       cyan, cyan},
+      {"2D quads over the left half", false,
+       [&] {
+         Draw2DList l;
+         l.rect({0, 0, static_cast<float>(kWidth / 2), static_cast<float>(kHeight)}, yellow);
+         device->draw_2d(l, kWidth, kHeight);
+       },
+       yellow, cyan},
+      {"a held clear before it", true, [] {}, cyan, gray},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    device->begin_frame(kWidth, kHeight);
+    device->set_target(&source);
+    device->clear(true, false, Color(1, 0, 0));
+    device->set_target(nullptr);
+    if (c.left_half_only) {
+      device->clear(true, true, gray);
+      device->set_viewport(0, 0, kWidth / 2, kHeight);
+    }
+    device->blit(&source, nullptr, invert.get(), 0);
+    device->set_viewport(0, 0, kWidth, kHeight);
+    c.then();
+    Image img;
+    ASSERT_TRUE(device->read_pixels(nullptr, img));
+    EXPECT_TRUE(near_color(at(img, 5, kHeight / 2), c.left));
+    EXPECT_TRUE(near_color(at(img, kWidth - 5, kHeight / 2), c.right));
+    device->end_frame();
+  }
+  // Given at the frame's very end, it is on the screen once the frame is ended, read from GL.
+  device->begin_frame(kWidth, kHeight);
+  device->set_target(&source);
+  device->clear(true, false, Color(1, 0, 0));
+  device->set_target(nullptr);
+  device->blit(&source, nullptr, invert.get(), 0);
+  device->end_frame();
+  std::uint8_t px[4] = {};
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadPixels(5, 5, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+  EXPECT_EQ(px[0], 0);
+  EXPECT_EQ(px[1], 255);
+  EXPECT_EQ(px[2], 255);
 }
 
 TEST_F(OffscreenTest, TheCameraDepthTextureHoldsTheSceneDepth) {
