@@ -79,14 +79,18 @@ double percentile(std::vector<double> v, double p) {
   return v[i];
 }
 
-void BM_RenderFrame(benchmark::State& state) {
+// A context for the frames, or the benchmark skipped with the reason.
+std::unique_ptr<GlContext> context(benchmark::State& state) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   std::string error;
   auto ctx = GlContext::create(kWidth, kHeight, false, &error);
-  if (!ctx) {
-    state.SkipWithError(("no OpenGL context: " + error).c_str());
-    return;
-  }
+  if (!ctx) state.SkipWithError(("no OpenGL context: " + error).c_str());
+  return ctx;
+}
+
+void BM_RenderFrame(benchmark::State& state) {
+  auto ctx = context(state);
+  if (!ctx) return;
   std::vector<double> ms;
   int draws = 0;
   std::string renderer;
@@ -123,13 +127,8 @@ void BM_RenderFrame(benchmark::State& state) {
 BENCHMARK(BM_RenderFrame)->Arg(0)->Arg(1)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_DependentPasses(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  std::string error;
-  auto ctx = GlContext::create(kWidth, kHeight, false, &error);
-  if (!ctx) {
-    state.SkipWithError(("no OpenGL context: " + error).c_str());
-    return;
-  }
+  auto ctx = context(state);
+  if (!ctx) return;
   const int passes = static_cast<int>(state.range(0));
   std::vector<double> ms;
   std::string renderer;

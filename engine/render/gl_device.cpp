@@ -74,7 +74,8 @@ struct GlDevice::Impl {
   Color pending_clear_color;
 
   void bind_target(RenderTexture* t);
-  // Draws a held pass into its own texture, keeping the current target and viewport.
+  // Draws a held pass into its own texture (or the screen), keeping the current target and
+  // viewport.
   void draw_into_own(HeldPass& h);
   void draw_held();
   void draw_held_screen();
@@ -785,11 +786,15 @@ bool GlDevice::Impl::can_hold(const Program& prog, const ShaderPass& pass, const
 }
 
 void GlDevice::Impl::draw_into_own(HeldPass& h) {
-  auto* dest = dynamic_cast<RenderTexture*>(Texture::find(h.destination));
-  if (!dest) return;  // gone: nobody can see its picture
+  RenderTexture* dest = nullptr;  // destination 0: the screen
+  if (h.destination != 0) {
+    dest = dynamic_cast<RenderTexture*>(Texture::find(h.destination));
+    if (!dest) return;  // gone: nobody can see its picture
+  }
   RenderTexture* keep = target;
   const int kx = vp_x, ky = vp_y, kw = vp_w, kh = vp_h;
   if (target != dest) bind_target(dest);
+  if (!dest && (pending_color || pending_depth)) flush_screen_clear();
   vp_x = h.vp_x;
   vp_y = h.vp_y;
   vp_w = h.vp_w;
@@ -815,22 +820,7 @@ void GlDevice::Impl::draw_held_screen() {
   if (!held_screen) return;
   HeldPass h = std::move(*held_screen);
   held_screen.reset();
-  RenderTexture* keep = target;
-  const int kx = vp_x, ky = vp_y, kw = vp_w, kh = vp_h;
-  if (keep) bind_target(nullptr);
-  if (pending_color || pending_depth) flush_screen_clear();
-  vp_x = h.vp_x;
-  vp_y = h.vp_y;
-  vp_w = h.vp_w;
-  vp_h = h.vp_h;
-  glViewport(vp_x, vp_y, vp_w, vp_h);
-  draw_fullscreen(*h.program, h.state, &h.material, &h.values);
-  if (keep) bind_target(keep);
-  vp_x = kx;
-  vp_y = ky;
-  vp_w = kw;
-  vp_h = kh;
-  glViewport(vp_x, vp_y, vp_w, vp_h);
+  draw_into_own(h);
 }
 
 void GlDevice::Impl::settle(std::uint64_t id, bool writing) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <functional>
 
@@ -33,6 +34,43 @@ GameObject* box(Engine& eng, Vec3 pos, MaterialPtr m, Vec3 scale = Vec3(1)) {
   g->transform().set_local_scale(scale);
   g->get_component<MeshRenderer>()->set_shared_material(std::move(m));
   return g;
+}
+
+// A full-target pass that inverts its _MainTex: one the device may hold back.
+MaterialPtr invert_material() {
+  const char* kInvert = R"(#shader "Test/Invert"
+#property _MainTex texture white
+#pass
+#ztest always
+#zwrite off
+#cull off
+#vertex
+out vec2 v_uv;
+void main() { v_uv = db_UV; gl_Position = db_MatrixVP * vec4(db_Vertex, 1.0); }
+#fragment
+uniform sampler2D _MainTex;
+in vec2 v_uv;
+void main() { db_FragColor = vec4(1.0 - texture(_MainTex, v_uv).rgb, 1.0); }
+)";
+  std::string error;
+  if (!ShaderLibrary::instance().add_source(kInvert, &error)) ADD_FAILURE() << error;
+  return Material::create("Test/Invert");
+}
+
+// The screen read back through the device: its colours at the left and right edges, halfway up.
+void expect_screen_sides(GlDevice& device, Color left, Color right) {
+  Image img;
+  ASSERT_TRUE(device.read_pixels(nullptr, img));
+  EXPECT_TRUE(near_color(img.at(5, img.height / 2), left));
+  EXPECT_TRUE(near_color(img.at(img.width - 5, img.height / 2), right));
+}
+
+// A pixel of the default framebuffer read straight from GL, past the device (after a frame's end).
+std::array<int, 3> gl_screen_pixel() {
+  std::uint8_t px[4] = {};
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadPixels(5, 5, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+  return {px[0], px[1], px[2]};
 }
 
 // Where a world point lands, in the image's top-down pixels.
@@ -205,23 +243,8 @@ void main() { db_FragColor = vec4(1.0 - texture(_MainTex, v_uv).rgb, 1.0); }
 // owed to its own texture until that picture can be seen: read back, copied on, after the pass's
 // source is drawn over, or in a later frame. Each way the texture holds the pass's picture.
 TEST_F(OffscreenTest, APassCopiedToTheScreenStillFillsItsOwnTexture) {
-  const char* kInvert = R"(#shader "Test/Invert"
-#property _MainTex texture white
-#pass
-#ztest always
-#zwrite off
-#cull off
-#vertex
-out vec2 v_uv;
-void main() { v_uv = db_UV; gl_Position = db_MatrixVP * vec4(db_Vertex, 1.0); }
-#fragment
-uniform sampler2D _MainTex;
-in vec2 v_uv;
-void main() { db_FragColor = vec4(1.0 - texture(_MainTex, v_uv).rgb, 1.0); }
-)";
-  std::string error;
-  ASSERT_TRUE(ShaderLibrary::instance().add_source(kInvert, &error)) << error;
-  auto invert = Material::create("Test/Invert");
+  auto invert = invert_material();
+  ASSERT_TRUE(invert);
   enum class After { ReadBack, CopyOn, SourceDrawnOver, NextFrame };
   for (After after : {After::ReadBack, After::CopyOn, After::SourceDrawnOver, After::NextFrame}) {
     SCOPED_TRACE(static_cast<int>(after));
@@ -264,23 +287,8 @@ void main() { db_FragColor = vec4(1.0 - texture(_MainTex, v_uv).rgb, 1.0); }
 // the frame's end) finds it drawn, from its source as it was, and never lands beneath it; a
 // held clear from before it stays beneath it.
 TEST_F(OffscreenTest, APassIntoTheScreenLandsBeforeWhatFollowsIt) {
-  const char* kInvert = R"(#shader "Test/Invert To Screen"
-#property _MainTex texture white
-#pass
-#ztest always
-#zwrite off
-#cull off
-#vertex
-out vec2 v_uv;
-void main() { v_uv = db_UV; gl_Position = db_MatrixVP * vec4(db_Vertex, 1.0); }
-#fragment
-uniform sampler2D _MainTex;
-in vec2 v_uv;
-void main() { db_FragColor = vec4(1.0 - texture(_MainTex, v_uv).rgb, 1.0); }
-)";
-  std::string error;
-  ASSERT_TRUE(ShaderLibrary::instance().add_source(kInvert, &error)) << error;
-  auto invert = Material::create("Test/Invert To Screen");
+  auto invert = invert_material();
+  ASSERT_TRUE(invert);
   const Color cyan(0, 1, 1), blue(0, 0, 1), yellow(1, 1, 0), gray(0.5f, 0.5f, 0.5f);
   RenderTexture source(kWidth, kHeight, 0);
   struct Case {
@@ -327,10 +335,7 @@ void main() { db_FragColor = vec4(1.0 - texture(_MainTex, v_uv).rgb, 1.0); }
     device->blit(&source, nullptr, invert.get(), 0);
     device->set_viewport(0, 0, kWidth, kHeight);
     c.then();
-    Image img;
-    ASSERT_TRUE(device->read_pixels(nullptr, img));
-    EXPECT_TRUE(near_color(at(img, 5, kHeight / 2), c.left));
-    EXPECT_TRUE(near_color(at(img, kWidth - 5, kHeight / 2), c.right));
+    expect_screen_sides(*device, c.left, c.right);
     device->end_frame();
   }
   // Given at the frame's very end, it is on the screen once the frame is ended, read from GL.
@@ -340,12 +345,7 @@ void main() { db_FragColor = vec4(1.0 - texture(_MainTex, v_uv).rgb, 1.0); }
   device->set_target(nullptr);
   device->blit(&source, nullptr, invert.get(), 0);
   device->end_frame();
-  std::uint8_t px[4] = {};
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-  glReadPixels(5, 5, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
-  EXPECT_EQ(px[0], 0);
-  EXPECT_EQ(px[1], 255);
-  EXPECT_EQ(px[2], 255);
+  EXPECT_EQ(gl_screen_pixel(), (std::array<int, 3>{0, 255, 255}));
 }
 
 TEST_F(OffscreenTest, TheCameraDepthTextureHoldsTheSceneDepth) {
@@ -427,10 +427,7 @@ TEST_F(OffscreenTest, AHeldBackScreenClearIsDoneBeforeTheScreenIsNextTouched) {
     device->clear(true, true, green);
     device->set_target(nullptr);
     c.then();
-    Image img;
-    ASSERT_TRUE(device->read_pixels(nullptr, img));
-    EXPECT_TRUE(near_color(at(img, 5, kHeight / 2), c.left));
-    EXPECT_TRUE(near_color(at(img, kWidth - 5, kHeight / 2), c.right));
+    expect_screen_sides(*device, c.left, c.right);
     device->end_frame();
   }
   // A frame of nothing but the clear still shows it once ended, read straight from GL.
@@ -438,9 +435,7 @@ TEST_F(OffscreenTest, AHeldBackScreenClearIsDoneBeforeTheScreenIsNextTouched) {
   device->clear(true, true, blue);
   device->set_target(rt.get());
   device->end_frame();
-  std::uint8_t px[4] = {};
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-  glReadPixels(5, 5, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+  const auto px = gl_screen_pixel();
   EXPECT_EQ(px[0], 0);
   EXPECT_EQ(px[2], 255);
 }
