@@ -78,6 +78,8 @@ struct GlDevice::Impl {
   // viewport.
   void draw_into_own(HeldPass& h);
   void draw_held();
+  // Holds `h` (destination 0) for the screen, after whatever the screen was given before it.
+  void hold_for_screen(HeldPass h);
   void draw_held_screen();
   // Draws the owed passes whose picture a use of texture `id` could show: those into it and,
   // when it is about to be drawn into (`writing`), those that read it.
@@ -754,8 +756,7 @@ void GlDevice::blit(const Texture* source, RenderTexture* destination, const Mat
       d.held = std::move(h);
       return;
     }
-    d.held_screen = std::move(h);
-    glFlush();  // the pictures it reads go to the rasterizer now
+    d.hold_for_screen(std::move(h));
     return;
   }
   d.draw_fullscreen(*prog, *state, material, &ov);
@@ -814,6 +815,12 @@ void GlDevice::Impl::draw_held() {
   HeldPass h = std::move(*held);
   held.reset();
   draw_into_own(h);
+}
+
+void GlDevice::Impl::hold_for_screen(HeldPass h) {
+  touch_screen();  // what the screen was given before stays before it
+  held_screen = std::move(h);
+  glFlush();  // the pictures it reads go to the rasterizer now
 }
 
 void GlDevice::Impl::draw_held_screen() {
@@ -882,11 +889,9 @@ bool GlDevice::Impl::draw_held_instead_of_copy(const Texture* source) {
   if (target) {
     draw_fullscreen(*drawn.program, drawn.state, &drawn.material, &drawn.values);
   } else {
-    touch_screen();  // what the screen was given before stays before it
     HeldPass onto_screen = drawn;
     onto_screen.destination = 0;
-    held_screen = std::move(onto_screen);
-    glFlush();  // the pictures it reads go to the rasterizer now
+    hold_for_screen(std::move(onto_screen));
   }
   owed.push_back(std::move(drawn));
   return true;

@@ -7,14 +7,6 @@ namespace game::crush {
 
 namespace {
 
-bool valid_face(const std::vector<int>& t, std::size_t face, std::size_t n) {
-  for (std::size_t k = 0; k < 3; ++k) {
-    const int i = t[face * 3 + k];
-    if (i < 0 || static_cast<std::size_t>(i) >= n) return false;
-  }
-  return true;
-}
-
 float cos_limit_of(float angle_degrees) { return std::cos(angle_degrees * 3.14159265358979f / 180.0f) - 1e-6f; }
 
 // Marks once per update: a number for each update, wrapped back to 1 with the marks cleared.

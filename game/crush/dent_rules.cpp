@@ -37,8 +37,6 @@ Vec3 crumple_vertex_move(const Vec3& local_force, float q, float r) {
   return m;
 }
 
-namespace {
-
 bool valid_face(const std::vector<int>& t, std::size_t face, std::size_t n) {
   for (std::size_t k = 0; k < 3; ++k) {
     const int i = t[face * 3 + k];
@@ -46,8 +44,6 @@ bool valid_face(const std::vector<int>& t, std::size_t face, std::size_t n) {
   }
   return true;
 }
-
-}  // namespace
 
 NormalGroups normal_groups(const std::vector<Vec3>& vertices, const std::vector<int>& triangles) {
   const std::size_t n = vertices.size();

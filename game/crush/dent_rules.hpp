@@ -84,6 +84,10 @@ Vec3 crumple_vertex_move(const Vec3& local_force, float q, float r);
 
 // ---- Normals
 
+// Whether face `face` of `triangles` names only vertices below `vertex_count`; the normals leave
+// out any face that does not.
+bool valid_face(const std::vector<int>& triangles, std::size_t face, std::size_t vertex_count);
+
 // Smoothing-angle normals: vertices whose positions agree after x 100000 and rounding share a
 // normal, the area-weighted average of those faces around the point whose normals lie within
 // `angle_degrees` of the vertex's own faces. Hard edges sharper than the angle stay split.
